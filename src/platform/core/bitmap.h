@@ -1,0 +1,48 @@
+#pragma once
+// An image in memory: 8-bit RGBA, straight alpha, rows top to bottom, no padding.
+// Procedural art is painted into bitmaps and decoded downloads arrive as bitmaps; the
+// renderer turns them into textures when they are first drawn.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+struct Bitmap {
+  int width{0};
+  int height{0};
+  std::vector<std::uint8_t> rgba;  // width * height * 4 bytes
+
+  Bitmap() = default;
+  Bitmap(int w, int h) : width(w), height(h), rgba(static_cast<size_t>(w) * h * 4, 0) {}
+  bool empty() const { return width <= 0 || height <= 0; }
+  std::uint8_t* pixel(int x, int y) { return rgba.data() + (static_cast<size_t>(y) * width + x) * 4; }
+  const std::uint8_t* pixel(int x, int y) const {
+    return rgba.data() + (static_cast<size_t>(y) * width + x) * 4;
+  }
+};
+
+// An image as the scene uses it: a bitmap plus the size it is shown at by default
+// ("native size", in canvas units). Shared, immutable once made; the renderer keeps the
+// texture it uploads keyed by the image's address.
+struct Image {
+  std::string name;
+  Bitmap bitmap;
+  float nativeWidth{0};
+  float nativeHeight{0};
+};
+using ImageRef = std::shared_ptr<const Image>;
+
+// Builds an image whose native size equals its pixel size divided by `pixelsPerUnit`.
+inline ImageRef makeImage(std::string name, Bitmap bmp, float pixelsPerUnit = 1.0f) {
+  auto img = std::make_shared<Image>();
+  img->name = std::move(name);
+  img->nativeWidth = bmp.width / pixelsPerUnit;
+  img->nativeHeight = bmp.height / pixelsPerUnit;
+  img->bitmap = std::move(bmp);
+  return img;
+}
+
+}  // namespace eng

@@ -1,0 +1,158 @@
+#pragma once
+// The engine: services, scenes, time and the frame loop.
+//
+// Frame order (step(dt)), which everything relies on:
+//   1. input: the caller has filled input() for this frame (platform events or a script)
+//   2. pump the network, the ad SDK and audio
+//   3. deliver pointer events to controls (presses, clicks)
+//   4. run pending start()s in tree order
+//   5. run update(dt) in tree order over a snapshot, skipping what died or went inactive
+//   6. run delayed calls that fell due, in due order
+//   7. resume tasks whose wait ended
+//   8. advance animations and raise their end events
+//   9. apply a pending scene load (survivors kept, the rest destroyed, the new scene built)
+//  10. free nodes queued for destruction
+//  11. end the preferences frame (sets become durable)
+//  12. render, if a renderer was given
+// Time: components only see the dt handed to step(); delayed calls and task waits count this
+// engine time, never the wall clock.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/audio/audio_backend.h"
+#include "platform/device/ad_network_sdk.h"
+#include "platform/device/services.h"
+#include "platform/input/input_state.h"
+#include "platform/net/web_client.h"
+#include "platform/prefs/prefs_store.h"
+#include "platform/render/renderer.h"
+#include "platform/scene/component.h"
+#include "platform/scene/node.h"
+#include "platform/scene/scene.h"
+#include "platform/time/task.h"
+
+namespace eng {
+
+// Everything the engine is handed when the application starts. Non-owning.
+struct Services {
+  PrefsStore* prefs{nullptr};
+  WebClient* web{nullptr};
+  UrlOpener* urls{nullptr};
+  PackageQuery* packages{nullptr};
+  Screen* screen{nullptr};
+  Random* random{nullptr};
+  Analytics* analytics{nullptr};
+  AdNetworkSdk* ads{nullptr};
+  AudioBackend* audio{nullptr};
+  Renderer* renderer{nullptr};  // null: nothing is drawn
+};
+
+class Engine {
+ public:
+  explicit Engine(Services services);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine whose frame is running (or the last one made). Static state of game classes
+  // reaches services through it, as code on a phone engine reaches its static APIs.
+  static Engine* current();
+
+  // --- services ---
+  PrefsStore& prefs() { return *s_.prefs; }
+  WebClient& web() { return *s_.web; }
+  UrlOpener& urls() { return *s_.urls; }
+  PackageQuery& packages() { return *s_.packages; }
+  Screen& screen() { return *s_.screen; }
+  Random& random() { return *s_.random; }
+  Analytics& analytics() { return *s_.analytics; }
+  AdNetworkSdk& ads() { return *s_.ads; }
+  AudioBackend& audio() { return *s_.audio; }
+  Renderer* renderer() { return s_.renderer; }
+  InputState& input() { return input_; }
+
+  // --- scenes ---
+  void setScenes(SceneTable table) { table_ = std::move(table); }
+  const SceneTable& scenes() const { return table_; }
+  // Asks for a scene; it replaces the current one at the end of the frame. Before the first
+  // frame (no scene yet) the load happens at once. Unknown scenes are logged and ignored.
+  void loadScene(int buildIndex);
+  void loadScene(std::string_view name);
+  Scene* activeScene() { return scene_.get(); }
+  int activeSceneIndex() const { return scene_ ? scene_->buildIndex() : -1; }
+  Node& persistentRoot() { return *persistent_; }
+  // Finds a node by name in the active scene, then among the survivors (inactive included).
+  Node* findNode(std::string_view name);
+  std::vector<Node*> findNodesWithTag(std::string_view tag);
+
+  // --- frames ---
+  void step(float dt);
+  double time() const { return time_; }
+  std::uint64_t frameCount() const { return frame_; }
+  float lastDelta() const { return dt_; }
+  void quit() { quit_ = true; }
+  bool quitRequested() const { return quit_; }
+  // Called after each render with the renderer, e.g. to keep the last frame for a screenshot.
+  void render();
+
+  // --- used by components and tasks ---
+  void scheduleCall(Component& owner, std::string name, float seconds, std::function<void()> fn);
+  void cancelCalls(const Component& owner, std::string_view name);
+  bool hasCall(const Component& owner, std::string_view name) const;
+  void adoptTask(Component& owner, Task::Handle h);
+  void dropComponent(Component& c);  // tasks and calls of a component that is going away
+  void queueDestroy(Node& n);
+  void nodeActivated(Node& n);       // a node became active (or was attached) in the live tree
+  void nodeDeactivated(Node& n);
+  void componentAdded(Component& c);
+  bool building() const { return building_; }
+
+ private:
+  struct Call {
+    Weak<Component> owner;
+    const Component* ownerKey;
+    std::string name;
+    double due;
+    std::uint64_t seq;
+    std::function<void()> fn;
+  };
+  struct TaskEntry {
+    Weak<Component> owner;
+    const Component* ownerKey;
+    Task::Handle h;
+  };
+  void applySceneLoad();
+  void buildScene(int index);
+  void awakeTree(Node& n);
+  void enableTree(Node& n);
+  void disableTree(Node& n);
+  void destroyTree(Node& n);
+  void deliverPointer();
+  void freeQueued();
+  void collect(Node& n, std::vector<Weak<Component>>& out, bool onlyActive);
+  void renderNode(Node& n, int space, const class Canvas* canvas);
+
+  Services s_;
+  InputState input_;
+  SceneTable table_;
+  std::unique_ptr<Scene> scene_;
+  std::unique_ptr<Node> persistent_;
+  std::optional<int> pendingLoad_;
+  std::vector<Call> calls_;
+  std::vector<TaskEntry> tasks_;
+  std::vector<Weak<Node>> destroyQueue_;
+  std::uint64_t seq_{0};
+  double time_{0};
+  float dt_{0};
+  std::uint64_t frame_{0};
+  bool quit_{false};
+  bool building_{false};
+  Weak<Component> pressTarget_;
+};
+
+}  // namespace eng

@@ -1,0 +1,50 @@
+#pragma once
+// The preferences store: persistent integers and strings by key.
+//   get  -> the stored value, or 0 / the empty text when the key is absent (or holds the
+//           other type);
+//   set  -> replaces the value (and its type) under the key;
+//   save -> makes everything set so far durable now.
+// The engine calls endFrame() once per frame, so every set is durable by the end of the
+// frame it happened in even when no one calls save().
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace eng {
+
+struct PrefEntry {
+  std::string key;
+  std::variant<int, std::string> value;
+};
+
+class PrefsStore {
+ public:
+  virtual ~PrefsStore() = default;
+  virtual int getInt(std::string_view key) const = 0;
+  virtual std::string getString(std::string_view key) const = 0;
+  virtual void setInt(std::string_view key, int value) = 0;
+  virtual void setString(std::string_view key, std::string_view value) = 0;
+  virtual bool hasKey(std::string_view key) const = 0;
+  virtual void deleteAll() = 0;
+  virtual void save() = 0;
+  virtual void endFrame() { save(); }
+  // Every entry, sorted by key.
+  virtual std::vector<PrefEntry> entries() const = 0;
+};
+
+// A store that lives only in memory (tests, and the fallback when the disk cannot be used).
+std::unique_ptr<PrefsStore> makeMemoryPrefs();
+
+// The SQLite store in `dataDir`/prefs.sqlite3. A corrupt or unreadable file is moved aside
+// (logged) and a fresh one is used. If the directory cannot be created or written, one
+// clear message naming it and the reason goes to standard error and a memory store is
+// returned, so the game still runs.
+std::unique_ptr<PrefsStore> openPrefsStore(const std::string& dataDir);
+
+// One JSON object with every entry: integers as numbers, strings as strings.
+std::string prefsToJson(const PrefsStore& store);
+
+}  // namespace eng

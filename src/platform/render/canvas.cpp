@@ -1,0 +1,67 @@
+#include "platform/render/canvas.h"
+
+#include <cmath>
+
+#include "platform/engine.h"
+
+namespace eng {
+
+float CanvasScaler::scaleFor(Vec2 reference, float match, float screenW, float screenH) {
+  if (reference.x <= 0 || reference.y <= 0 || screenW <= 0 || screenH <= 0) return 1;
+  const float lw = std::log2(screenW / reference.x);
+  const float lh = std::log2(screenH / reference.y);
+  return std::pow(2.0f, lw + (lh - lw) * std::clamp(match, 0.0f, 1.0f));
+}
+
+void Canvas::layout(int screenW, int screenH) {
+  screenW_ = screenW;
+  screenH_ = screenH;
+  const auto* scaler = node().getComponent<CanvasScaler>();
+  scale_ = scaler && scaler->enabled()
+               ? CanvasScaler::scaleFor(scaler->referenceResolution, scaler->matchWidthOrHeight,
+                                        static_cast<float>(screenW), static_cast<float>(screenH))
+               : 1.0f;
+  RectTransform& r = node().rect();
+  r.anchorMin = r.anchorMax = r.pivot = {0.5f, 0.5f};
+  r.anchoredPosition = {0, 0};
+  r.sizeDelta = {screenW / scale_, screenH / scale_};
+}
+
+Vec2 Canvas::toScreen(Vec2 p) const { return {screenW_ * 0.5f + p.x * scale_, screenH_ * 0.5f - p.y * scale_}; }
+
+Vec2 Canvas::fromScreen(Vec2 s) const {
+  return {(s.x - screenW_ * 0.5f) / scale_, (screenH_ * 0.5f - s.y) / scale_};
+}
+
+float Camera::aspect() const {
+  Engine* e = Engine::current();
+  if (!e) return 16.0f / 9.0f;
+  const int h = e->screen().height();
+  return h > 0 ? static_cast<float>(e->screen().width()) / h : 1.0f;
+}
+
+float Camera::pixelsPerUnit() const {
+  Engine* e = Engine::current();
+  const int h = e ? e->screen().height() : 720;
+  return orthographicSize > 0 ? h / (2 * orthographicSize) : 1.0f;
+}
+
+Vec2 Camera::worldToScreen(Vec2 w) const {
+  Engine* e = Engine::current();
+  const float sw = e ? static_cast<float>(e->screen().width()) : 1280.0f;
+  const float sh = e ? static_cast<float>(e->screen().height()) : 720.0f;
+  const Vec3 c = node().worldPosition();
+  const float ppu = pixelsPerUnit();
+  return {sw * 0.5f + (w.x - c.x) * ppu, sh * 0.5f - (w.y - c.y) * ppu};
+}
+
+Vec2 Camera::screenToWorld(Vec2 s) const {
+  Engine* e = Engine::current();
+  const float sw = e ? static_cast<float>(e->screen().width()) : 1280.0f;
+  const float sh = e ? static_cast<float>(e->screen().height()) : 720.0f;
+  const Vec3 c = node().worldPosition();
+  const float ppu = pixelsPerUnit();
+  return {c.x + (s.x - sw * 0.5f) / ppu, c.y + (sh * 0.5f - s.y) / ppu};
+}
+
+}  // namespace eng

@@ -1,0 +1,53 @@
+#pragma once
+// UI canvases and the camera.
+//
+// A node with a Canvas is the root of a UI tree drawn over the world, in canvas units with
+// the origin at the screen centre and y up. Its rectangle always covers the screen: the
+// engine sets its size to screen size / scale factor each frame. With a CanvasScaler the
+// scale factor follows the reference resolution and the width/height match:
+//   scale = 2 ^ lerp(log2(screenW / refW), log2(screenH / refH), match)
+// Without one it is 1 (one unit per pixel).
+//
+// The Camera is orthographic: `orthographicSize` is half the visible height in world units;
+// the aspect is the screen's width / height. World pixel = centre + (x, -y) * H / (2 * size).
+
+#include "platform/core/math.h"
+#include "platform/scene/component.h"
+
+namespace eng {
+
+class CanvasScaler;
+
+class Canvas : public Component {
+ public:
+  int sortOrder{0};
+  float scaleFactor() const { return scale_; }
+  // Canvas units -> screen pixels (origin top-left, y down) and back.
+  Vec2 toScreen(Vec2 canvasPoint) const;
+  Vec2 fromScreen(Vec2 screenPoint) const;
+  void layout(int screenW, int screenH);  // called by the engine each frame
+
+ private:
+  float scale_{1};
+  int screenW_{0}, screenH_{0};
+};
+
+class CanvasScaler : public Component {
+ public:
+  Vec2 referenceResolution{1280, 720};
+  float matchWidthOrHeight{0};  // 0 = match width, 1 = match height
+  static float scaleFor(Vec2 reference, float match, float screenW, float screenH);
+};
+
+class Camera : public Component {
+ public:
+  float orthographicSize{3.6f};
+  Color background{0, 0, 0, 1};
+  float aspect() const;
+  Vec2 worldToScreen(Vec2 world) const;
+  Vec2 screenToWorld(Vec2 screen) const;
+  float pixelsPerUnit() const;
+  static Camera* main();  // the first active camera of the current engine, or null
+};
+
+}  // namespace eng

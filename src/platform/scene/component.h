@@ -1,0 +1,79 @@
+#pragma once
+// Components: behaviour attached to a node.
+//
+// Hooks, in this order over a component's life:
+//   awake()      once, when the component is added to a node that is active in a live tree,
+//                or when its node first becomes active there. During a scene build, awakes
+//                are deferred until the whole scene is built and every field is set; then all
+//                awakes run in tree order, then all onEnable()s in tree order.
+//   onEnable()   each time it becomes active-and-enabled (node active in hierarchy and
+//                the component's own switch on); onDisable() each time that ends.
+//   start()      once, in the frame loop before its first update (a component added during a
+//                frame starts, and so acts, from the next frame).
+//   update(dt)   every frame while active-and-enabled, in tree order.
+//   onDestroy()  once, when its node is freed (after onDisable if it was enabled).
+//
+// Delayed calls by name: invoke(name, seconds, fn) runs fn after `seconds` of engine time;
+// cancelInvoke(name) drops every pending call of that name; isInvoking(name) asks. Calls
+// belong to the component and die with it. Calls due in one frame run in the order they fell
+// due (ties in the order they were scheduled). Like the engine this is modelled on, delayed
+// calls still run while the component is disabled or its node inactive.
+//
+// Tasks: startTask(task) runs a coroutine (time/task.h) owned by this component until its
+// first wait; it resumes inside the frame loop and is destroyed with the component.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/scene/node.h"
+#include "platform/scene/weak.h"
+
+namespace eng {
+
+class Task;
+
+class Component {
+ public:
+  Component() = default;
+  virtual ~Component();
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  Node& node() const { return *node_; }
+  Engine& engine() const;  // asserts that the node is in a live tree
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool on);
+  bool isActiveAndEnabled() const { return enabled_ && node_ && node_->activeInHierarchy(); }
+  Weak<Component> weakComponent() const { return Weak<Component>(const_cast<Component*>(this), life_); }
+  template <class T>
+  Weak<T> weakAs() const {
+    return Weak<T>(static_cast<T*>(const_cast<Component*>(this)), life_);
+  }
+
+  void invoke(std::string name, float seconds, std::function<void()> fn);
+  void cancelInvoke(std::string_view name);
+  bool isInvoking(std::string_view name) const;
+  void startTask(Task task);
+
+ protected:
+  virtual void awake() {}
+  virtual void onEnable() {}
+  virtual void onDisable() {}
+  virtual void start() {}
+  virtual void update(float dt) {}
+  virtual void onDestroy() {}
+
+ private:
+  friend class Node;
+  friend class Engine;
+  Node* node_{nullptr};
+  bool enabled_{true};
+  bool awoken_{false};
+  bool enabledCalled_{false};  // onEnable ran and onDisable has not
+  bool started_{false};
+  bool destroyedCalled_{false};
+  LifeToken life_{std::make_shared<const int>(0)};
+};
+
+}  // namespace eng
