@@ -1,0 +1,79 @@
+#pragma once
+// Decides which checkers of the side to move may move for the remaining dice values and marks
+// them (on the node "CheckersController"):
+//  - with checkers on its bar, only the one hit first may move, and only if it can enter;
+//  - a side that is all home may move any top checker that can bear off or move;
+//  - otherwise any top checker that can make an ordinary move.
+// When nothing can move the no-move message shows 1.5 s later for 1.5 s and the turn passes.
+// It keeps the bar lists (each side's hit checkers, in the order they were hit) and, when the
+// computer is to move, starts its move 0.5 s after the marking.
+
+#include <vector>
+
+#include "game/app_controller_back_gammon.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/scene/component.h"
+#include "platform/scene/weak.h"
+#include "platform/time/task.h"
+
+namespace bg {
+
+class Pipe_PointsController;
+class GamePlayManager_Backgammon;
+
+class CheckerController : public eng::Component {
+ public:
+  using PlayerTurn = AppController_BackGammon::PlayerTurn;
+
+  // Set by the scene.
+  eng::Node* PipeController{nullptr};
+  eng::Node* gameManager{nullptr};
+  eng::Node* noMovesDialogeBox{nullptr};
+  eng::Node* bearofPlayer1{nullptr};
+  eng::Node* bearoffPlayer2{nullptr};
+  eng::AudioClipRef KillChecker_Sound;
+  eng::AudioClipRef CheckerClickSound;
+  eng::AudioClipRef DialoOpenSound;
+  eng::AudioClipRef checkerMovmentSound;
+  std::vector<eng::Prefab> PLAYER1_IN_GAME_CHECKERS;  // fifteen templates of side one
+  std::vector<eng::Prefab> PLAYER2_IN_GAME_CHECKERS;  // fifteen templates of side two
+
+  // Bar lists, in hit order.
+  std::vector<eng::Node*> KILLEDCHECKER_OFPLAYER1;
+  std::vector<eng::Node*> KILLEDCHECKER_OFPLAYER2;
+  // Result of the last bear-off or top-checker computation (a bar computation leaves it).
+  std::vector<eng::Node*> topCheckersList_forCurrentPlayer;
+
+  void HighLight_MoveableChecker(PlayerTurn Player, const std::vector<int>& Pr_DiceNoList);
+  void Highlight_Activate_Checkers(const std::vector<eng::Node*>& Pr_Checkers);
+  void Offlight_Deactivate_TopCheckers();
+  // `Player` hit `checker_Killed`: append it to the other side's bar list.
+  void KilledChecker(PlayerTurn Player, eng::Node* checker_Killed);
+  void UnLockCheckerAndClearFromList(eng::Node* checkerUnLocked);
+
+  Pipe_PointsController* pipes() const { return pipeController_.get(); }
+  GamePlayManager_Backgammon* manager() const { return gameManager_.get(); }
+
+ protected:
+  void awake() override;
+
+ private:
+  std::vector<eng::Node*> getKilledChecker_FeasibleToMove(PlayerTurn Player, const std::vector<int>& Pr_DiceNoList);
+  std::vector<eng::Node*> getBearOffChecker_FeasibleToMove(PlayerTurn Player, const std::vector<int>& Pr_DiceNoList);
+  std::vector<eng::Node*> getTopChecker_FeasibleToMove(PlayerTurn Player, const std::vector<int>& Pr_DiceNoList);
+  bool IsAllCheckerIn_HomeBoard(PlayerTurn Player) const;
+  bool IsTopChecker_FeasibleToMove(eng::Node* Pr_TopChecker, const std::vector<int>& Pr_DiceNoList, bool canBearOff);
+  std::vector<eng::Node*>& GetAll_KilledChecker(PlayerTurn Player);
+  void Offlight_Deactivate_Checkers(const std::vector<eng::Node*>& Pr_Checkers);
+  void NoMoveDialogeTrue();
+  void NoMovesDialoge_False();
+  void DialogOPenSound();
+  eng::Task FindAI_CheckerMove(std::vector<eng::Node*> Pr_Checkers);
+  void FindAI_CheckerToMove(const std::vector<eng::Node*>& Pr_Checkers);
+  void ScheduleNoMoveMessage();
+
+  eng::Weak<Pipe_PointsController> pipeController_;
+  eng::Weak<GamePlayManager_Backgammon> gameManager_;
+};
+
+}  // namespace bg
