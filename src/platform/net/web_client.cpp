@@ -1,0 +1,39 @@
+#include "platform/net/web_client.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <climits>
+#include <cstring>
+
+namespace eng {
+
+std::shared_ptr<const Image> decodeImage(const std::string& bytes, const std::string& name) {
+  if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) return nullptr;
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (rw == nullptr) return nullptr;
+  SDL_Surface* loaded = IMG_Load_RW(rw, /*freesrc=*/1);
+  if (loaded == nullptr) return nullptr;
+  // RGBA32 is the byte-order format (R, G, B, A in memory) that Bitmap stores; converting
+  // also turns a palette's colour key into alpha.
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (rgba == nullptr) return nullptr;
+
+  Bitmap bmp(rgba->w, rgba->h);
+  if (!bmp.empty() && SDL_LockSurface(rgba) == 0) {
+    const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
+    const std::size_t row = static_cast<std::size_t>(rgba->w) * 4;
+    for (int y = 0; y < rgba->h; ++y) {
+      std::memcpy(bmp.pixel(0, y), src + static_cast<std::size_t>(y) * rgba->pitch, row);
+    }
+    SDL_UnlockSurface(rgba);
+  } else {
+    bmp = Bitmap{};
+  }
+  SDL_FreeSurface(rgba);
+  if (bmp.empty()) return nullptr;
+  return makeImage(name, std::move(bmp));
+}
+
+}  // namespace eng
