@@ -52,3 +52,15 @@ class RecordingAudioBackend : public AudioBackend {
 };
 
 }  // namespace eng
+
+namespace eng {
+// Plays nothing (headless runs): voices are never playing.
+class NullAudioBackend : public AudioBackend {
+ public:
+  VoiceId play(const AudioClipRef&, float, bool) override { return -1; }
+  void stop(VoiceId) override {}
+  void setVolume(VoiceId, float) override {}
+  bool isPlaying(VoiceId) const override { return false; }
+  void setListenerEnabled(bool) override {}
+};
+}  // namespace eng

@@ -27,7 +27,13 @@ struct Bitmap {
 // An image as the scene uses it: a bitmap plus the size it is shown at by default
 // ("native size", in canvas units). Shared, immutable once made; the renderer keeps the
 // texture it uploads keyed by the image's address.
+inline std::uint64_t nextImageId() {
+  static std::uint64_t next = 0;
+  return ++next;
+}
+
 struct Image {
+  std::uint64_t id{nextImageId()};  // unique per image; the renderer keys its textures by it
   std::string name;
   Bitmap bitmap;
   float nativeWidth{0};

@@ -21,6 +21,9 @@ inline void logError(std::string_view t) { log(LogLevel::Error, t); }
 // errors always reach the console.
 void setConsoleLogQuiet(bool quiet);
 
+// Also appends every line (with a time stamp and level) to this file; empty path stops it.
+void setLogFile(const std::string& path);
+
 // While alive, records every logged line. Captures nest; each sees lines logged during its life.
 class LogCapture {
  public:

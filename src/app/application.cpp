@@ -1,0 +1,83 @@
+#include "app/application.h"
+
+#include <cstdio>
+#include <iostream>
+#include <memory>
+
+#include "content/scenes.h"
+#include "platform/engine.h"
+#include "platform/log/log.h"
+#include "platform/runtime/data_dir.h"
+#include "platform/runtime/frame_loop.h"
+#include "platform/runtime/platform.h"
+
+namespace app {
+
+int runApplication(const AppConfig& cfg) {
+  const std::string dataDir = cfg.dataDir.empty() ? eng::defaultDataDir() : cfg.dataDir;
+  auto prefs = eng::openPrefsStore(dataDir);
+  eng::setLogFile(dataDir + "/backgammon.log");
+
+  eng::PlatformOptions po;
+  po.headless = cfg.headless;
+  po.width = cfg.width;
+  po.height = cfg.height;
+  auto platform = eng::Platform::create(po);
+  if (!platform) {
+    std::cerr << "backgammon: cannot start the display (see the log above)\n";
+    return 1;
+  }
+
+  auto web = eng::makeCurlWebClient();
+  auto urls = cfg.headless ? eng::makeLogUrlOpener() : eng::makeSdlUrlOpener();
+  auto packages = eng::makeDesktopPackageQuery();
+  auto screen = eng::makeSdlScreen();
+  eng::Random random(cfg.seed ? *cfg.seed : std::random_device{}());
+  auto analytics = eng::makeJsonlAnalytics(dataDir + "/analytics.jsonl");
+  auto ads = eng::makeDesktopAdNetworkSdk();
+  std::unique_ptr<eng::AudioBackend> audio;
+  if (cfg.headless)
+    audio = std::make_unique<eng::NullAudioBackend>();
+  else
+    audio = eng::makeMixerAudioBackend();
+
+  eng::Services s;
+  s.prefs = prefs.get();
+  s.web = web.get();
+  s.urls = urls.get();
+  s.packages = packages.get();
+  s.screen = screen.get();
+  s.random = &random;
+  s.analytics = analytics.get();
+  s.ads = ads.get();
+  s.audio = audio.get();
+  s.renderer = &platform->renderer();
+  screen->setSize(platform->renderer().width(), platform->renderer().height());
+
+  int status = 0;
+  {
+    eng::Engine engine(s);
+    content::SceneOptions so;
+    so.feedUrl = cfg.feedUrl;
+    engine.setScenes(content::makeSceneTable(so));
+    engine.loadScene(content::firstSceneIndex());
+
+    eng::LoopOptions lo;
+    lo.fast = cfg.fast;
+    lo.runFor = cfg.runFor;
+    lo.screenshotPath = cfg.screenshot;
+    if (!eng::runFrameLoop(engine, *platform, lo)) status = 1;
+  }
+  prefs->save();
+  eng::setLogFile("");
+  return status;
+}
+
+int printPrefs(const std::string& dir) {
+  const std::string dataDir = dir.empty() ? eng::defaultDataDir() : dir;
+  auto prefs = eng::openPrefsStore(dataDir);
+  std::cout << eng::prefsToJson(*prefs) << "\n";
+  return 0;
+}
+
+}  // namespace app

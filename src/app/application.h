@@ -1,0 +1,31 @@
+#pragma once
+// One run of the game: picks the real or headless back-ends, builds the services, the engine
+// and the scene table, and runs the frame loop.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct AppConfig {
+  int width{1280};
+  int height{720};
+  std::string dataDir;  // empty: the default per-user folder
+  bool headless{false};
+  bool fast{false};
+  double runFor{-1};
+  std::string screenshot;
+  std::optional<std::uint64_t> seed;
+  std::string feedUrl;
+  std::string mode{"ai"};  // "ai" or "multi"
+  int autoplayGames{0};
+};
+
+// Returns the process exit status.
+int runApplication(const AppConfig& config);
+
+// `backgammon prefs`: prints every preference as one JSON object. Returns the exit status.
+int printPrefs(const std::string& dataDir);
+
+}  // namespace app

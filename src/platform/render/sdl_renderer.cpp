@@ -1,0 +1,332 @@
+#include "platform/render/sdl_renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <tuple>
+#include <cstdlib>
+#include <list>
+#include <map>
+#include <unordered_map>
+
+#include "platform/log/log.h"
+
+namespace eng {
+
+namespace {
+constexpr std::uint64_t kEvictAfterFrames = 600;
+
+std::string exeDir() {
+  char* base = SDL_GetBasePath();
+  std::string s = base ? base : "";
+  SDL_free(base);
+  return s;
+}
+
+bool fileExists(const std::string& p) {
+  SDL_RWops* rw = SDL_RWFromFile(p.c_str(), "rb");
+  if (!rw) return false;
+  SDL_RWclose(rw);
+  return true;
+}
+}  // namespace
+
+std::vector<std::string> SdlRenderer::fontSearchPath() {
+  std::vector<std::string> dirs;
+  if (const char* env = std::getenv("BG_FONT_DIR"); env && *env) dirs.emplace_back(env);
+  dirs.push_back(exeDir() + "fonts");
+  dirs.emplace_back("/usr/share/fonts/truetype/dejavu");
+  return dirs;
+}
+
+struct SdlRenderer::Impl {
+  SDL_Renderer* r{nullptr};
+  SDL_Surface* surface{nullptr};  // off-screen target, owned
+  std::uint64_t frame{0};
+  struct Tex {
+    SDL_Texture* t{nullptr};
+    std::uint64_t lastUsed{0};
+    int w{0}, h{0};
+  };
+  std::unordered_map<std::uint64_t, Tex> images;
+  struct TextKey {
+    std::string text;
+    int px;
+    bool bold;
+    bool operator<(const TextKey& o) const {
+      return std::tie(px, bold, text) < std::tie(o.px, o.bold, o.text);
+    }
+  };
+  std::map<TextKey, Tex> texts;
+  std::map<std::pair<int, bool>, TTF_Font*> fonts;
+  std::string regularPath, boldPath;
+  bool ttfReady{false};
+
+  ~Impl() {
+    for (auto& [k, t] : images) SDL_DestroyTexture(t.t);
+    for (auto& [k, t] : texts) SDL_DestroyTexture(t.t);
+    for (auto& [k, f] : fonts) TTF_CloseFont(f);
+    if (r) SDL_DestroyRenderer(r);
+    if (surface) SDL_FreeSurface(surface);
+    if (ttfReady) TTF_Quit();
+  }
+
+  void initText() {
+    if (TTF_Init() != 0) {
+      logWarn(std::string("text disabled: ") + TTF_GetError());
+      return;
+    }
+    ttfReady = true;
+    for (const std::string& d : fontSearchPath()) {
+      if (regularPath.empty() && fileExists(d + "/DejaVuSans.ttf")) regularPath = d + "/DejaVuSans.ttf";
+      if (boldPath.empty() && fileExists(d + "/DejaVuSans-Bold.ttf")) boldPath = d + "/DejaVuSans-Bold.ttf";
+    }
+    if (boldPath.empty()) boldPath = regularPath;
+    if (regularPath.empty()) logWarn("no DejaVu font found; text will not be drawn");
+  }
+
+  TTF_Font* font(int px, bool bold) {
+    if (!ttfReady) return nullptr;
+    auto key = std::make_pair(px, bold);
+    if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+    const std::string& path = bold ? boldPath : regularPath;
+    TTF_Font* f = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), px);
+    if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    fonts[key] = f;
+    return f;
+  }
+
+  Tex* image(const Image& img) {
+    auto it = images.find(img.id);
+    if (it == images.end()) {
+      if (img.bitmap.empty()) return nullptr;
+      SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.bitmap.width,
+                                         img.bitmap.height);
+      if (!t) {
+        logWarn(std::string("texture upload failed: ") + SDL_GetError());
+        return nullptr;
+      }
+      SDL_UpdateTexture(t, nullptr, img.bitmap.rgba.data(), img.bitmap.width * 4);
+      SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+      it = images.emplace(img.id, Tex{t, frame, img.bitmap.width, img.bitmap.height}).first;
+    }
+    it->second.lastUsed = frame;
+    return &it->second;
+  }
+
+  Tex* textLine(const std::string& line, int px, bool bold) {
+    TextKey key{line, px, bold};
+    auto it = texts.find(key);
+    if (it == texts.end()) {
+      TTF_Font* f = font(px, bold);
+      if (!f) return nullptr;
+      SDL_Surface* s = TTF_RenderUTF8_Blended(f, line.c_str(), SDL_Color{255, 255, 255, 255});
+      if (!s) return nullptr;
+      SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+      Tex tex{t, frame, s->w, s->h};
+      SDL_FreeSurface(s);
+      if (!t) return nullptr;
+      SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+      it = texts.emplace(std::move(key), tex).first;
+    }
+    it->second.lastUsed = frame;
+    return &it->second;
+  }
+};
+
+SdlRenderer::SdlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+SdlRenderer::~SdlRenderer() = default;
+
+std::unique_ptr<SdlRenderer> SdlRenderer::forWindow(SDL_Window* window) {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  auto impl = std::make_unique<Impl>();
+  impl->r = SDL_CreateRenderer(window, -1, 0);
+  if (!impl->r) impl->r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!impl->r) {
+    logError(std::string("cannot create a renderer: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetRenderDrawBlendMode(impl->r, SDL_BLENDMODE_BLEND);
+  impl->initText();
+  return std::unique_ptr<SdlRenderer>(new SdlRenderer(std::move(impl)));
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::offscreen(int width, int height) {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  auto impl = std::make_unique<Impl>();
+  impl->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!impl->surface) {
+    logError(std::string("cannot create an off-screen frame: ") + SDL_GetError());
+    return nullptr;
+  }
+  impl->r = SDL_CreateSoftwareRenderer(impl->surface);
+  if (!impl->r) {
+    logError(std::string("cannot create the software renderer: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetRenderDrawBlendMode(impl->r, SDL_BLENDMODE_BLEND);
+  impl->initText();
+  return std::unique_ptr<SdlRenderer>(new SdlRenderer(std::move(impl)));
+}
+
+int SdlRenderer::width() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(impl_->r, &w, &h);
+  return w;
+}
+int SdlRenderer::height() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(impl_->r, &w, &h);
+  return h;
+}
+
+std::string SdlRenderer::driverName() const {
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(impl_->r, &info);
+  return info.name ? info.name : "?";
+}
+
+static Uint8 to8(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+
+void SdlRenderer::beginFrame(Color c) {
+  ++impl_->frame;
+  SDL_SetRenderDrawColor(impl_->r, to8(c.r), to8(c.g), to8(c.b), 255);
+  SDL_RenderClear(impl_->r);
+}
+
+void SdlRenderer::drawImage(const Image& image, const Rect& dst, float rotationDeg, Color tint, const Rect& src) {
+  if (dst.w <= 0 || dst.h <= 0 || tint.a <= 0) return;
+  Impl::Tex* t = impl_->image(image);
+  if (!t) return;
+  SDL_SetTextureColorMod(t->t, to8(tint.r), to8(tint.g), to8(tint.b));
+  SDL_SetTextureAlphaMod(t->t, to8(tint.a));
+  const SDL_FRect d{dst.x, dst.y, dst.w, dst.h};
+  SDL_Rect s{static_cast<int>(src.x), static_cast<int>(src.y), static_cast<int>(src.w), static_cast<int>(src.h)};
+  const SDL_Rect* sp = (src.w > 0 && src.h > 0) ? &s : nullptr;
+  if (std::fabs(rotationDeg) < 0.01f)
+    SDL_RenderCopyF(impl_->r, t->t, sp, &d);
+  else
+    SDL_RenderCopyExF(impl_->r, t->t, sp, &d, rotationDeg, nullptr, SDL_FLIP_NONE);
+}
+
+void SdlRenderer::fillRect(const Rect& dst, Color c) {
+  SDL_SetRenderDrawColor(impl_->r, to8(c.r), to8(c.g), to8(c.b), to8(c.a));
+  const SDL_FRect d{dst.x, dst.y, dst.w, dst.h};
+  SDL_RenderFillRectF(impl_->r, &d);
+}
+
+namespace {
+std::vector<std::string> splitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t nl = text.find('\n', start);
+    lines.push_back(text.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
+    if (nl == std::string::npos) break;
+    start = nl + 1;
+  }
+  return lines;
+}
+}  // namespace
+
+Vec2 SdlRenderer::measureText(const std::string& text, const TextStyle& style) {
+  const int px = std::max(1, static_cast<int>(std::lround(style.pixelSize)));
+  TTF_Font* f = impl_->font(px, style.bold);
+  if (!f) return {0, 0};
+  float w = 0;
+  const auto lines = splitLines(text);
+  for (const auto& l : lines) {
+    int lw = 0, lh = 0;
+    TTF_SizeUTF8(f, l.c_str(), &lw, &lh);
+    w = std::max(w, static_cast<float>(lw));
+  }
+  return {w, static_cast<float>(TTF_FontLineSkip(f) * lines.size())};
+}
+
+void SdlRenderer::drawText(const std::string& text, const TextStyle& style, const Rect& box, Color color) {
+  const int px = std::max(1, static_cast<int>(std::lround(style.pixelSize)));
+  TTF_Font* f = impl_->font(px, style.bold);
+  if (!f) return;
+  const auto lines = splitLines(text);
+  const float lineH = static_cast<float>(TTF_FontLineSkip(f));
+  float y = box.y + (box.h - lineH * lines.size()) / 2;
+  for (const auto& l : lines) {
+    if (!l.empty()) {
+      Impl::Tex* t = impl_->textLine(l, px, style.bold);
+      if (t) {
+        float x = box.x;
+        if (style.align == TextAlign::Center) x = box.x + (box.w - t->w) / 2;
+        if (style.align == TextAlign::Right) x = box.x + box.w - t->w;
+        SDL_SetTextureColorMod(t->t, to8(color.r), to8(color.g), to8(color.b));
+        SDL_SetTextureAlphaMod(t->t, to8(color.a));
+        const SDL_FRect d{std::round(x), std::round(y), static_cast<float>(t->w), static_cast<float>(t->h)};
+        SDL_RenderCopyF(impl_->r, t->t, nullptr, &d);
+      }
+    }
+    y += lineH;
+  }
+}
+
+void SdlRenderer::present() {
+  SDL_RenderPresent(impl_->r);
+  if (impl_->frame % 120 == 0) collectGarbage();
+}
+
+bool SdlRenderer::readPixels(Bitmap& out) {
+  const int w = width(), h = height();
+  out = Bitmap(w, h);
+  return SDL_RenderReadPixels(impl_->r, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), w * 4) == 0;
+}
+
+void SdlRenderer::collectGarbage() {
+  const std::uint64_t now = impl_->frame;
+  for (auto it = impl_->images.begin(); it != impl_->images.end();) {
+    if (now - it->second.lastUsed > kEvictAfterFrames) {
+      SDL_DestroyTexture(it->second.t);
+      it = impl_->images.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = impl_->texts.begin(); it != impl_->texts.end();) {
+    if (now - it->second.lastUsed > kEvictAfterFrames) {
+      SDL_DestroyTexture(it->second.t);
+      it = impl_->texts.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+bool savePng(const Bitmap& bmp, const std::string& path) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(bmp.rgba.data()), bmp.width,
+                                                      bmp.height, 32, bmp.width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!s) {
+    logError(std::string("cannot save ") + path + ": " + SDL_GetError());
+    return false;
+  }
+  const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+  if (!ok) logError("cannot save " + path + ": " + IMG_GetError());
+  SDL_FreeSurface(s);
+  return ok;
+}
+
+Bitmap loadImageFile(const std::string& path) {
+  SDL_Surface* s = IMG_Load(path.c_str());
+  if (!s) return {};
+  SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(s);
+  if (!c) return {};
+  Bitmap b(c->w, c->h);
+  for (int y = 0; y < c->h; ++y)
+    std::memcpy(b.rgba.data() + static_cast<size_t>(y) * c->w * 4, static_cast<std::uint8_t*>(c->pixels) + y * c->pitch,
+                static_cast<size_t>(c->w) * 4);
+  SDL_FreeSurface(c);
+  return b;
+}
+
+}  // namespace eng

@@ -1,0 +1,52 @@
+#pragma once
+// The SDL_Renderer back-end, for a window (accelerated or software, as SDL chooses or the
+// SDL_RENDER_DRIVER hint says) or for an off-screen surface (headless runs and screenshots
+// without a display). Text comes from SDL2_ttf with the DejaVu fonts, found through a search
+// path that starts with $BG_FONT_DIR, then fonts/ beside the executable, then the Debian
+// location. Textures of images and of text lines are cached and dropped when unused for a while.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/renderer.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace eng {
+
+class SdlRenderer : public Renderer {
+ public:
+  static std::unique_ptr<SdlRenderer> forWindow(SDL_Window* window);
+  static std::unique_ptr<SdlRenderer> offscreen(int width, int height);
+  ~SdlRenderer() override;
+
+  int width() const override;
+  int height() const override;
+  void beginFrame(Color clear) override;
+  void drawImage(const Image& image, const Rect& dst, float rotationDeg, Color tint, const Rect& src) override;
+  void fillRect(const Rect& dst, Color color) override;
+  void drawText(const std::string& text, const TextStyle& style, const Rect& box, Color color) override;
+  Vec2 measureText(const std::string& text, const TextStyle& style) override;
+  void present() override;
+  bool readPixels(Bitmap& out) override;
+  void collectGarbage() override;
+  std::string driverName() const;
+
+  // Where the fonts are looked for, in order.
+  static std::vector<std::string> fontSearchPath();
+
+ private:
+  struct Impl;
+  explicit SdlRenderer(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+// Saves a bitmap as PNG; false (and a log line) on failure.
+bool savePng(const Bitmap& bmp, const std::string& path);
+// Loads a PNG/JPEG file into a bitmap; empty on failure.
+Bitmap loadImageFile(const std::string& path);
+
+}  // namespace eng

@@ -1,0 +1,109 @@
+#include "platform/runtime/platform.h"
+
+#include <SDL.h>
+
+#include "platform/log/log.h"
+
+namespace eng {
+
+std::unique_ptr<Platform> Platform::create(const PlatformOptions& o) {
+  std::unique_ptr<Platform> p(new Platform());
+  p->headless_ = o.headless;
+  if (o.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    logError(std::string("cannot start video: ") + SDL_GetError());
+    return nullptr;
+  }
+  if (o.headless) {
+    p->renderer_ = SdlRenderer::offscreen(o.width, o.height);
+  } else {
+    p->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!p->window_) {
+      logError(std::string("cannot open a window: ") + SDL_GetError());
+      return nullptr;
+    }
+    SDL_SetWindowMinimumSize(p->window_, 480, 270);
+    p->renderer_ = SdlRenderer::forWindow(p->window_);
+  }
+  if (!p->renderer_) return nullptr;
+  return p;
+}
+
+Platform::~Platform() {
+  renderer_.reset();
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void Platform::toggleFullscreen() {
+  if (!window_) return;
+  fullscreen_ = !fullscreen_;
+  SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+double Platform::nowSeconds() {
+  static const Uint64 freq = SDL_GetPerformanceFrequency();
+  return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(freq);
+}
+
+void Platform::sleepSeconds(double s) {
+  if (s > 0) SDL_Delay(static_cast<Uint32>(s * 1000.0));
+}
+
+bool Platform::pollEvents(InputState& input) {
+  // Window coordinates -> renderer pixels (they differ on HiDPI screens).
+  float sx = 1, sy = 1;
+  if (window_) {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    if (ww > 0 && wh > 0) {
+      sx = static_cast<float>(renderer_->width()) / ww;
+      sy = static_cast<float>(renderer_->height()) / wh;
+    }
+  }
+  bool keepRunning = true;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT: keepRunning = false; break;
+      case SDL_KEYDOWN:
+        if (e.key.repeat) break;
+        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK) input.pushBack(true);
+        if (e.key.keysym.sym == SDLK_F11) toggleFullscreen();
+        break;
+      case SDL_KEYUP:
+        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK) input.pushBack(false);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        input.pushDown({e.button.x * sx, e.button.y * sy});
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        input.pushUp({e.button.x * sx, e.button.y * sy});
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        input.pushMove({e.motion.x * sx, e.motion.y * sy});
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERUP:
+      case SDL_FINGERMOTION: {
+        if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+        const Vec2 p{e.tfinger.x * renderer_->width(), e.tfinger.y * renderer_->height()};
+        if (e.type == SDL_FINGERDOWN) input.pushDown(p);
+        if (e.type == SDL_FINGERUP) input.pushUp(p);
+        if (e.type == SDL_FINGERMOTION) input.pushMove(p);
+        break;
+      }
+      default: break;
+    }
+  }
+  return keepRunning;
+}
+
+}  // namespace eng

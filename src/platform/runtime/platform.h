@@ -1,0 +1,49 @@
+#pragma once
+// The operating-system side of a run: SDL start-up, the window (or the off-screen frame of a
+// headless run), the renderer, and the translation of SDL events into InputState.
+//
+// Input rules: Escape and the Android back key give "back went down / was released this frame"
+// (key repeats ignored); the left mouse button and touches both drive the one pointer, and
+// SDL's synthetic copies (mouse events made from touches and touches made from the mouse) are
+// dropped so that one tap is one press. F11 toggles full screen.
+
+#include <memory>
+#include <string>
+
+#include "platform/input/input_state.h"
+#include "platform/render/sdl_renderer.h"
+
+struct SDL_Window;
+
+namespace eng {
+
+struct PlatformOptions {
+  bool headless{false};
+  int width{1280};
+  int height{720};
+  std::string title{"Backgammon"};
+};
+
+class Platform {
+ public:
+  // Null (with a log line) when SDL or the window cannot start.
+  static std::unique_ptr<Platform> create(const PlatformOptions& options);
+  ~Platform();
+
+  SdlRenderer& renderer() { return *renderer_; }
+  bool headless() const { return headless_; }
+  // Moves pending SDL events into `input`; returns false when the user closed the window.
+  bool pollEvents(InputState& input);
+  void toggleFullscreen();
+  static double nowSeconds();
+  static void sleepSeconds(double s);
+
+ private:
+  Platform() = default;
+  SDL_Window* window_{nullptr};
+  std::unique_ptr<SdlRenderer> renderer_;
+  bool headless_{false};
+  bool fullscreen_{false};
+};
+
+}  // namespace eng
