@@ -1,0 +1,178 @@
+#include "game/checker_controller.h"
+
+#include <algorithm>
+
+#include "game/checker.h"
+#include "game/game_play_manager_backgammon.h"
+#include "game/pipe_points_controller.h"
+#include "game/point_pipes.h"
+#include "game/sides.h"
+#include "platform/audio/audio_source.h"
+#include "platform/engine.h"
+#include "platform/log/log.h"
+
+namespace bg {
+
+using App = AppController_BackGammon;
+
+namespace {
+
+Checker* checkerOf(eng::Node* n) { return n ? n->getComponent<Checker>() : nullptr; }
+
+}  // namespace
+
+void CheckerController::awake() {
+  if (PipeController)
+    if (auto* c = PipeController->getComponent<Pipe_PointsController>()) pipeController_ = c->weakAs<Pipe_PointsController>();
+  if (gameManager)
+    if (auto* c = gameManager->getComponent<GamePlayManager_Backgammon>()) gameManager_ = c->weakAs<GamePlayManager_Backgammon>();
+  KILLEDCHECKER_OFPLAYER1.clear();
+  KILLEDCHECKER_OFPLAYER2.clear();
+}
+
+std::vector<eng::Node*>& CheckerController::GetAll_KilledChecker(PlayerTurn Player) {
+  return IsSideOneTurn(Player) ? KILLEDCHECKER_OFPLAYER1 : KILLEDCHECKER_OFPLAYER2;
+}
+
+bool CheckerController::IsAllCheckerIn_HomeBoard(PlayerTurn Player) const {
+  return pipes()->getCheckerCount_OnHomeBoardPipes(Player) == 15;
+}
+
+bool CheckerController::IsTopChecker_FeasibleToMove(eng::Node* Pr_TopChecker, const std::vector<int>& Pr_DiceNoList,
+                                                    bool canBearOff) {
+  Checker* c = checkerOf(Pr_TopChecker);
+  const int position = c ? c->getPipeNo(Pr_TopChecker) : pipes()->GetCurrentPosition(Pr_TopChecker);
+  for (int value : Pr_DiceNoList) {
+    eng::Node* dest = pipes()->GetDestination_Pipe(position, value, Pr_TopChecker, canBearOff);
+    if (dest && pipes()->IsCheckerPlaceableOnPipe(dest, Pr_TopChecker)) return true;
+  }
+  return false;
+}
+
+std::vector<eng::Node*> CheckerController::getKilledChecker_FeasibleToMove(PlayerTurn Player,
+                                                                           const std::vector<int>& Pr_DiceNoList) {
+  std::vector<eng::Node*> list;
+  auto& bar = GetAll_KilledChecker(Player);
+  if (!bar.empty() && IsTopChecker_FeasibleToMove(bar.front(), Pr_DiceNoList, false)) list.push_back(bar.front());
+  return list;
+}
+
+std::vector<eng::Node*> CheckerController::getBearOffChecker_FeasibleToMove(PlayerTurn Player,
+                                                                           const std::vector<int>& Pr_DiceNoList) {
+  topCheckersList_forCurrentPlayer = pipes()->getTopChekcers_OnPipes(Player);
+  for (std::size_t i = topCheckersList_forCurrentPlayer.size(); i-- > 0;)
+    if (!IsTopChecker_FeasibleToMove(topCheckersList_forCurrentPlayer[i], Pr_DiceNoList, true))
+      topCheckersList_forCurrentPlayer.erase(topCheckersList_forCurrentPlayer.begin() + static_cast<std::ptrdiff_t>(i));
+  return topCheckersList_forCurrentPlayer;
+}
+
+std::vector<eng::Node*> CheckerController::getTopChecker_FeasibleToMove(PlayerTurn Player,
+                                                                        const std::vector<int>& Pr_DiceNoList) {
+  topCheckersList_forCurrentPlayer = pipes()->getTopChekcers_OnPipes(Player);
+  for (std::size_t i = topCheckersList_forCurrentPlayer.size(); i-- > 0;)
+    if (!IsTopChecker_FeasibleToMove(topCheckersList_forCurrentPlayer[i], Pr_DiceNoList, false))
+      topCheckersList_forCurrentPlayer.erase(topCheckersList_forCurrentPlayer.begin() + static_cast<std::ptrdiff_t>(i));
+  return topCheckersList_forCurrentPlayer;
+}
+
+void CheckerController::HighLight_MoveableChecker(PlayerTurn Player, const std::vector<int>& Pr_DiceNoList) {
+  std::vector<eng::Node*> candidates;
+  if (!GetAll_KilledChecker(Player).empty()) {
+    candidates = getKilledChecker_FeasibleToMove(Player, Pr_DiceNoList);
+  } else if (IsAllCheckerIn_HomeBoard(manager()->GetCurrentPlayerTurn())) {
+    eng::logDebug("all checkers home: bear-off candidates");
+    candidates = getBearOffChecker_FeasibleToMove(Player, Pr_DiceNoList);
+  } else {
+    candidates = getTopChecker_FeasibleToMove(Player, Pr_DiceNoList);
+  }
+  if (!candidates.empty()) {
+    Highlight_Activate_Checkers(candidates);
+    return;
+  }
+  const bool gameOver = (bearofPlayer1 && bearofPlayer1->childCount() == 15) ||
+                        (bearoffPlayer2 && bearoffPlayer2->childCount() == 15);
+  if (!gameOver) ScheduleNoMoveMessage();
+}
+
+void CheckerController::ScheduleNoMoveMessage() {
+  invoke("NoMoveDialogeTrue", 1.5f, [this] { NoMoveDialogeTrue(); });
+}
+
+void CheckerController::Highlight_Activate_Checkers(const std::vector<eng::Node*>& Pr_Checkers) {
+  for (eng::Node* n : Pr_Checkers)
+    if (Checker* c = checkerOf(n)) c->HighLight_Activate_Checker();
+  if (manager() && manager()->GetCurrentPlayerTurn() == PlayerTurn::AI) startTask(FindAI_CheckerMove(Pr_Checkers));
+}
+
+void CheckerController::Offlight_Deactivate_Checkers(const std::vector<eng::Node*>& Pr_Checkers) {
+  for (eng::Node* n : Pr_Checkers)
+    if (Checker* c = checkerOf(n)) c->OffLight_Deactivate_Checker();
+}
+
+void CheckerController::Offlight_Deactivate_TopCheckers() { Offlight_Deactivate_Checkers(topCheckersList_forCurrentPlayer); }
+
+void CheckerController::KilledChecker(PlayerTurn Player, eng::Node* checker_Killed) {
+  if (IsSideOneTurn(Player))
+    KILLEDCHECKER_OFPLAYER2.push_back(checker_Killed);
+  else
+    KILLEDCHECKER_OFPLAYER1.push_back(checker_Killed);
+}
+
+void CheckerController::UnLockCheckerAndClearFromList(eng::Node* checkerUnLocked) {
+  std::erase(KILLEDCHECKER_OFPLAYER2, checkerUnLocked);
+  std::erase(KILLEDCHECKER_OFPLAYER1, checkerUnLocked);
+}
+
+void CheckerController::NoMoveDialogeTrue() {
+  if (noMovesDialogeBox) noMovesDialogeBox->setActive(true);
+  DialogOPenSound();
+  invoke("NoMovesDialoge_False", 1.5f, [this] { NoMovesDialoge_False(); });
+}
+
+void CheckerController::NoMovesDialoge_False() {
+  if (noMovesDialogeBox) noMovesDialogeBox->setActive(false);
+  if (manager()) manager()->StartTurn();
+}
+
+void CheckerController::DialogOPenSound() {
+  if (!App::isMusic) return;
+  eng::Node* mySounds = engine().findNode("MySounds");
+  auto* source = mySounds ? mySounds->getComponent<eng::AudioSource>() : nullptr;
+  if (!source) return;
+  source->clip = DialoOpenSound;
+  source->play();
+}
+
+eng::Task CheckerController::FindAI_CheckerMove(std::vector<eng::Node*> Pr_Checkers) {
+  co_await eng::waitSeconds(0.5f);
+  FindAI_CheckerToMove(Pr_Checkers);
+}
+
+void CheckerController::FindAI_CheckerToMove(const std::vector<eng::Node*>& Pr_Checkers) {
+  if (Pr_Checkers.empty()) return;
+  const int pick = engine().random().uniformInt(0, static_cast<int>(Pr_Checkers.size()) - 1);
+  eng::Node* chosen = Pr_Checkers[static_cast<std::size_t>(pick)];
+  Checker* checker = checkerOf(chosen);
+  if (!checker) return;
+  checker->ClickChecker();
+
+  const std::vector<eng::Node*> destinations = pipes()->GetDestinationPipesList();
+  if (destinations.empty()) {
+    // The movable-checker search and the destination list use different gates, so a
+    // selection can come out without any destination. Picking from an empty list would be an
+    // out-of-range index; instead the computer passes the rest of its turn the way a side
+    // without moves does.
+    eng::logDebug("computer: selected checker has no destination; passing the turn");
+    checker->OffLight_Deactivate_Checker();
+    ScheduleNoMoveMessage();
+    return;
+  }
+  eng::Node* target = nullptr;
+  for (eng::Node* d : destinations)
+    if (d == bearoffPlayer2) target = d;
+  if (!target)
+    target = destinations[static_cast<std::size_t>(engine().random().uniformInt(0, static_cast<int>(destinations.size()) - 1))];
+  if (auto* point = target->getComponent<Point_Pipes>()) point->Clicked_Points();
+}
+
+}  // namespace bg
