@@ -1,0 +1,25 @@
+#pragma once
+// The game's sound effects and menu music, synthesised at start-up (no sound files ship with
+// the game). Each clip is mono at the engine's clip rate, peak-normalised to about -3 dBFS,
+// faded at its ends and free of DC. The same seed always gives the same samples; the seed only
+// varies the noisy parts (the whoosh, the dice train, the contact transients).
+
+#include <cstdint>
+
+#include "platform/audio/audio_clip.h"
+
+namespace content {
+
+struct SoundBank {
+  eng::AudioClipRef checkerClick;   // ~60 ms wooden "tock" when a checker is picked
+  eng::AudioClipRef checkerFlight;  // ~350 ms soft whoosh as a checker flies
+  eng::AudioClipRef checkerHit;     // ~200 ms double knock with a low thump: a checker is hit
+  eng::AudioClipRef pointClick;     // ~50 ms light tick when a point is chosen
+  eng::AudioClipRef dialogOpen;     // ~400 ms gentle two-note chime
+  eng::AudioClipRef diceRoll;       // ~0.9 s dice rattling in a cup, then tumbling on wood
+  eng::AudioClipRef menuMusic;      // 16 s calm loop; starts and ends near silence so it wraps cleanly
+};
+
+SoundBank makeSoundBank(std::uint32_t seed = 1);
+
+}  // namespace content
