@@ -331,10 +331,10 @@ void Engine::deliverPointer() {
 }
 
 // ---------------------------------------------------------------- the frame
-void Engine::collect(Node& n, std::vector<Weak<Component>>& out, bool onlyActive) {
-  if (onlyActive && !n.activeSelf()) return;
-  for (auto& c : n.components_) out.push_back(c->weakComponent());
-  for (std::size_t i = 0; i < n.childCount(); ++i) collect(*n.child(i), out, onlyActive);
+void Engine::collect(Node& n, std::vector<Component*>& out) {
+  if (!n.activeSelf()) return;
+  for (auto& c : n.components_) out.push_back(c.get());
+  for (auto& ch : n.children_) collect(*ch, out);
 }
 
 void Engine::step(float dt) {
@@ -347,49 +347,43 @@ void Engine::step(float dt) {
   if (s_.ads) s_.ads->pump();
   if (s_.audio) s_.audio->pump();
 
+  // Nothing is freed before the end of the frame, so plain pointers stay valid through the
+  // phases below; components added meanwhile are not in the list and act from the next frame.
+  std::vector<Component*>& all = frameList_;
+  all.clear();
+  collect(*persistent_, all);
+  if (scene_) collect(scene_->root(), all);
+
   // Canvases follow the screen before anything asks where a control is.
-  std::vector<Weak<Component>> all;
-  collect(*persistent_, all, true);
-  if (scene_) collect(scene_->root(), all, true);
   const int sw = s_.screen ? s_.screen->width() : 1280;
   const int sh = s_.screen ? s_.screen->height() : 720;
-  for (auto& w : all)
-    if (auto* cv = dynamic_cast<Canvas*>(w.get())) cv->layout(sw, sh);
+  for (Component* c : all)
+    if (c->traits_ & Component::kCanvas) static_cast<Canvas*>(c)->layout(sw, sh);
 
   // 3. controls
   deliverPointer();
 
   // 4. starts
-  all.clear();
-  collect(*persistent_, all, true);
-  if (scene_) collect(scene_->root(), all, true);
-  for (auto& w : all) {
-    Component* c = w.get();
-    if (c && !c->started_ && c->awoken_ && c->isActiveAndEnabled()) {
+  for (Component* c : all) {
+    if (!c->started_ && c->awoken_ && c->isActiveAndEnabled()) {
       c->started_ = true;
       c->start();
     }
   }
 
   // 5. updates
-  for (auto& w : all) {
-    Component* c = w.get();
-    if (c && c->started_ && c->isActiveAndEnabled()) c->update(dt);
-  }
+  for (Component* c : all)
+    if (c->started_ && c->isActiveAndEnabled()) c->update(dt);
 
   time_ += dt;
 
   // 6. delayed calls that fell due
   {
     std::vector<Call> due;
-    for (auto it = calls_.begin(); it != calls_.end();) {
-      if (it->due <= time_ + 1e-9) {
-        due.push_back(std::move(*it));
-        it = calls_.erase(it);
-      } else {
-        ++it;
-      }
-    }
+    auto firstLater = std::stable_partition(calls_.begin(), calls_.end(),
+                                            [&](const Call& c) { return c.due <= time_ + 1e-9; });
+    due.assign(std::make_move_iterator(calls_.begin()), std::make_move_iterator(firstLater));
+    calls_.erase(calls_.begin(), firstLater);
     std::stable_sort(due.begin(), due.end(),
                      [](const Call& a, const Call& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
     for (auto& c : due)
@@ -430,10 +424,8 @@ void Engine::step(float dt) {
   }
 
   // 8. animations
-  for (auto& w : all) {
-    auto* a = dynamic_cast<Animation*>(w.get());
-    if (a && a->isActiveAndEnabled()) a->advance(dt);
-  }
+  for (Component* c : all)
+    if ((c->traits_ & Component::kAnimation) && c->isActiveAndEnabled()) static_cast<Animation*>(c)->advance(dt);
 
   // 9, 10, 11
   applySceneLoad();

@@ -134,7 +134,7 @@ class Engine {
   void destroyTree(Node& n);
   void deliverPointer();
   void freeQueued();
-  void collect(Node& n, std::vector<Weak<Component>>& out, bool onlyActive);
+  void collect(Node& n, std::vector<Component*>& out);
   void renderNode(Node& n, int space, const class Canvas* canvas);
 
   Services s_;
@@ -153,6 +153,7 @@ class Engine {
   bool quit_{false};
   bool building_{false};
   Weak<Component> pressTarget_;
+  std::vector<Component*> frameList_;  // this frame's components in tree order (reused storage)
 };
 
 }  // namespace eng

@@ -13,6 +13,7 @@ namespace eng {
 
 class Animation : public Component {
  public:
+  Animation() { traits_ |= kAnimation; }
   using Track = std::function<void(Node& node, float t)>;
   std::vector<Track> tracks;
   float length{1};

@@ -20,6 +20,7 @@ class CanvasScaler;
 
 class Canvas : public Component {
  public:
+  Canvas() { traits_ |= kCanvas; }
   int sortOrder{0};
   float scaleFactor() const { return scale_; }
   // Canvas units -> screen pixels (origin top-left, y down) and back.

@@ -64,6 +64,11 @@ class Component {
   virtual void update(float dt) {}
   virtual void onDestroy() {}
 
+  // Kinds the frame loop treats specially, set by the engine's own component classes so that
+  // the loop needs no casts to find them.
+  enum Trait : unsigned { kCanvas = 1, kAnimation = 2 };
+  unsigned traits_{0};
+
  private:
   friend class Node;
   friend class Engine;
