@@ -158,7 +158,7 @@ TEST_P(PrefsStoreContract, DeleteAllRemovesEverythingAndStoreStaysUsable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Kinds, PrefsStoreContract,
+    Prefs, PrefsStoreContract,
     testing::Values(StoreKind{"Memory", [](const TempDir&) { return eng::makeMemoryPrefs(); }},
                     StoreKind{"Sqlite", [](const TempDir& d) { return eng::openPrefsStore(d.path().string()); }}),
     [](const testing::TestParamInfo<StoreKind>& i) { return std::string(i.param.name); });
@@ -326,7 +326,7 @@ TEST_P(PrefsRecoveryTest, DamagedFileIsMovedAsideAndAFreshStoreUsed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Damage, PrefsRecoveryTest,
+    Prefs, PrefsRecoveryTest,
     testing::Values(
         DamageCase{"Garbage",
                    [](const fs::path&, const fs::path& f) {

@@ -8,7 +8,7 @@
 //   If a write fails (disk full, file removed), the copy in memory stays right, one warning
 //   is logged, and every later save() tries again to write what is not yet on disk.
 //   The destructor commits.
-// Keys and texts are always bound as parameters, never spliced into SQL.
+// Keys and texts are always bound as parameters, never spliced into SQL. Use from one thread.
 
 #include <memory>
 #include <set>
