@@ -1,0 +1,188 @@
+#include "game/game_play_manager_backgammon.h"
+
+#include <algorithm>
+#include <string>
+
+#include "game/checker_controller.h"
+#include "game/data_manager.h"
+#include "game/pipe_points_controller.h"
+#include "game/point_pipes.h"
+#include "game/roll_the_dice_controller.h"
+#include "platform/engine.h"
+#include "ui/player_pre_manager.h"
+#include "ui/ui_game_play_controller.h"
+
+namespace bg {
+
+using App = AppController_BackGammon;
+
+namespace {
+
+// "<side><mode><suffix>", e.g. "PLAYER_2MULTI_PLAYERDW".
+std::string statisticsKey(App::PlayerTurn side, const char* suffix) {
+  return ToString(side) + ToString(App::gamePlayMode) + suffix;
+}
+
+template <class T>
+eng::Weak<T> componentOf(eng::Node* n) {
+  T* c = n ? n->getComponent<T>() : nullptr;
+  return c ? c->template weakAs<T>() : eng::Weak<T>{};
+}
+
+}  // namespace
+
+void GamePlayManager_Backgammon::awake() {
+  checkerControllerScript = componentOf<CheckerController>(checkerController_obMnager);
+  pipeControllerScript = componentOf<Pipe_PointsController>(PointsController_ObjManager);
+  diceControllerScript = componentOf<RollTheDice_Controller>(DiceRollObject);
+  UiGamePlayerController = componentOf<UIGamePlay_Controller>(Gamplay_UIObj);
+
+  if (auto* ui = UiGamePlayerController.get()) theemID = ui->SetTheems();
+  engine().screen().setSleepTimeout(eng::SleepTimeout::NeverSleep);
+}
+
+void GamePlayManager_Backgammon::start() {
+  Current_Player_Turn = PlayerTurn::PLAYER_1;
+  Init_BoardData();
+  StartTurn();
+}
+
+void GamePlayManager_Backgammon::StartTurn() {
+  auto* dice = diceControllerScript.get();
+  if (isFirstTurn) {
+    if (dice) dice->service_ON_forDice(true);
+    return;
+  }
+  if (dice) dice->service_ON_forDice(false);
+  Turn_Switch();
+}
+
+void GamePlayManager_Backgammon::Turn_Switch() {
+  if (App::gamePlayMode == App::PlayMode::AI) {
+    if (Current_Player_Turn == PlayerTurn::AI) {
+      Current_Player_Turn = PlayerTurn::PLAYER_1;
+    } else {
+      Current_Player_Turn = PlayerTurn::AI;
+      if (auto* dice = diceControllerScript.get()) dice->RollThe_Dice();
+    }
+  } else {
+    Current_Player_Turn = Current_Player_Turn == PlayerTurn::PLAYER_1 ? PlayerTurn::PLAYER_2 : PlayerTurn::PLAYER_1;
+  }
+  ShowCurrentPlayer_Turn(Current_Player_Turn);
+}
+
+void GamePlayManager_Backgammon::afterDiceRolled(const std::vector<int>& pr_DiceNumbers) {
+  CurrentTurn_PlayerDiceNumbers = pr_DiceNumbers;
+
+  if (isFirstTurn && pr_DiceNumbers.size() >= 2) {
+    isFirstTurn = false;
+    if (pr_DiceNumbers[0] <= pr_DiceNumbers[1]) {
+      // Side two won the opening roll: it takes the turn and plays these values, no new roll.
+      Current_Player_Turn = App::gamePlayMode == App::PlayMode::AI ? PlayerTurn::AI : PlayerTurn::PLAYER_2;
+      ShowCurrentPlayer_Turn(Current_Player_Turn);
+    }
+    if (auto* ui = UiGamePlayerController.get()) ui->OpenPlayerTurn_Db(ToString(Current_Player_Turn));
+
+    const std::string key = statisticsKey(Current_Player_Turn, "DW");
+    PlayerPreManager::PlayerWininDiceKey = key;
+    PlayerPreManager::SetPlayerDiceWing_Counter(PlayerPreManager::GetPlayerDiceWing_Counter(key) + 1);
+  }
+
+  if (auto* checkers = checkerControllerScript.get())
+    checkers->HighLight_MoveableChecker(Current_Player_Turn, *CurrentTurn_PlayerDiceNumbers);
+  ShowCurrentPlayer_Turn(Current_Player_Turn);
+}
+
+void GamePlayManager_Backgammon::ShowCurrentPlayer_Turn(PlayerTurn Pr_CurrentTurn) {
+  const eng::Color white{1, 1, 1, 1};
+  const eng::Color grey{0.5f, 0.5f, 0.5f, 1};
+  const bool sideOne = Pr_CurrentTurn == PlayerTurn::PLAYER_1;
+  eng::Node* shown = sideOne ? Player1TurnShow_Obj : Player2TurnShow_Obj;
+  eng::Node* other = sideOne ? Player2TurnShow_Obj : Player1TurnShow_Obj;
+  if (shown) {
+    if (auto* img = shown->getComponent<eng::ImageWidget>()) img->color = white;
+  }
+  if (other) {
+    if (auto* img = other->getComponent<eng::ImageWidget>()) img->color = grey;
+  }
+  if (shown && shown->child(1)) shown->child(1)->setActive(true);
+  if (other && other->child(1)) other->child(1)->setActive(false);
+
+  // Counted for the side holding the turn (which every caller passes).
+  const std::string key = statisticsKey(Current_Player_Turn, "DR");
+  PlayerPreManager::PlayerDiceRollKey = key;
+  PlayerPreManager::SetPlayerDiceRollCounter(PlayerPreManager::GetPlayerDiceRollCounter(key) + 1);
+}
+
+void GamePlayManager_Backgammon::RemoveDiceNumberUsed(int usedNumber) {
+  if (auto* dice = diceControllerScript.get()) dice->DisAppearUsedDice(usedNumber);
+  if (!CurrentTurn_PlayerDiceNumbers) return;
+  std::vector<int>& values = *CurrentTurn_PlayerDiceNumbers;
+  auto it = std::find(values.begin(), values.end(), usedNumber);
+  if (it == values.end()) return;
+  std::vector<int> rest;
+  rest.reserve(values.size() - 1);
+  for (auto v = values.begin(); v != values.end(); ++v)
+    if (v != it) rest.push_back(*v);
+  values = std::move(rest);
+}
+
+std::vector<int> GamePlayManager_Backgammon::GetCurrentDiceNumbers() const {
+  return CurrentTurn_PlayerDiceNumbers ? *CurrentTurn_PlayerDiceNumbers : std::vector<int>{};
+}
+
+void GamePlayManager_Backgammon::checkerHilightAfterClickAnyWhereWhenClickLeftOnChcker() {
+  if (!CurrentTurn_PlayerDiceNumbers) return;
+  if (auto* checkers = checkerControllerScript.get())
+    checkers->HighLight_MoveableChecker(Current_Player_Turn, *CurrentTurn_PlayerDiceNumbers);
+  if (auto* pipes = pipeControllerScript.get()) pipes->Offlight_Deactivate_SelectedPoints();
+}
+
+void GamePlayManager_Backgammon::Init_BoardData() {
+  std::vector<int> player1Points, player2Points, quantities;
+  DataManager::INSTANCE_DataMnager().GetCheckersInst_Data(App::gamePlayMode, App::boardDirection, player1Points,
+                                                          player2Points, quantities);
+  auto* checkers = checkerControllerScript.get();
+  auto* pipes = pipeControllerScript.get();
+  if (!checkers || !pipes) return;
+  for (std::size_t i = 0; i < 4; ++i)
+    SpwingChecker(quantities[i], player1Points[i], player2Points[i], checkers->PLAYER1_IN_GAME_CHECKERS,
+                  checkers->PLAYER2_IN_GAME_CHECKERS, pipes->all_Pipes);
+}
+
+void GamePlayManager_Backgammon::SpwingChecker(int Pr_number, int Pr_PointNumber1, int Pr_PointNumber2,
+                                               const std::vector<eng::Prefab>& Pr_PlayerCheckers1,
+                                               const std::vector<eng::Prefab>& Pr_PlayerCheckers2,
+                                               const std::vector<eng::Node*>& Pr_PlayerInitPoint) {
+  if (Pr_number <= 0) return;
+  // A copy goes straight under its point, which then seats it as the new top of the stack.
+  auto place = [&](const eng::Prefab& templ, int pointId) -> eng::Node* {
+    eng::Node* point = Pr_PlayerInitPoint.at(static_cast<std::size_t>(pointId));
+    eng::Node& checker = point->adoptChild(templ());
+    if (auto* pp = point->getComponent<Point_Pipes>()) pp->initializeCheckerParameters(&checker);
+    return &checker;
+  };
+  for (int n = 0; n < Pr_number; ++n) {
+    const auto k = static_cast<std::size_t>(PlayerCheckerArrayIndex);
+    eng::Node* c1 = place(Pr_PlayerCheckers1.at(k), Pr_PointNumber1);
+    eng::Node* c2 = place(Pr_PlayerCheckers2.at(k), Pr_PointNumber2);
+    SetChecktheemGotiSprite(c1, c2);
+    PlayerCheckerArrayIndex = static_cast<int>(k) + 1;
+  }
+}
+
+void GamePlayManager_Backgammon::SetChecktheemGotiSprite(eng::Node* Pr_checker1, eng::Node* Pr_checker2) {
+  auto* ui = UiGamePlayerController.get();
+  if (!ui) return;
+  const std::size_t first = theemID == 0 ? 0 : 2;
+  auto face = [&](eng::Node* checker, std::size_t index) {
+    auto* img = checker ? checker->getComponent<eng::ImageWidget>() : nullptr;
+    if (!img || index >= ui->DiceDumSprite.size()) return;
+    img->image = ui->DiceDumSprite[index];
+    img->setNativeSize();
+  };
+  face(Pr_checker1, first);
+  face(Pr_checker2, first + 1);
+}
+
+}  // namespace bg

@@ -1,0 +1,93 @@
+#pragma once
+// The sequence of turns of a game scene (on the node "GamePlayManager").
+//
+// Creation: takes its four collaborators from the node fields, has the in-game screen draw a
+// board theme (theemID) and keeps the screen awake. Scene start: PLAYER_1 holds the turn, the
+// thirty checkers are placed from the opening layout, and the opening roll is opened.
+//
+// A turn: StartTurn opens a roll and passes the turn (Turn_Switch; in AI mode the computer's
+// roll starts at once); the roll's end (afterDiceRolled) keeps the values, marks the movable
+// checkers and shows whose turn it is. Each checker sent to a point gives up one value
+// (RemoveDiceNumberUsed). The opening roll instead decides who starts: die one is side one's,
+// die two side two's, the higher wins and plays both values.
+//
+// Statistics: every display of the turn adds 1 to "<side><mode>DR" (so an ordinary turn adds 2:
+// once when it is passed, once when its roll ends); the opening roll adds 1 to the starting
+// side's "<side><mode>DW".
+
+#include <optional>
+#include <vector>
+
+#include "game/app_controller_back_gammon.h"
+#include "platform/render/graphics.h"
+#include "platform/scene/component.h"
+#include "platform/scene/weak.h"
+
+namespace bg {
+
+class CheckerController;
+class Pipe_PointsController;
+class RollTheDice_Controller;
+class UIGamePlay_Controller;
+
+class GamePlayManager_Backgammon : public eng::Component {
+ public:
+  using PlayerTurn = AppController_BackGammon::PlayerTurn;
+
+  // Set by the scene.
+  eng::Node* checkerController_obMnager{nullptr};   // CheckerController
+  eng::Node* PointsController_ObjManager{nullptr};  // Pipe_PointsController
+  eng::Node* DiceRollObject{nullptr};               // RollTheDice_Controller
+  eng::Node* Gamplay_UIObj{nullptr};                // UIGamePlay_Controller
+  // Turn indicators: an ImageWidget each, and a child 1 shown only during that side's turn.
+  eng::Node* Player1TurnShow_Obj{nullptr};
+  eng::Node* Player2TurnShow_Obj{nullptr};
+  eng::Node* WiningDialoge{nullptr};
+  eng::TextLabel* WiningText{nullptr};
+  eng::TextLabel* WiningMesg{nullptr};
+
+  // Raised for 0.5 s after each effective click on a checker; nothing here acts on it.
+  bool isAnyWhereClick{false};
+
+  // Opens the next roll and passes the turn (or, before the opening roll, opens that).
+  void StartTurn();
+  // A roll has ended with these values (two, or four equal ones after a double).
+  void afterDiceRolled(const std::vector<int>& pr_DiceNumbers);
+  void Turn_Switch();
+  // A checker was sent off with this value: one die showing it is hidden and the value leaves
+  // the remaining values.
+  void RemoveDiceNumberUsed(int usedNumber);
+  // The values of the current roll not used yet (empty before the first roll).
+  [[nodiscard]] std::vector<int> GetCurrentDiceNumbers() const;
+  [[nodiscard]] PlayerTurn GetCurrentPlayerTurn() const { return Current_Player_Turn; }
+  // Marks the current side's movable checkers again and switches off the highlighted points;
+  // does nothing before the first roll.
+  void checkerHilightAfterClickAnyWhereWhenClickLeftOnChcker();
+  void IsclickAny_WareFalse() { isAnyWhereClick = false; }
+
+ protected:
+  void awake() override;
+  void start() override;
+
+ private:
+  void ShowCurrentPlayer_Turn(PlayerTurn Pr_CurrentTurn);
+  void Init_BoardData();
+  void SpwingChecker(int Pr_number, int Pr_PointNumber1, int Pr_PointNumber2,
+                     const std::vector<eng::Prefab>& Pr_PlayerCheckers1,
+                     const std::vector<eng::Prefab>& Pr_PlayerCheckers2,
+                     const std::vector<eng::Node*>& Pr_PlayerInitPoint);
+  void SetChecktheemGotiSprite(eng::Node* Pr_checker1, eng::Node* Pr_checker2);
+
+  eng::Weak<RollTheDice_Controller> diceControllerScript;
+  eng::Weak<CheckerController> checkerControllerScript;
+  eng::Weak<Pipe_PointsController> pipeControllerScript;
+  eng::Weak<UIGamePlay_Controller> UiGamePlayerController;
+
+  PlayerTurn Current_Player_Turn{PlayerTurn::PLAYER_1};
+  std::optional<std::vector<int>> CurrentTurn_PlayerDiceNumbers;  // none before the first roll
+  bool isFirstTurn{true};
+  int theemID{0};
+  int PlayerCheckerArrayIndex{0};
+};
+
+}  // namespace bg
