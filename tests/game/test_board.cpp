@@ -142,8 +142,14 @@ void TestBoard::build(eng::Scene& scene) {
     auto& flash = p.addComponent<eng::Animation>();
     flash.loop = true;
     flash.length = 0.8f;
+    // Pulses the brightness, never the alpha: with legal moves hidden the highlight's alpha
+    // is 0 and the flashing must not bring it back (nor the scale, which the point's
+    // checkers would inherit).
     flash.tracks.push_back([](eng::Node& node, float t) {
-      if (auto* i = node.getComponent<eng::ImageWidget>()) i->color.a = t < 0.4f ? 1.0f : 0.5f;
+      if (auto* i = node.getComponent<eng::ImageWidget>()) {
+        const float v = t < 0.4f ? 1.0f : 0.6f;
+        i->color = {v, v, v, i->color.a};
+      }
     });
     flash.setEnabled(false);
     auto& pp = p.addComponent<bg::Point_Pipes>();
