@@ -4,7 +4,10 @@
 #include <iostream>
 #include <memory>
 
+#include "app/autoplay.h"
 #include "content/scenes.h"
+#include "game/app_controller_back_gammon.h"
+#include "game/statics.h"
 #include "platform/engine.h"
 #include "platform/log/log.h"
 #include "platform/runtime/data_dir.h"
@@ -51,8 +54,15 @@ int runApplication(const AppConfig& cfg) {
   s.analytics = analytics.get();
   s.ads = ads.get();
   s.audio = audio.get();
-  s.renderer = &platform->renderer();
+  // Autoplay draws nothing unless a screenshot is wanted: it measures the game, not the renderer.
+  const bool autoplay = cfg.autoplayGames > 0;
+  s.renderer = autoplay && cfg.screenshot.empty() ? nullptr : &platform->renderer();
   screen->setSize(platform->renderer().width(), platform->renderer().height());
+
+  // A run starts from the global state's start values; --mode then chooses the play mode.
+  bg::resetAllStatics();
+  if (cfg.mode == "multi") bg::AppController_BackGammon::gamePlayMode = bg::AppController_BackGammon::PlayMode::MULTI_PLAYER;
+  if (autoplay) eng::setConsoleLogQuiet(true);
 
   int status = 0;
   {
@@ -66,7 +76,27 @@ int runApplication(const AppConfig& cfg) {
     lo.fast = cfg.fast;
     lo.runFor = cfg.runFor;
     lo.screenshotPath = cfg.screenshot;
+    std::unique_ptr<Autoplay> player;
+    if (autoplay) {
+      player = std::make_unique<Autoplay>(cfg.autoplayGames, cfg.seed ? *cfg.seed : 0, std::cout);
+      lo.afterFrame = [&](eng::Engine& e) {
+        player->afterFrame(e);
+        if (player->finished()) e.quit();
+      };
+    }
+    const double wallStart = eng::Platform::nowSeconds();
     if (!eng::runFrameLoop(engine, *platform, lo)) status = 1;
+    if (player) {
+      player->printSummary(eng::Platform::nowSeconds() - wallStart);
+      if (player->failed()) {
+        std::cerr << "backgammon: autoplay: " << player->failure() << "\n";
+        status = 1;
+      } else if (player->gamesDone() < cfg.autoplayGames) {
+        std::cerr << "backgammon: autoplay: only " << player->gamesDone() << " of " << cfg.autoplayGames
+                  << " games finished\n";
+        status = 1;
+      }
+    }
   }
   prefs->save();
   eng::setLogFile("");

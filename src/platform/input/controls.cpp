@@ -51,6 +51,16 @@ Rect HitArea::screenRect() const {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
+Vec2 screenPointOf(const Node& n) {
+  const Canvas* canvas = nullptr;
+  for (const Node* p = &n; p && !canvas; p = p->parent()) canvas = p->getComponent<Canvas>();
+  const Affine2 m = n.localToWorld();
+  const Vec2 c = m.apply(n.localRect().center());
+  if (canvas) return canvas->toScreen(c);
+  if (const Camera* cam = Camera::main()) return cam->worldToScreen(c);
+  return c;
+}
+
 bool HitArea::containsScreenPoint(Vec2 s) const { return screenRect().contains(s); }
 
 }  // namespace eng

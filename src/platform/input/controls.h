@@ -59,4 +59,8 @@ class HitArea : public Component {
   Rect screenRect() const;  // in pixels
 };
 
+// Centre of a node's rectangle (UI) or of the node (world) in screen pixels: where a press on it
+// lands. Used by scripted players and tests.
+Vec2 screenPointOf(const Node& n);
+
 }  // namespace eng

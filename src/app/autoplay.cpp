@@ -1,0 +1,238 @@
+#include "app/autoplay.h"
+
+#include <ostream>
+#include <sstream>
+#include <vector>
+
+#include "game/app_controller_back_gammon.h"
+#include "game/checker.h"
+#include "game/game_play_manager_backgammon.h"
+#include "game/point_pipes.h"
+#include "game/roll_the_dice_controller.h"
+#include "game/sides.h"
+#include "platform/input/controls.h"
+#include "platform/render/animation.h"
+#include "ui/ui_game_play_controller.h"
+
+namespace app {
+namespace {
+using App = bg::AppController_BackGammon;
+using Turn = App::PlayerTurn;
+
+// The statistics keys that exist (see the statistics store): four counters, two sides per mode.
+std::vector<std::string> statisticsKeys() {
+  std::vector<std::string> keys;
+  for (const char* suffix : {"PW", "KC", "DW", "DR"}) {
+    for (const char* side : {"PLAYER_1AI", "AIAI", "PLAYER_1MULTI_PLAYER", "PLAYER_2MULTI_PLAYER"})
+      keys.push_back(std::string(side) + suffix);
+  }
+  return keys;
+}
+
+void walk(eng::Node& n, const std::function<void(eng::Node&)>& fn) {
+  fn(n);
+  for (std::size_t i = 0; i < n.childCount(); ++i) walk(*n.child(i), fn);
+}
+
+template <class T>
+T* findComponent(eng::Engine& e) {
+  T* found = nullptr;
+  if (e.activeScene())
+    walk(e.activeScene()->root(), [&](eng::Node& n) {
+      if (!found) found = n.getComponent<T>();
+    });
+  return found;
+}
+
+int hitCount(eng::Engine& e) {
+  int sum = 0;
+  for (const char* key : {"PLAYER_1AIKC", "AIAIKC", "PLAYER_1MULTI_PLAYERKC", "PLAYER_2MULTI_PLAYERKC"})
+    sum += e.prefs().getInt(key);
+  return sum;
+}
+
+// Seconds of game time between two presses of the scripted player: quick, but a press is
+// never made in the same frame as the change it reacts to.
+constexpr double kPressInterval = 0.05;
+// A game that has not ended after this much game time is stuck.
+constexpr double kMaxGameSeconds = 4 * 3600;
+}  // namespace
+
+Autoplay::Autoplay(int games, std::uint64_t seed, std::ostream& out) : games_(games), out_(out), rng_(seed ^ 0x5eed) {}
+
+void Autoplay::fail(eng::Engine& e, const std::string& what) {
+  if (!failure_.empty()) return;
+  std::ostringstream s;
+  s << "game " << (done_ + 1) << ", frame " << e.frameCount() << ": " << what;
+  failure_ = s.str();
+}
+
+void Autoplay::press(eng::Engine& e, const eng::Node& n) {
+  const eng::Vec2 p = eng::screenPointOf(n);
+  e.input().pushDown(p);
+  e.input().pushUp(p);
+  lastPressAt_ = e.time();
+}
+
+void Autoplay::checkInvariants(eng::Engine& e) {
+  eng::Scene* scene = e.activeScene();
+  if (!scene) return;
+  int side1 = 0, side2 = 0;
+  bool ok = true;
+  walk(scene->root(), [&](eng::Node& n) {
+    if (!ok || !n.getComponent<bg::Checker>()) return;
+    if (n.parent() && n.parent()->name.rfind("Template", 0) == 0) return;
+    (bg::IsSideOne(n) ? side1 : side2)++;
+    const eng::Node* parent = n.parent();
+    const bool onPoint = parent && (parent->tag == "Point_Pipes" || parent->tag == "BEAROFF_1" || parent->tag == "BEAROFF_2");
+    const bool onBar = parent && (parent->name == "Bar_Player1" || parent->name == "Bar_Player2");
+    if (!onPoint && !onBar) {
+      fail(e, "a checker is under '" + (parent ? parent->name : std::string("nothing")) +
+                  "', not on a point, a bar or a tray");
+      ok = false;
+    }
+  });
+  if (!ok) return;
+  if (side1 != 0 || side2 != 0) {
+    if (side1 != 15 || side2 != 15) {
+      fail(e, "side one has " + std::to_string(side1) + " checkers and side two " + std::to_string(side2));
+      return;
+    }
+  }
+  walk(scene->root(), [&](eng::Node& n) {
+    if (n.tag != "Point_Pipes" || n.childCount() == 0) return;
+    bool one = false, two = false, arriving = false;
+    for (std::size_t i = 0; i < n.childCount(); ++i) {
+      eng::Node* c = n.child(i);
+      auto* ch = c->getComponent<bg::Checker>();
+      if (!ch) continue;
+      (bg::IsSideOne(*c) ? one : two) = true;
+      arriving = arriving || ch->flag_CanMove_Checkers;
+    }
+    if (one && two && !arriving) fail(e, "point '" + n.name + "' holds checkers of both sides");
+  });
+  if (eng::Node* gm = e.findNode("GamePlayManager")) {
+    if (auto* m = gm->getComponent<bg::GamePlayManager_Backgammon>()) {
+      for (int v : m->GetCurrentDiceNumbers())
+        if (v < 1 || v > 6) fail(e, "a remaining dice value is " + std::to_string(v));
+    }
+  }
+  for (const std::string& key : statisticsKeys()) {
+    const int now = e.prefs().getInt(key);
+    auto it = lastCounters_.find(key);
+    if (it != lastCounters_.end() && now < it->second)
+      fail(e, "counter " + key + " went down from " + std::to_string(it->second) + " to " + std::to_string(now));
+    lastCounters_[key] = now;
+  }
+}
+
+void Autoplay::afterFrame(eng::Engine& e) {
+  if (finished()) return;
+  checkInvariants(e);
+  if (failed()) return;
+
+  eng::Node* gmNode = e.findNode("GamePlayManager");
+  auto* gm = gmNode ? gmNode->getComponent<bg::GamePlayManager_Backgammon>() : nullptr;
+  if (!gm) {
+    if (e.time() - lastGameSeenAt_ > 30) fail(e, "no game scene for 30 s");
+    return;
+  }
+  lastGameSeenAt_ = e.time();
+  if (gm != gameManager_) {  // a new game scene
+    gameManager_ = gm;
+    gameStart_ = e.time();
+    turns_ = moves_ = 0;
+    lastDiceCount_ = 0;
+    wasRolling_ = false;
+    hitsAtStart_ = hitCount(e);
+    winSeen_ = false;
+  }
+
+  // Turns and moves, as seen from the remaining dice values.
+  const std::size_t dice = gm->GetCurrentDiceNumbers().size();
+  if (dice < lastDiceCount_) moves_ += static_cast<int>(lastDiceCount_ - dice);
+  lastDiceCount_ = dice;
+  if (eng::Node* diceNode = e.findNode("DiceParent_Controller")) {
+    auto* anim = diceNode->getComponent<eng::Animation>();
+    const bool rolling = anim && anim->enabled();
+    if (wasRolling_ && !rolling) ++turns_;
+    wasRolling_ = rolling;
+  }
+
+  if (gm->WiningDialoge && gm->WiningDialoge->activeInHierarchy()) {
+    if (!winSeen_) {
+      winSeen_ = true;
+      winAt_ = e.time();
+      eng::Node* tray1 = e.findNode("BearOff_Player1");
+      const bool sideOneWon = tray1 && tray1->childCount() == 15;
+      const bool ai = App::gamePlayMode == App::PlayMode::AI;
+      const std::string winner = sideOneWon ? "PLAYER_1" : (ai ? "AI" : "PLAYER_2");
+      wins_[winner]++;
+      ++done_;
+      // Hits of this game: every hit adds one to a "KC" counter.
+      out_ << "{\"game\":" << done_ << ",\"winner\":\"" << winner << "\",\"turns\":" << turns_
+           << ",\"moves\":" << moves_ << ",\"hits\":" << (hitCount(e) - hitsAtStart_) << ",\"seconds\":" << (e.time() - gameStart_) << "}"
+           << std::endl;
+      if (finished()) return;
+    }
+    // Replay, through the dialog's button when the scene has one.
+    if (e.time() - lastPressAt_ >= kPressInterval) {
+      if (eng::Node* replay = gm->WiningDialoge->find("ReplayButton"); replay && replay->activeInHierarchy()) {
+        press(e, *replay);
+      } else if (auto* ui = findComponent<bg::UIGamePlay_Controller>(e)) {
+        ui->RePlayGame();
+      }
+    }
+    return;
+  }
+  if (e.time() - gameStart_ > kMaxGameSeconds) {
+    fail(e, "the game did not end within " + std::to_string(static_cast<int>(kMaxGameSeconds)) + " s");
+    return;
+  }
+  act(e);
+}
+
+void Autoplay::act(eng::Engine& e) {
+  if (e.time() - lastPressAt_ < kPressInterval) return;
+  eng::Node* gmNode = e.findNode("GamePlayManager");
+  auto* gm = gmNode->getComponent<bg::GamePlayManager_Backgammon>();
+  const Turn turn = gm->GetCurrentPlayerTurn();
+  const bool personsTurn = turn == Turn::PLAYER_1 || (turn == Turn::PLAYER_2 && App::gamePlayMode == App::PlayMode::MULTI_PLAYER);
+  if (!personsTurn) return;
+  eng::Scene* scene = e.activeScene();
+
+  // A highlighted destination: press one.
+  std::vector<eng::Node*> points, checkers;
+  walk(scene->root(), [&](eng::Node& n) {
+    if (auto* p = n.getComponent<bg::Point_Pipes>(); p && p->isPointActivate) points.push_back(&n);
+    if (auto* c = n.getComponent<bg::Checker>(); c && c->isCheckerActivate && !c->isFlying()) checkers.push_back(&n);
+  });
+  if (!points.empty()) {
+    press(e, *points[rng_.uniformInt(0, static_cast<int>(points.size()) - 1)]);
+    return;
+  }
+  if (!checkers.empty()) {
+    press(e, *checkers[rng_.uniformInt(0, static_cast<int>(checkers.size()) - 1)]);
+    return;
+  }
+  // The roll button, while it is shown and no roll is running.
+  if (eng::Node* diceNode = e.findNode("DiceParent_Controller")) {
+    auto* roller = diceNode->getComponent<bg::RollTheDice_Controller>();
+    auto* anim = diceNode->getComponent<eng::Animation>();
+    const bool rolling = anim && anim->enabled();
+    if (roller && roller->rollDiceBtn && roller->rollDiceBtn->activeInHierarchy() && !rolling)
+      press(e, *roller->rollDiceBtn);
+  }
+}
+
+void Autoplay::printSummary(double wall) {
+  out_ << "{\"games\":" << done_ << ",\"wins\":{";
+  bool first = true;
+  for (const auto& [side, n] : wins_) {
+    out_ << (first ? "" : ",") << "\"" << side << "\":" << n;
+    first = false;
+  }
+  out_ << "},\"games_per_second\":" << (wall > 0 ? done_ / wall : 0.0) << "}" << std::endl;
+}
+
+}  // namespace app

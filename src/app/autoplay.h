@@ -1,0 +1,61 @@
+#pragma once
+// Autoplay: a scripted player for soak tests and benchmarks. It plays through the same controls
+// a person uses — it presses the roll button when it is shown to a person, then a random
+// marked checker, then a random highlighted point — for PLAYER_1, and for PLAYER_2 in
+// two-player mode; the computer plays its own side. Between games it presses Replay.
+//
+// Every frame it checks the invariants of a game: each side has exactly 15 checkers, each on
+// a point, a bar or a tray (or flying there); no point holds both sides except while the
+// checker that hits is arriving; the remaining dice values are 1 to 6; no statistics counter
+// ever decreases. It prints one JSON line per finished game and a summary line.
+
+#include <cstdint>
+#include <iosfwd>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "platform/device/services.h"
+#include "platform/engine.h"
+
+namespace app {
+
+class Autoplay {
+ public:
+  Autoplay(int games, std::uint64_t seed, std::ostream& out);
+
+  // Runs after every frame: checks invariants, records results, makes at most one press.
+  void afterFrame(eng::Engine& engine);
+  bool finished() const { return done_ >= games_ || failed(); }
+  bool failed() const { return !failure_.empty(); }
+  const std::string& failure() const { return failure_; }
+  // Prints the summary line; `wallSeconds` is the real time the run took.
+  void printSummary(double wallSeconds);
+  int gamesDone() const { return done_; }
+
+ private:
+  void fail(eng::Engine& e, const std::string& what);
+  void checkInvariants(eng::Engine& e);
+  void act(eng::Engine& e);
+  void press(eng::Engine& e, const eng::Node& n);
+
+  int games_;
+  std::ostream& out_;
+  eng::Random rng_;
+  int done_{0};
+  std::string failure_;
+  std::map<std::string, int> wins_;
+  std::map<std::string, int> lastCounters_;
+  // The game being played.
+  const void* gameManager_{nullptr};
+  double gameStart_{0};
+  int turns_{0}, moves_{0}, hitsAtStart_{0};
+  bool wasRolling_{false};
+  std::size_t lastDiceCount_{0};
+  bool winSeen_{false};
+  double winAt_{0};
+  double lastPressAt_{-1};
+  double lastGameSeenAt_{0};
+};
+
+}  // namespace app
