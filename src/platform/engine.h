@@ -74,6 +74,8 @@ class Engine {
   AdNetworkSdk& ads() { return *s_.ads; }
   AudioBackend& audio() { return *s_.audio; }
   Renderer* renderer() { return s_.renderer; }
+  // Switches drawing on (a renderer) or off (null) from the next frame.
+  void setRenderer(Renderer* r) { s_.renderer = r; }
   InputState& input() { return input_; }
 
   // --- scenes ---

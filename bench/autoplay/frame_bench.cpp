@@ -1,0 +1,82 @@
+// The cost of one rendered frame in the middle of a game, on the off-screen software renderer.
+// Plays a seeded game with the scripted player (drawing off) until it is well under way, then
+// times whole frames (update and draw) and prints the median and the 99th percentile.
+//
+//   bench_frame [--window WxH] [--frames N] [--warmup-seconds S] [--seed S]
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/autoplay.h"
+#include "content/scenes.h"
+#include "game/app_controller_back_gammon.h"
+#include "game/statics.h"
+#include "platform/engine.h"
+#include "platform/log/log.h"
+#include "platform/runtime/platform.h"
+
+int main(int argc, char** argv) {
+  int w = 1280, h = 720, frames = 1200;
+  double warmup = 90;
+  std::uint64_t seed = 7;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    if (!std::strcmp(argv[i], "--window")) std::sscanf(argv[i + 1], "%dx%d", &w, &h);
+    if (!std::strcmp(argv[i], "--frames")) frames = std::atoi(argv[i + 1]);
+    if (!std::strcmp(argv[i], "--warmup-seconds")) warmup = std::atof(argv[i + 1]);
+    if (!std::strcmp(argv[i], "--seed")) seed = std::strtoull(argv[i + 1], nullptr, 10);
+  }
+  eng::setConsoleLogQuiet(true);
+  eng::PlatformOptions po;
+  po.headless = true;
+  po.width = w;
+  po.height = h;
+  auto platform = eng::Platform::create(po);
+  if (!platform) return 1;
+
+  auto prefs = eng::makeMemoryPrefs();
+  eng::ScriptedAdNetworkSdk ads;
+  eng::NullAudioBackend audio;
+  eng::RecordingAnalytics analytics;
+  eng::RecordingUrlOpener urls;
+  eng::FakePackageQuery packages;
+  eng::Screen screen;
+  screen.setSize(w, h);
+  eng::Random random(seed);
+  auto web = eng::makeCurlWebClient();
+  eng::Services s{prefs.get(), web.get(), &urls, &packages, &screen, &random, &analytics, &ads, &audio, nullptr};
+
+  bg::resetAllStatics();
+  eng::Engine engine(s);
+  engine.setScenes(content::makeSceneTable({}));
+  engine.loadScene(content::firstSceneIndex());
+  std::ostringstream sink;
+  app::Autoplay player(1000, seed, sink);
+  constexpr float dt = 1.0f / 60.0f;
+  while (engine.time() < warmup) {
+    engine.step(dt);
+    player.afterFrame(engine);
+  }
+  engine.setRenderer(&platform->renderer());
+  std::vector<double> ms;
+  ms.reserve(frames);
+  for (int i = 0; i < frames; ++i) {
+    const auto t0 = std::chrono::steady_clock::now();
+    engine.step(dt);
+    const auto t1 = std::chrono::steady_clock::now();
+    player.afterFrame(engine);
+    ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+  }
+  std::sort(ms.begin(), ms.end());
+  const double median = ms[ms.size() / 2];
+  const double p99 = ms[std::min(ms.size() - 1, static_cast<std::size_t>(ms.size() * 0.99))];
+  std::printf("rendered frame at %dx%d (%s): median %.3f ms, p99 %.3f ms over %d frames\n", w, h,
+              platform->renderer().driverName().c_str(), median, p99, frames);
+  std::printf("target: p99 < 4 ms: %s\n", p99 < 4.0 ? "PASS" : "FAIL");
+  return 0;
+}
