@@ -396,6 +396,13 @@ void TestBoard::begin(PlayerTurn side, const std::string& position, std::vector<
   }
   if (gm->GetCurrentPlayerTurn() != side) throw std::logic_error("the opening gave the turn to the other side");
   setPosition(position);
+  // What the end of a roll leaves on screen: the button hidden, one die per value.
+  rollButton->setActive(false);
+  for (std::size_t i = 0; i < 4; ++i) {
+    eng::Node* die = diceNode->child(i);
+    die->setActive(i < diceValues.size());
+    if (i < diceValues.size()) die->getComponent<bg::DiceID>()->diceIDValue = diceValues[i];
+  }
   gm->afterDiceRolled(diceValues);
 }
 

@@ -31,7 +31,8 @@
 //                                        // unless .autoRoll = true
 //   b.begin(PlayerTurn::PLAYER_1, "1:0x2 1:bar 2:5", {6, 3});
 //       decides the opening for that side on an empty board (if not yet decided), lays out
-//       the position, then hands the dice to the turn manager as a finished roll, which marks
+//       the position, then hands the dice to the turn manager as a finished roll (roll button
+//       hidden, dice one.. showing the values, as the roller leaves them), which marks
 //       the movable checkers (and, for the computer, starts its move 0.5 s later).
 //   Position text: whitespace-separated "<side>:<where>[x<n>]", side 1 or 2, where a point id
 //   0..23, "bar" (appended to the side's bar list in order) or "off" (the side's tray).
