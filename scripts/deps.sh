@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Makes sure the Debian packages this project needs are installed.
+#
+#   scripts/deps.sh            what building and running the game needs
+#   scripts/deps.sh --test     plus what the test suite needs (an X server for the window tests)
+#   scripts/deps.sh --bench    plus what the benchmarks need (Mesa's GL drivers under Xvfb)
+#
+# Silent when nothing is missing. As root it installs what is missing with apt-get; otherwise it
+# prints the exact command to run and exits with status 1.
+set -euo pipefail
+
+build_packages=(
+  g++ cmake ninja-build pkg-config
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libcurl4-openssl-dev libsqlite3-dev
+  libcli11-dev libgtest-dev libgmock-dev libcpp-httplib-dev
+  fonts-dejavu-core xdg-utils
+)
+# xvfb-run needs xauth to hand the X server's cookie to the program it starts.
+test_packages=(xvfb xauth)
+# SDL's accelerated renderer under Xvfb is OpenGL on Mesa's software rasteriser (llvmpipe).
+bench_packages=(xvfb xauth libgl1-mesa-dri)
+
+usage() {
+  sed -n '2,9s/^# \{0,1\}//p' "$0"
+}
+
+wanted=("${build_packages[@]}")
+for arg in "$@"; do
+  case "$arg" in
+    --test) wanted+=("${test_packages[@]}") ;;
+    --bench) wanted+=("${bench_packages[@]}") ;;
+    -h | --help) usage; exit 0 ;;
+    *) echo "deps.sh: unknown option '$arg' (try --help)" >&2; exit 2 ;;
+  esac
+done
+
+if ! command -v dpkg-query > /dev/null 2>&1; then
+  echo "deps.sh: dpkg-query not found; this script expects Debian 12 (or a derivative)." >&2
+  echo "deps.sh: the packages needed are: ${wanted[*]}" >&2
+  exit 1
+fi
+
+missing=()
+declare -A seen=()
+for pkg in "${wanted[@]}"; do
+  [[ -n "${seen[$pkg]:-}" ]] && continue
+  seen[$pkg]=1
+  status=$(dpkg-query -W -f='${db:Status-Status}' "$pkg" 2> /dev/null || true)
+  [[ "$status" == installed ]] || missing+=("$pkg")
+done
+
+((${#missing[@]} == 0)) && exit 0
+
+if ((EUID == 0)); then
+  echo "deps.sh: installing missing Debian packages: ${missing[*]}" >&2
+  apt-get update
+  DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+else
+  {
+    echo "deps.sh: these Debian packages are missing: ${missing[*]}"
+    echo "deps.sh: install them with:"
+    echo
+    echo "    sudo apt-get install ${missing[*]}"
+    echo
+    echo "deps.sh: then run this command again."
+  } >&2
+  exit 1
+fi
