@@ -9,6 +9,7 @@
 #include "game/point_pipes.h"
 #include "game/roll_the_dice_controller.h"
 #include "platform/engine.h"
+#include "platform/log/log.h"
 #include "ui/player_pre_manager.h"
 #include "ui/ui_game_play_controller.h"
 
@@ -157,15 +158,19 @@ void GamePlayManager_Backgammon::SpwingChecker(int Pr_number, int Pr_PointNumber
   if (Pr_number <= 0) return;
   // A copy goes straight under its point, which then seats it as the new top of the stack.
   auto place = [&](const eng::Prefab& templ, int pointId) -> eng::Node* {
-    eng::Node* point = Pr_PlayerInitPoint.at(static_cast<std::size_t>(pointId));
+    eng::Node* point = Pr_PlayerInitPoint.at(static_cast<std::size_t>(pointId));  // 24 points by contract
     eng::Node& checker = point->adoptChild(templ());
     if (auto* pp = point->getComponent<Point_Pipes>()) pp->initializeCheckerParameters(&checker);
     return &checker;
   };
   for (int n = 0; n < Pr_number; ++n) {
     const auto k = static_cast<std::size_t>(PlayerCheckerArrayIndex);
-    eng::Node* c1 = place(Pr_PlayerCheckers1.at(k), Pr_PointNumber1);
-    eng::Node* c2 = place(Pr_PlayerCheckers2.at(k), Pr_PointNumber2);
+    if (k >= Pr_PlayerCheckers1.size() || k >= Pr_PlayerCheckers2.size()) {
+      eng::logWarn("opening layout: fewer than fifteen checker templates per side");
+      return;
+    }
+    eng::Node* c1 = place(Pr_PlayerCheckers1[k], Pr_PointNumber1);
+    eng::Node* c2 = place(Pr_PlayerCheckers2[k], Pr_PointNumber2);
     SetChecktheemGotiSprite(c1, c2);
     PlayerCheckerArrayIndex = static_cast<int>(k) + 1;
   }

@@ -2,14 +2,21 @@
 
 #include <gtest/gtest.h>
 
-#include "game/turns_scene.h"
+#include "game/dice_script.h"
+#include "ui/player_pre_manager.h"
+#include "ui/statis_tics_script.h"
 
 namespace {
 
 using bg::AppController_BackGammon;
 using bg::PlayerPreManager;
 using Mode = AppController_BackGammon::PlayMode;
-using turns_test::GameHarness;
+using bgtest::TestBoard;
+using namespace turns_test;
+
+bg::StatisTics_Script* stats(const bgtest::TestBoard& b) {
+  return b.ui->StatisticsDialoge->getComponent<bg::StatisTics_Script>();
+}
 
 TEST(PlayerPreManagerTest, WritesGoUnderTheCurrentKeyOfEachCounter) {
   testing_support::Harness h;
@@ -69,66 +76,66 @@ void fillStore(eng::PrefsStore& prefs) {
 class StatisticsDialog : public ::testing::TestWithParam<Mode> {};
 
 TEST_P(StatisticsDialog, FreshInstallShowsZeroEverywhere) {
-  GameHarness g(GetParam());
+  TestBoard g({.mode = GetParam()});
   g.h.step();
-  g.r.statsDialog->setActive(true);
-  for (const Row& r : kRows) EXPECT_EQ((g.r.stats->*r.label)->text, "0");
+  g.ui->StatisticsDialoge->setActive(true);
+  for (const Row& r : kRows) EXPECT_EQ((stats(g)->*r.label)->text, "0");
 }
 
 TEST_P(StatisticsDialog, EachRowShowsItsSideOfTheCurrentMode) {
   const Mode mode = GetParam();
-  GameHarness g(mode);
+  TestBoard g({.mode = mode});
   g.h.step();
   fillStore(*g.h.prefs);
-  g.r.statsDialog->setActive(true);
+  g.ui->StatisticsDialoge->setActive(true);
   for (const Row& r : kRows) {
     const char* key = mode == Mode::AI ? r.aiKey : r.multiKey;
-    EXPECT_EQ((g.r.stats->*r.label)->text, std::to_string(g.pref(key))) << key;
+    EXPECT_EQ((stats(g)->*r.label)->text, std::to_string(pref(g, key))) << key;
   }
   const std::size_t first = mode == Mode::AI ? 0 : 2;
-  EXPECT_EQ(g.r.stats->PlayerI->getComponent<eng::ImageWidget>()->image, turns_test::art().statImgs[first]);
-  EXPECT_EQ(g.r.stats->Player2->getComponent<eng::ImageWidget>()->image, turns_test::art().statImgs[first + 1]);
+  EXPECT_EQ(stats(g)->PlayerI->getComponent<eng::ImageWidget>()->image, stats(g)->PlayerShowSpite[first]);
+  EXPECT_EQ(stats(g)->Player2->getComponent<eng::ImageWidget>()->image, stats(g)->PlayerShowSpite[first + 1]);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, StatisticsDialog, ::testing::Values(Mode::AI, Mode::MULTI_PLAYER),
                          [](const auto& info) { return bg::ToString(info.param); });
 
 TEST(StatisticsDialogTest, ReadsTheStoreAgainOnlyWhenReopened) {
-  GameHarness g(Mode::AI);
+  TestBoard g({.mode = Mode::AI});
   g.h.step();
-  g.r.statsDialog->setActive(true);
-  ASSERT_EQ(g.r.stats->TotalPlayerWinin_P2->text, "0");
+  g.ui->StatisticsDialoge->setActive(true);
+  ASSERT_EQ(stats(g)->TotalPlayerWinin_P2->text, "0");
   g.h.prefs->setInt("PLAYER_1AIPW", 1);
   g.h.step();
-  EXPECT_EQ(g.r.stats->TotalPlayerWinin_P2->text, "0") << "an open dialog does not follow new events";
-  g.r.statsDialog->setActive(false);
-  g.r.statsDialog->setActive(true);
-  EXPECT_EQ(g.r.stats->TotalPlayerWinin_P2->text, "1");
-  EXPECT_EQ(g.r.stats->TotalPlayerWinin_P1->text, "0");
+  EXPECT_EQ(stats(g)->TotalPlayerWinin_P2->text, "0") << "an open dialog does not follow new events";
+  g.ui->StatisticsDialoge->setActive(false);
+  g.ui->StatisticsDialoge->setActive(true);
+  EXPECT_EQ(stats(g)->TotalPlayerWinin_P2->text, "1");
+  EXPECT_EQ(stats(g)->TotalPlayerWinin_P1->text, "0");
 }
 
 TEST(StatisticsDialogTest, SwitchingTheModeShowsTheOtherModesCounters) {
-  GameHarness g(Mode::AI);
+  TestBoard g({.mode = Mode::AI});
   g.h.step();
   fillStore(*g.h.prefs);
-  g.r.statsDialog->setActive(true);
-  ASSERT_EQ(g.r.stats->TotalDiceRoll_P1->text, std::to_string(g.pref("AIAIDR")));
-  g.r.statsDialog->setActive(false);
+  g.ui->StatisticsDialoge->setActive(true);
+  ASSERT_EQ(stats(g)->TotalDiceRoll_P1->text, std::to_string(pref(g, "AIAIDR")));
+  g.ui->StatisticsDialoge->setActive(false);
   AppController_BackGammon::gamePlayMode = Mode::MULTI_PLAYER;
-  g.r.statsDialog->setActive(true);
-  EXPECT_EQ(g.r.stats->TotalDiceRoll_P1->text, std::to_string(g.pref("PLAYER_1MULTI_PLAYERDR")));
-  EXPECT_EQ(g.r.stats->PlayerI->getComponent<eng::ImageWidget>()->image, turns_test::art().statImgs[2]);
+  g.ui->StatisticsDialoge->setActive(true);
+  EXPECT_EQ(stats(g)->TotalDiceRoll_P1->text, std::to_string(pref(g, "PLAYER_1MULTI_PLAYERDR")));
+  EXPECT_EQ(stats(g)->PlayerI->getComponent<eng::ImageWidget>()->image, stats(g)->PlayerShowSpite[2]);
 }
 
 TEST(StatisticsDialogTest, CountsLeftByAnOpeningShowInTheDialog) {
-  GameHarness g(Mode::MULTI_PLAYER);
+  TestBoard g({.mode = Mode::MULTI_PLAYER});
   g.h.step();
-  g.rollWith({2, 5});
-  g.r.statsDialog->setActive(true);
-  EXPECT_EQ(g.r.stats->TotalDiceWiningText_P2->text, "1");
-  EXPECT_EQ(g.r.stats->TotalDiceRoll_P2->text, "2");
-  EXPECT_EQ(g.r.stats->TotalDiceWiningText_P1->text, "0");
-  EXPECT_EQ(g.r.stats->TotalDiceRoll_P1->text, "0");
+  rollWith(g, {2, 5});
+  g.ui->StatisticsDialoge->setActive(true);
+  EXPECT_EQ(stats(g)->TotalDiceWiningText_P2->text, "1");
+  EXPECT_EQ(stats(g)->TotalDiceRoll_P2->text, "2");
+  EXPECT_EQ(stats(g)->TotalDiceWiningText_P1->text, "0");
+  EXPECT_EQ(stats(g)->TotalDiceRoll_P1->text, "0");
 }
 
 }  // namespace
