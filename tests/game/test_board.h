@@ -34,6 +34,8 @@
 //       the position, then hands the dice to the turn manager as a finished roll (roll button
 //       hidden, dice one.. showing the values, as the roller leaves them), which marks
 //       the movable checkers (and, for the computer, starts its move 0.5 s later).
+//       One side per board: the opening is decided once, so a later begin() must name the
+//       side that holds the turn (it throws otherwise).
 //   Position text: whitespace-separated "<side>:<where>[x<n>]", side 1 or 2, where a point id
 //   0..23, "bar" (appended to the side's bar list in order) or "off" (the side's tray).
 //   Tokens are applied left to right, so "2:5 1:5" puts side two at the bottom of point 5.
