@@ -1,0 +1,101 @@
+#include "content/game_art.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <mutex>
+
+#include "content/art/art.h"
+#include "content/scene_art_extra.h"
+
+namespace content {
+
+namespace {
+
+constexpr float kRefW = 1280, kRefH = 720;
+// The narrowest canvas that still shows the whole board with a little felt around it.
+constexpr float kMinCanvasWidth = 850;
+
+std::shared_ptr<GameArt> paintGameArt(float k) {
+  using namespace ui_size;
+  auto a = std::make_shared<GameArt>();
+  a->pxPerUnit = k;
+  const BoardLayout L = makeBoardLayout();
+  for (int t = 0; t < kBoardThemeCount; ++t) {
+    a->boards.push_back(makeBoardImage(t, L, k));
+    a->backgrounds.push_back(makeBackgroundImage(t, k));
+  }
+  a->checkers = makeCheckerSprites(k);
+  a->highlighter = makeHighlighterRing(k);
+  a->pointHighlight = {makePointHighlight(1, L, k), makePointHighlight(-1, L, k)};
+  a->trayHighlight = {makeTrayHighlight(1, L, k), makeTrayHighlight(-1, L, k)};
+  for (int v = 1; v <= 6; ++v) a->dieFaces.push_back(makeDieFace(v, k));
+  for (int f = 0; f < kDieTumbleFrames; ++f) a->dieTumble.push_back(makeDieTumbleFrame(f, k));
+
+  a->dim = makeDimOverlay(k);
+  a->topBar = makeTopPanelBar(k);
+  a->plate = makeTurnPlate(kPlate, false, k);
+  a->plateActive = makeTurnPlate(kPlate, true, k);
+  a->marker = makeTurnMarker(k);
+  a->roundButton = makeRoundButton(kPanelButton, false, k);
+  a->roundButtonPressed = makeRoundButton(kPanelButton, true, k);
+  a->rollButton = makeRollButton(kRollButton, false, k);
+  a->rollButtonPressed = makeRollButton(kRollButton, true, k);
+  a->primary = makePillButton(kDialogButton, ButtonStyle::Primary, false, k);
+  a->primaryPressed = makePillButton(kDialogButton, ButtonStyle::Primary, true, k);
+  a->secondary = makePillButton(kDialogButton, ButtonStyle::Secondary, false, k);
+  a->secondaryPressed = makePillButton(kDialogButton, ButtonStyle::Secondary, true, k);
+  a->menuItem = makePillButton(kMenuItem, ButtonStyle::Secondary, false, k);
+  a->menuItemPressed = makePillButton(kMenuItem, ButtonStyle::Secondary, true, k);
+  a->tossPanel = makeDialogPanel(kTossPanel, kTitleBand, k);
+  a->noMovePanel = makeDialogPanel(kNoMovePanel, kTitleBand, k);
+  a->winPanel = makeDialogPanel(kWinPanel, kTitleBand, k);
+  a->statsPanel = makeDialogPanel(kStatsPanel, kTitleBand, k);
+  a->resetPanel = makeDialogPanel(kResetPanel, kTitleBand, k);
+  a->menuPanel = makeDialogPanel(kMenuPanel, 0, k);
+  const eng::Color light = eng::Color::rgb8(240, 232, 214);
+  const eng::Color dark = eng::Color::rgb8(70, 42, 24);
+  a->iconMenu = makeIcon(Icon::Menu, 24, light, k);
+  a->iconSoundOn = makeIcon(Icon::SoundOn, 24, light, k);
+  a->iconSoundOff = makeIcon(Icon::SoundOff, 24, light, k);
+  a->iconSoundOnDark = makeIcon(Icon::SoundOn, 24, dark, k);
+  a->iconSoundOffDark = makeIcon(Icon::SoundOff, 24, dark, k);
+  a->iconStats = makeIcon(Icon::Statistics, 24, light, k);
+  a->iconReplay = makeIcon(Icon::Replay, 24, light, k);
+  a->iconBack = makeIcon(Icon::Back, 24, light, k);
+  a->iconClose = makeIcon(Icon::Close, 24, light, k);
+  a->iconQuit = makeIcon(Icon::Quit, 24, light, k);
+  a->tableRowBand = makeTableRowBand({kStatsPanel.x - 48, 56}, k);
+  a->trophy = makeTrophyEmblem(k);
+  return a;
+}
+
+}  // namespace
+
+float canvasScaleFor(float screenW, float screenH) {
+  if (screenW <= 0 || screenH <= 0) return 1;
+  return std::min(screenH / kRefH, screenW / kMinCanvasWidth);
+}
+
+float canvasMatchFor(float screenW, float screenH) {
+  if (screenW <= 0 || screenH <= 0) return 1;
+  const float s = canvasScaleFor(screenW, screenH);
+  const float a = std::log2(screenW / kRefW), b = std::log2(screenH / kRefH);
+  if (std::fabs(b - a) < 1e-6f) return 1;
+  return std::clamp((std::log2(s) - a) / (b - a), 0.0f, 1.0f);
+}
+
+std::shared_ptr<const GameArt> gameArtFor(float pxPerUnit) {
+  // Keyed by thousandths: the same window size always finds its set again.
+  static std::mutex mutex;
+  static std::map<int, std::shared_ptr<const GameArt>> cache;
+  const int key = std::max(1, static_cast<int>(std::lround(pxPerUnit * 1000)));
+  std::lock_guard<std::mutex> lock(mutex);
+  auto it = cache.find(key);
+  if (it != cache.end()) return it->second;
+  auto art = paintGameArt(pxPerUnit);
+  cache.emplace(key, art);
+  return art;
+}
+
+}  // namespace content

@@ -1,0 +1,606 @@
+#include "content/game_scene.h"
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "content/art/art.h"
+#include "content/board_draw_order.h"
+#include "content/board_layout.h"
+#include "content/dialog_pop.h"
+#include "content/game_art.h"
+#include "content/screen_fit.h"
+#include "content/selection_assist.h"
+#include "content/sound/sound_bank.h"
+#include "content/sound_switch.h"
+#include "content/statistics_side_art.h"
+#include "content/ui_builder.h"
+#include "game/app_controller_back_gammon.h"
+#include "game/checker.h"
+#include "game/checker_controller.h"
+#include "game/dice_id.h"
+#include "game/game_play_manager_backgammon.h"
+#include "game/pipe_points_controller.h"
+#include "game/point_pipes.h"
+#include "game/pos_provider.h"
+#include "game/roll_the_dice_controller.h"
+#include "platform/audio/audio_source.h"
+#include "platform/engine.h"
+#include "platform/input/controls.h"
+#include "platform/render/animation.h"
+#include "platform/render/canvas.h"
+#include "platform/render/graphics.h"
+#include "ui/statis_tics_script.h"
+#include "ui/ui_game_play_controller.h"
+
+namespace content {
+
+namespace {
+
+using App = bg::AppController_BackGammon;
+using eng::Node;
+using eng::Vec2;
+using eng::Vec3;
+constexpr float kPi = 3.14159265f;
+
+constexpr float kRollSeconds = 0.8f;      // the dice tumble this long
+constexpr float kTumbleFrame = 0.06f;     // a new face every 60 ms while tumbling
+constexpr float kPulseSeconds = 1.0f;     // the movable checker's ring pulses at 1 Hz
+constexpr float kFlashSeconds = 0.8f;     // a highlighted point flashes a little faster
+
+const SoundBank& sounds() {
+  static const SoundBank bank = makeSoundBank(1);
+  return bank;
+}
+
+std::uint32_t hash32(std::uint32_t x) {
+  x ^= x >> 16;
+  x *= 0x7feb352dU;
+  x ^= x >> 15;
+  x *= 0x846ca68bU;
+  x ^= x >> 16;
+  return x;
+}
+
+std::vector<Vec3> asVec3(const std::array<Vec2, 5>& a) {
+  std::vector<Vec3> v;
+  for (Vec2 p : a) v.push_back({p.x, p.y, 0});
+  return v;
+}
+
+// The tumbling roll on the dice parent: each visible die flips through turned frames and
+// random faces every 60 ms, spins a little and hops, all settling by the end; the last frame
+// puts every die back square on its place so the drawn faces land cleanly.
+eng::Animation::Track diceTumble(std::shared_ptr<const GameArt> art, std::array<Vec2, 4> base) {
+  return [art, base](Node& parent, float t) {
+    for (std::size_t i = 0; i < 4 && i < parent.childCount(); ++i) {
+      Node* die = parent.child(i);
+      if (!die->activeSelf()) continue;
+      if (t >= kRollSeconds) {
+        die->setLocalPosition({base[i].x, base[i].y, 0});
+        die->setLocalRotation(0);
+        die->setLocalScale({1, 1, 1});
+        continue;
+      }
+      const int frame = static_cast<int>(t / kTumbleFrame);
+      const std::uint32_t h = hash32(static_cast<std::uint32_t>(frame * 7919 + static_cast<int>(i) * 104729 + 17));
+      if (auto* sr = die->getComponent<eng::SpriteRenderer>()) {
+        if (frame % 3 == 2 || art->dieTumble.empty())
+          sr->sprite = art->dieFaces[h % 6];
+        else
+          sr->sprite = art->dieTumble[(static_cast<std::size_t>(frame) + i * 2) % art->dieTumble.size()];
+      }
+      const float p = t / kRollSeconds;
+      const float decay = (1 - p) * (1 - p);
+      const float phase = static_cast<float>(i) * 1.9f;
+      const float hop = std::fabs(std::sin(p * kPi * 3.0f + phase * 0.3f)) * 14.0f * decay;
+      const float dx = std::sin(t * 21.0f + phase) * 5.0f * decay;
+      die->setLocalPosition({base[i].x + dx, base[i].y + hop, 0});
+      die->setLocalRotation(std::sin(t * 15.0f + phase) * 32.0f * decay);
+      const float s = 1.0f + 0.1f * decay;
+      die->setLocalScale({s, s, 1});
+    }
+  };
+}
+
+// The ring around a movable or selected checker: grows a little and brightens once a second.
+eng::Animation::Track ringPulse() {
+  return [](Node& n, float t) {
+    const float w = 0.5f + 0.5f * std::sin(2 * kPi * t / kPulseSeconds);
+    const float s = 1.0f + 0.1f * w;
+    n.setLocalScale({s, s, 1});
+    if (auto* img = n.getComponent<eng::ImageWidget>()) img->color.a = 0.6f + 0.4f * w;
+  };
+}
+
+// A highlighted point flashes by brightness only, so a highlight made invisible (legal moves
+// hidden) stays invisible.
+eng::Animation::Track pointFlash() {
+  return [](Node& n, float t) {
+    const float w = 0.5f + 0.5f * std::cos(2 * kPi * t / kFlashSeconds);
+    const float k = 0.62f + 0.38f * w;
+    if (auto* img = n.getComponent<eng::ImageWidget>()) {
+      img->color.r = k;
+      img->color.g = k;
+      img->color.b = k;
+    }
+  };
+}
+
+// One checker template: face image, child 0 the count label, child 1 the pulsing ring, the
+// checker component and the control a press reaches.
+eng::Prefab checkerTemplate(std::shared_ptr<const GameArt> art, bool sideOne, int index, SelectionAssist* assist) {
+  return [art, sideOne, index, assist] {
+    auto n = std::make_unique<Node>(std::string(sideOne ? "Checker_P1_" : "Checker_P2_") + std::to_string(index));
+    n->tag = sideOne ? "PLAYER_1" : "PLAYER_2";
+    n->setRect(eng::RectTransform::centered({0, 0}, {kCheckerImageSize, kCheckerImageSize}));
+    n->addComponent<eng::ImageWidget>().image = art->checkers[sideOne ? 0 : 1];
+    Node& count = n->createChild("Count");
+    count.setRect(eng::RectTransform::centered({0, 0}, {kCheckerImageSize, kCheckerImageSize}));
+    auto& label = count.addComponent<eng::TextLabel>();
+    label.fontSize = text_size::kButton;
+    label.bold = true;
+    Node& ring = n->createChild("Highlighter");
+    ring.setRect(eng::RectTransform::centered({0, 0}, {kCheckerImageSize, kCheckerImageSize}));
+    auto& ringImg = ring.addComponent<eng::ImageWidget>();
+    ringImg.image = art->highlighter;
+    ringImg.raycastTarget = false;
+    auto& pulse = ring.addComponent<eng::Animation>();
+    pulse.tracks.push_back(ringPulse());
+    pulse.length = kPulseSeconds;
+    pulse.loop = true;
+    pulse.setEnabled(false);
+    ring.setActive(false);
+    auto& checker = n->addComponent<bg::Checker>();
+    n->addComponent<eng::Button>().onClick = [c = &checker, assist] {
+      if (assist)
+        assist->checkerPressed(*c);
+      else
+        c->ClickChecker();
+    };
+    return n;
+  };
+}
+
+struct Builder {
+  eng::Scene& scene;
+  std::shared_ptr<const GameArt> art;
+  BoardLayout L{makeBoardLayout()};
+  Vec2 boardCentre{};
+  Node* logic{nullptr};
+  Node* canvas{nullptr};
+  Node* board{nullptr};
+  Node* pipeNode{nullptr};
+  Node* checkerNode{nullptr};
+  Node* managerNode{nullptr};
+  Node* uiNode{nullptr};
+  bg::GamePlayManager_Backgammon* manager{nullptr};
+  bg::Pipe_PointsController* pipes{nullptr};
+  bg::CheckerController* checkers{nullptr};
+  bg::UIGamePlay_Controller* ui{nullptr};
+  SelectionAssist* assist{nullptr};
+
+  Vec2 local(Vec2 canvasPoint) const { return canvasPoint - boardCentre; }
+
+  ButtonSpec primary(const std::string& text) const {
+    return {art->primary, art->primaryPressed, text, text_size::kButton, palette::kWhite, nullptr, {0, 0}};
+  }
+  ButtonSpec secondary(const std::string& text) const {
+    return {art->secondary, art->secondaryPressed, text, text_size::kButton, palette::kWhite, nullptr, {0, 0}};
+  }
+
+  Node& makePoint(const std::string& name, const std::string& tag, Vec2 base, int direction, Vec2 size,
+                  const eng::ImageRef& highlight, const std::array<Vec2, 5>& slots) {
+    Node& p = board->createChild(name);
+    p.tag = tag;
+    eng::RectTransform r = eng::RectTransform::centered(local(base), size);
+    r.pivot = {0.5f, direction > 0 ? 0.0f : 1.0f};
+    p.setRect(r);
+    auto& img = p.addComponent<eng::ImageWidget>();
+    img.image = highlight;
+    img.setEnabled(false);
+    auto& flash = p.addComponent<eng::Animation>();
+    flash.tracks.push_back(pointFlash());
+    flash.length = kFlashSeconds;
+    flash.loop = true;
+    flash.setEnabled(false);
+    auto& pp = p.addComponent<bg::Point_Pipes>();
+    pp.checkerControllerObj = checkerNode;
+    pp.pipeController = pipeNode;
+    pp.GamPlayerManagerObj = managerNode;
+    pp.checkerLocalPosArry = asVec3(slots);
+    p.addComponent<eng::Button>().onClick = [q = &pp] { q->Clicked_Points(); };
+    return p;
+  }
+
+  void build();
+  void buildBoard();
+  void buildDice();
+  void buildTopPanel();
+  void buildDialogs();
+};
+
+void Builder::buildBoard() {
+  // Background (world sprite, drawn first) and the board image in its group.
+  Node& group = canvas->createChild("BoardGroup");
+  boardCentre = L.frame.center();
+  Node& b = group.createChild("Board");
+  b.setRect(eng::RectTransform::centered(boardCentre, {L.frame.w + 2 * kBoardShadowMargin, L.frame.h + 2 * kBoardShadowMargin}));
+  b.addComponent<eng::ImageWidget>().image = art->boards[0];
+  board = &b;
+  assist = &b.addComponent<SelectionAssist>();
+  b.addComponent<eng::Button>().onClick = [a = assist] { a->boardPressed(); };
+  b.addComponent<BoardDrawOrder>();
+
+  std::vector<Node*> points;
+  for (int id = 0; id < 24; ++id) {
+    const PointGeometry& g = L.point(id);
+    points.push_back(&makePoint("Point_" + std::to_string(id), "Point_Pipes", g.base, g.direction, {g.width, g.height},
+                                art->pointHighlight[g.direction > 0 ? 0 : 1], L.stackOffsets(g.direction)));
+  }
+  Node& tray1 = makePoint("BearOff_Player1", "BEAROFF_1", L.trayNode[0], L.trayDirection[0],
+                          {L.trayWell[0].w, L.trayWell[0].h}, art->trayHighlight[0], L.traySlots[0]);
+  Node& tray2 = makePoint("BearOff_Player2", "BEAROFF_2", L.trayNode[1], L.trayDirection[1],
+                          {L.trayWell[1].w, L.trayWell[1].h}, art->trayHighlight[1], L.traySlots[1]);
+  const char* barNames[2] = {"Bar_Player1", "Bar_Player2"};
+  for (int s = 0; s < 2; ++s) {
+    Node& bar = board->createChild(barNames[s]);
+    bar.setRect(eng::RectTransform::centered(local(L.barNode[static_cast<size_t>(s)]), {L.bar.w, 40}));
+    bar.addComponent<bg::PosProvider>().ParentChiledPostion = asVec3(L.barSlots[static_cast<size_t>(s)]);
+  }
+
+  pipes->all_Pipes = points;
+  for (int i = 18; i < 24; ++i) pipes->homeBoardPipes_player1.push_back(points[static_cast<size_t>(i)]);
+  for (int i = 0; i < 6; ++i) pipes->homeBoardPipes_player2.push_back(points[static_cast<size_t>(i)]);
+  pipes->player1BearOffBoard = &tray1;
+  pipes->player2BearOffBoard = &tray2;
+  pipes->GamePlayManager_Backgammon_Script = manager;
+  pipes->PipeClick_Sound = sounds().pointClick;
+
+  checkers->PipeController = pipeNode;
+  checkers->gameManager = managerNode;
+  checkers->bearofPlayer1 = &tray1;
+  checkers->bearoffPlayer2 = &tray2;
+  checkers->KillChecker_Sound = sounds().checkerHit;
+  checkers->CheckerClickSound = sounds().checkerClick;
+  checkers->DialoOpenSound = sounds().dialogOpen;
+  checkers->checkerMovmentSound = sounds().checkerFlight;
+  for (int i = 0; i < 15; ++i) {
+    checkers->PLAYER1_IN_GAME_CHECKERS.push_back(checkerTemplate(art, true, i, assist));
+    checkers->PLAYER2_IN_GAME_CHECKERS.push_back(checkerTemplate(art, false, i, assist));
+  }
+  assist->pipes = pipes;
+  assist->manager = manager;
+}
+
+void Builder::buildDice() {
+  Node& parent = board->createChild("DiceParent_Controller");
+  // Dice one and two on their places; the third and fourth of a double to their left, where
+  // the roll button stood (it is hidden once the roll has ended).
+  const Vec2 d0 = local(L.dieCentre[0]), d1 = local(L.dieCentre[1]);
+  const float step = d1.x - d0.x;
+  std::array<Vec2, 4> base{d0, d1, {d0.x - 2 * step, d0.y}, {d0.x - step, d0.y}};
+  for (int i = 0; i < 4; ++i) {
+    Node& die = parent.createChild("Dice_" + std::to_string(i + 1));
+    die.setLocalPosition({base[static_cast<size_t>(i)].x, base[static_cast<size_t>(i)].y, 0});
+    auto& sr = die.addComponent<eng::SpriteRenderer>();
+    sr.pixelsPerUnit = 1;
+    die.addComponent<bg::DiceID>();
+    if (i >= 2) die.setActive(false);
+  }
+  auto& roll = parent.addComponent<eng::Animation>();
+  roll.tracks.push_back(diceTumble(art, base));
+  roll.length = kRollSeconds;
+  roll.setEnabled(false);
+  parent.addComponent<eng::AudioSource>().clip = sounds().diceRoll;
+  auto& dice = parent.addComponent<bg::RollTheDice_Controller>();
+  dice.allDiceNumbers = art->dieFaces;
+  dice.GP_ManagerObj = managerNode;
+  roll.onEnd = [w = dice.weakAs<bg::RollTheDice_Controller>()] {
+    if (auto* d = w.get()) d->OnDiceRoll_AnimationEnd();
+  };
+
+  ButtonSpec spec{art->rollButton, art->rollButtonPressed, "ROLL", text_size::kButton + 3, palette::kRollInk, nullptr,
+                  rollButtonTextCentre(ui_size::kRollButton)};
+  Node& rollBtn = addButton(*board, "RollButton", local(L.rollButton.center()), spec, [d = &dice] { d->RollThe_Dice(); });
+  rollBtn.setActive(false);
+  dice.rollDiceBtn = &rollBtn;
+
+  manager->DiceRollObject = &parent;
+}
+
+void Builder::buildTopPanel() {
+  Node& panel = canvas->createChild("TopPanel");
+  eng::RectTransform r;
+  r.anchorMin = {0, 1};
+  r.anchorMax = {1, 1};
+  r.pivot = {0.5f, 1};
+  r.anchoredPosition = {0, 0};
+  r.sizeDelta = {0, 60};
+  panel.setRect(r);
+  Node& bar = addImage(panel, "Bar", art->topBar, {0, 0});
+  if (auto* fit = canvas->getComponent<ScreenFit>()) fit->topBar = &bar;
+
+  auto anchorTo = [](Node& n, float ax, float x) {
+    eng::RectTransform rt = *n.rectOrNull();
+    rt.anchorMin = rt.anchorMax = {ax, 0.5f};
+    rt.anchoredPosition = {x, 0};
+    n.setRect(rt);
+  };
+  ButtonSpec round{art->roundButton, art->roundButtonPressed, "", 0, palette::kWhite, art->iconMenu, {0, 0}};
+  Node& menuBtn = addButton(panel, "MenuButton", {0, 0}, round, [u = ui] {
+    if (Node* m = u->engine().findNode("MenuDB")) u->OpenDB(m);
+  });
+  anchorTo(menuBtn, 0, 40);
+
+  ButtonSpec soundSpec{art->roundButton, art->roundButtonPressed, "", 0, palette::kWhite, art->iconSoundOn, {0, 0}};
+  Node& soundBtn = addButton(panel, "SoundButton", {0, 0}, soundSpec, {});
+  anchorTo(soundBtn, 1, -40);
+  auto& sw = soundBtn.addComponent<SoundSwitch>();
+  sw.icon = soundBtn.find("Icon")->getComponent<eng::ImageWidget>();
+  sw.onIcon = art->iconSoundOn;
+  sw.offIcon = art->iconSoundOff;
+  soundBtn.getComponent<eng::Button>()->onClick = [s = &sw] { s->Toggle(); };
+
+  // The two players' plates: the plate (tinted by the turn manager), child 1 the turn marker
+  // (a glowing rim and a gold dot, shown only on that side's turn), the checker image and the
+  // name.
+  eng::TextLabel* names[2] = {nullptr, nullptr};
+  eng::ImageWidget* checkerImgs[2] = {nullptr, nullptr};
+  Node* plates[2] = {nullptr, nullptr};
+  const float plateW = ui_size::kPlate.x;
+  for (int s = 0; s < 2; ++s) {
+    const float dir = s == 0 ? -1.0f : 1.0f;  // outer side of the plate
+    Node& plate = addImage(panel, s == 0 ? "Player1TurnShow" : "Player2TurnShow", art->plate, {dir * 190, 0});
+    plate.createChild("Slot").setRect(eng::RectTransform::centered({0, 0}, {0, 0}));
+    Node& marker = addImage(plate, "TurnMarker", art->plateActive, {0, 0});
+    addImage(marker, "Dot", art->marker, {-dir * (plateW / 2 - 24), 0});
+    marker.setActive(false);
+    Node& chk = addImage(plate, "CheckerImg", art->checkers[static_cast<size_t>(s)], {dir * (plateW / 2 - 26), 0});
+    chk.setLocalScale({0.72f, 0.72f, 1});
+    checkerImgs[s] = chk.getComponent<eng::ImageWidget>();
+    names[s] = &addLabel(plate, "Name", s == 0 ? "Me" : "CPU", {dir * 8, 0}, {plateW - 110, 40}, text_size::kButton,
+                         true, palette::kCream);
+    plates[s] = &plate;
+  }
+  manager->Player1TurnShow_Obj = plates[0];
+  manager->Player2TurnShow_Obj = plates[1];
+  ui->Player1Text = names[0];
+  ui->Player2Text = names[1];
+  ui->DummyTurnshowPlayer1_Img = checkerImgs[0];
+  ui->DummyTurnshowPlayer2_Img = checkerImgs[1];
+}
+
+void Builder::buildDialogs() {
+  using namespace ui_size;
+  const Vec2 centre{0, 10};
+  const float band = kTitleBand;
+  auto bodyTop = [band](Vec2 size) { return size.y / 2 - band; };
+
+  // No move: shown by the checker controller for 1.5 s (it plays its own sound).
+  {
+    Dialog d = addDialog(*canvas, "NoMovesDialoge", art->noMovePanel, art->dim, kNoMovePanel, band, "No moves", centre);
+    addLabel(*d.panel, "Text", "No checker can move with these dice.\nThe turn passes.", {0, bodyTop(kNoMovePanel) - 66},
+             {kNoMovePanel.x - 40, 90}, text_size::kBody, false, palette::kInk);
+    checkers->noMovesDialogeBox = d.root;
+  }
+
+  // Toss: child 0 the panel, whose child 1 names the winner of the opening roll.
+  {
+    Dialog d = addDialog(*canvas, "PlayerTurnDb", art->tossPanel, art->dim, kTossPanel, band, "Opening roll", centre);
+    addLabel(*d.panel, "Winner", "", {0, bodyTop(kTossPanel) - 40}, {kTossPanel.x - 40, 44}, text_size::kButton + 3,
+             true, palette::kInk);
+    addButton(*d.panel, "OkButton", {0, -kTossPanel.y / 2 + 44}, primary("OK"), [u = ui] { u->onOkClicked(); });
+    d.root->getComponent<DialogPop>()->chime = sounds().dialogOpen;
+    ui->PlayerTurnDb = d.root;
+  }
+
+  // In-game menu: a drop-down under the menu button; a press anywhere else closes it.
+  Node& menu = canvas->createChild("MenuDB");
+  {
+    menu.setRect(eng::RectTransform::stretch());
+    auto& catcher = menu.addComponent<eng::ImageWidget>();
+    catcher.color = {0, 0, 0, 0};
+    menu.addComponent<eng::Button>().onClick = [u = ui, m = &menu] { u->OpenDB(m); };
+    Node& panel = addImage(menu, "Panel", art->menuPanel, {0, 0}, true);
+    eng::RectTransform pr = *panel.rectOrNull();
+    pr.anchorMin = pr.anchorMax = {0, 1};
+    pr.pivot = {0, 1};
+    pr.anchoredPosition = {16 - kPanelShadowMargin, -66 + kPanelShadowMargin};
+    panel.setRect(pr);
+    const float x = kPanelShadowMargin + kMenuPanel.x / 2;
+    const float gap = (kMenuPanel.y - 4 * kMenuItem.y) / 5;
+    auto itemY = [&](int i) { return -(kPanelShadowMargin + gap + kMenuItem.y / 2 + i * (kMenuItem.y + gap)); };
+    auto item = [&](int i, const std::string& name, const std::string& text, eng::ImageRef icon,
+                    std::function<void()> fn) -> Node& {
+      ButtonSpec spec{art->menuItem, art->menuItemPressed, text, text_size::kButton, palette::kWhite, icon, {0, 0}};
+      return addButton(panel, name, {x, itemY(i)}, spec, std::move(fn));
+    };
+    item(0, "StatisticsItem", "Statistics", art->iconStats, [u = ui, m = &menu] {
+      u->CloseDB(m);
+      if (Node* s = u->engine().findNode("StatisticsDialoge")) u->OpenDB(s);
+    });
+    Node& soundItem = item(1, "SoundItem", "Sound: On", art->iconSoundOn, {});
+    auto& sw = soundItem.addComponent<SoundSwitch>();
+    sw.icon = soundItem.find("Icon")->getComponent<eng::ImageWidget>();
+    sw.label = soundItem.find("Label")->getComponent<eng::TextLabel>();
+    sw.onIcon = art->iconSoundOn;
+    sw.offIcon = art->iconSoundOff;
+    soundItem.getComponent<eng::Button>()->onClick = [s = &sw] { s->Toggle(); };
+    item(2, "ModeSelectionItem", "Mode selection", art->iconBack, [u = ui] { u->BackToModeSelection(); });
+    item(3, "QuitItem", "Quit", art->iconQuit, [u = ui] { u->APPLICATION_CLOSE(); });
+    auto& pop = menu.addComponent<DialogPop>();
+    pop.panel = &panel;
+    pop.fromScale = 0.9f;
+    pop.duration = 0.14f;
+    menu.setActive(false);
+  }
+
+  // Winner: the turn manager writes both labels and opens it.
+  {
+    Dialog d = addDialog(*canvas, "WiningDialoge", art->winPanel, art->dim, kWinPanel, band, "", centre);
+    auto& mesg = addLabel(*d.panel, "WiningMesg", "", {0, kWinPanel.y / 2 - band / 2}, {kWinPanel.x - 40, band},
+                          text_size::kTitle, true, palette::kCream);
+    addImage(*d.panel, "Trophy", art->trophy, {0, bodyTop(kWinPanel) - 50});
+    auto& text = addLabel(*d.panel, "WiningText", "", {0, bodyTop(kWinPanel) - 112}, {kWinPanel.x - 40, 44},
+                          text_size::kTitle, true, palette::kInk);
+    const float by = -kWinPanel.y / 2 + 50;
+    ButtonSpec replay = primary("Replay");
+    replay.icon = art->iconReplay;
+    addButton(*d.panel, "ReplayButton", {-110, by}, replay, [u = ui] { u->RePlayGame(); });
+    addButton(*d.panel, "ModeSelectionButton", {110, by}, secondary("Mode selection"),
+              [u = ui] { u->BackToModeSelection(); });
+    d.root->getComponent<DialogPop>()->chime = sounds().dialogOpen;
+    manager->WiningDialoge = d.root;
+    manager->WiningMesg = &mesg;
+    manager->WiningText = &text;
+    ui->WiningDialoge = d.root;
+  }
+
+  // Statistics: a small table, two rows (the sides with their checker images) and four
+  // columns; StatisTics_Script fills it each time it opens.
+  Dialog stats = addDialog(*canvas, "StatisticsDialoge", art->statsPanel, art->dim, kStatsPanel, band, "Statistics", centre);
+  {
+    Node& p = *stats.panel;
+    const float left = -kStatsPanel.x / 2 + 24, right = kStatsPanel.x / 2 - 24;
+    const float sideW = 150;
+    const float colW = (right - left - sideW) / 4;
+    auto colX = [&](int c) { return left + sideW + colW * (c + 0.5f); };
+    const float headY = bodyTop(kStatsPanel) - 40;
+    const char* heads[4] = {"Opening\nrolls won", "Dice\nrolls", "Checkers\nhit", "Games\nwon"};
+    for (int c = 0; c < 4; ++c)
+      addLabel(p, "Head" + std::to_string(c), heads[c], {colX(c), headY}, {colW - 6, 46}, text_size::kSmall, true,
+               palette::kMuted);
+    const bool multi = App::gamePlayMode == App::PlayMode::MULTI_PLAYER;
+    const char* rowNames[2] = {multi ? "P1" : "CPU", multi ? "P2" : "Me"};
+    auto& script = stats.root->addComponent<bg::StatisTics_Script>();
+    eng::TextLabel* cells[2][4]{};
+    Node* rowImgs[2]{};
+    for (int row = 0; row < 2; ++row) {
+      const float y = headY - 68 - row * 66.0f;
+      addImage(p, "RowBand" + std::to_string(row + 1), art->tableRowBand, {0, y});
+      Node& img = addImage(p, "Row" + std::to_string(row + 1) + "Img", art->checkers[static_cast<size_t>(row == 0 ? 1 : 0)],
+                           {left + 30, y});
+      img.setLocalScale({0.8f, 0.8f, 1});
+      rowImgs[row] = &img;
+      addLabel(p, "Row" + std::to_string(row + 1) + "Name", rowNames[row], {left + 100, y}, {80, 40}, text_size::kButton,
+               true, palette::kInk, eng::TextAlign::Left);
+      for (int c = 0; c < 4; ++c)
+        cells[row][c] = &addLabel(p, "Cell" + std::to_string(row + 1) + std::to_string(c), "0", {colX(c), y}, {colW, 44},
+                                  text_size::kTitle - 2, true, palette::kInk);
+    }
+    script.PlayerI = rowImgs[0];
+    script.Player2 = rowImgs[1];
+    script.PlayerShowSpite = {art->checkers[1], art->checkers[0], art->checkers[0], art->checkers[1]};
+    script.GamePlayManager = managerNode;
+    script.TotalDiceWiningText_P1 = cells[0][0];
+    script.TotalDiceWiningText_P2 = cells[1][0];
+    script.TotalDiceRoll_P1 = cells[0][1];
+    script.TotalDiceRoll_P2 = cells[1][1];
+    script.TotalKillCheckers_P1 = cells[0][2];
+    script.TotalKillCheckers_P2 = cells[1][2];
+    script.TotalPlayerWinin_P1 = cells[0][3];
+    script.TotalPlayerWinin_P2 = cells[1][3];
+    const float by = -kStatsPanel.y / 2 + 46;
+    addButton(p, "ResetButton", {-110, by}, secondary("Reset"), [u = ui] { u->RestStateValu_Fun(); });
+    ButtonSpec close = primary("Close");
+    addButton(p, "CloseButton", {110, by}, close, [u = ui, root = stats.root] { u->CloseDB(root); });
+    stats.root->getComponent<DialogPop>()->chime = sounds().dialogOpen;
+    ui->StatisticsDialoge = stats.root;
+    auto& sideArt = uiNode->addComponent<StatisticsSideArt>();
+    sideArt.stats = &script;
+    sideArt.side1 = ui->DummyTurnshowPlayer1_Img;
+    sideArt.side2 = ui->DummyTurnshowPlayer2_Img;
+  }
+
+  // Reset confirmation.
+  {
+    Dialog d = addDialog(*canvas, "ResetPlayerPrefabWarningDialoge", art->resetPanel, art->dim, kResetPanel, band,
+                         "Reset statistics", centre);
+    addLabel(*d.panel, "Text", "Delete every statistic of both modes?\nThis cannot be undone.",
+             {0, bodyTop(kResetPanel) - 52}, {kResetPanel.x - 40, 70}, text_size::kBody, false, palette::kInk);
+    const float by = -kResetPanel.y / 2 + 46;
+    addButton(*d.panel, "YesButton", {-110, by}, secondary("Yes"), [u = ui] { u->ResetPlayerPrePref_Value(); });
+    addButton(*d.panel, "NoButton", {110, by}, primary("No"), [u = ui, root = d.root, s = stats.root] {
+      u->CloseDB(root);
+      u->OpenDB(s);
+    });
+    ui->ResetPlayerPrefabWarningDialoge = d.root;
+  }
+}
+
+void Builder::build() {
+  Node& root = scene.root();
+  eng::Engine* eng = eng::Engine::current();
+  const float sw = eng ? static_cast<float>(eng->screen().width()) : 1280;
+  const float sh = eng ? static_cast<float>(eng->screen().height()) : 720;
+
+  Node& camNode = root.createChild("Main Camera");
+  auto& cam = camNode.addComponent<eng::Camera>();
+  cam.background = eng::Color::rgb8(12, 16, 14);
+  camNode.addComponent<eng::AudioListener>();
+
+  Node& bgNode = root.createChild("GamePlayBg");
+  auto& bgSprite = bgNode.addComponent<eng::SpriteRenderer>();
+  bgSprite.sprite = art->backgrounds[0];
+  bgSprite.pixelsPerUnit = 1;
+
+  root.createChild("MySounds").addComponent<eng::AudioSource>();
+
+  logic = &root.createChild("Logic");
+  managerNode = &logic->createChild("GamePlayManager");
+  checkerNode = &logic->createChild("CheckersController");
+  pipeNode = &logic->createChild("PipeController");
+  uiNode = &logic->createChild("UIController");
+  pipes = &pipeNode->addComponent<bg::Pipe_PointsController>();
+  checkers = &checkerNode->addComponent<bg::CheckerController>();
+  ui = &uiNode->addComponent<bg::UIGamePlay_Controller>();
+
+  Node& cv = root.createChild("Canvas");
+  cv.addComponent<eng::Canvas>();
+  auto& scaler = cv.addComponent<eng::CanvasScaler>();
+  scaler.referenceResolution = {1280, 720};
+  auto& fit = cv.addComponent<ScreenFit>();
+  fit.scaler = &scaler;
+  fit.camera = &cam;
+  fit.background = &bgNode;
+  fit.boardCentreY = L.frame.center().y;
+  fit.topPanelHeight = L.topPanel.h;
+  canvas = &cv;
+
+  buildBoard();
+  fit.boardGroup = board->parent();
+  // The manager goes after the board so its fields can point at what was just built; its
+  // creation hook runs only once the whole scene stands.
+  manager = &managerNode->addComponent<bg::GamePlayManager_Backgammon>();
+  pipes->GamePlayManager_Backgammon_Script = manager;
+  assist->manager = manager;
+  manager->checkerController_obMnager = checkerNode;
+  manager->PointsController_ObjManager = pipeNode;
+  manager->Gamplay_UIObj = uiNode;
+  buildDice();
+  buildTopPanel();
+  buildDialogs();
+
+  ui->DialoOpenSound = sounds().dialogOpen;
+  ui->Board = board;
+  ui->GamePlayBg = &bgNode;
+  ui->BoardSprite = art->boards;
+  ui->BackgroundSp = art->backgrounds;
+  ui->DiceDumSprite.assign(art->checkers.begin(), art->checkers.end());
+
+  fit.apply(sw, sh);
+}
+
+}  // namespace
+
+void buildGameScene(eng::Scene& scene) {
+  eng::Engine* eng = eng::Engine::current();
+  const float sw = eng ? static_cast<float>(eng->screen().width()) : 1280;
+  const float sh = eng ? static_cast<float>(eng->screen().height()) : 720;
+  Builder b{scene, gameArtFor(canvasScaleFor(sw, sh))};
+  b.build();
+}
+
+}  // namespace content

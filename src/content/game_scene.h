@@ -1,0 +1,24 @@
+#pragma once
+// The game scene (build index 3): the board with its 24 points, two trays and two bars, the
+// thirty checkers' templates, the dice with their tumbling roll and the roll button, the top
+// panel (menu, both players' plates with their turn markers, sound), and the dialogs: toss,
+// no move, winner, in-game menu ("MenuDB"), statistics and the reset confirmation. The game's
+// components find one another by the node names below and by the fields set here.
+//
+// Node names relied on: "GamePlayManager", "CheckersController", "PipeController",
+// "DiceParent_Controller", "Board", "Point_0".."Point_23", "Bar_Player1", "Bar_Player2",
+// "BearOff_Player1", "BearOff_Player2", "MySounds", "MenuDB". Also named for tests and tools:
+// "RollButton", "MenuButton", "SoundButton", "Player1TurnShow", "Player2TurnShow",
+// "PlayerTurnDb", "NoMovesDialoge", "WiningDialoge", "StatisticsDialoge",
+// "ResetPlayerPrefabWarningDialoge", "UIController", "GamePlayBg", "Main Camera", "Canvas".
+//
+// The art is painted for the screen size the scene is built at (engine screen()) and cached
+// per resolution.
+
+#include "platform/scene/scene.h"
+
+namespace content {
+
+void buildGameScene(eng::Scene& scene);
+
+}  // namespace content

@@ -1,0 +1,355 @@
+// The real game scene on the headless engine: its wiring, the opening position as drawn on
+// the board, and a person's presses going through the real controls.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "content/game_art.h"
+#include "content/scenes.h"
+#include "game/app_controller_back_gammon.h"
+#include "game/checker.h"
+#include "game/checker_controller.h"
+#include "game/dice_id.h"
+#include "game/game_play_manager_backgammon.h"
+#include "game/pipe_points_controller.h"
+#include "game/point_pipes.h"
+#include "game/pos_provider.h"
+#include "game/roll_the_dice_controller.h"
+#include "game/statics.h"
+#include "platform/render/animation.h"
+#include "platform/render/canvas.h"
+#include "platform/render/graphics.h"
+#include "support/harness.h"
+#include "ui/statis_tics_script.h"
+#include "ui/ui_game_play_controller.h"
+#include "platform/audio/audio_source.h"
+
+namespace {
+
+using App = bg::AppController_BackGammon;
+using testing_support::Harness;
+
+struct GameScene {
+  Harness h;
+  explicit GameScene(App::PlayMode mode, int w = 1280, int hgt = 720) {
+    bg::resetAllStatics();
+    App::gamePlayMode = mode;
+    h.renderer.setSize(w, hgt);
+    h.screen.setSize(w, hgt);
+    h.engine->setScenes(content::makeSceneTable({}));
+    h.engine->loadScene(3);
+    h.step(2);
+  }
+  ~GameScene() { bg::resetAllStatics(); }
+
+  eng::Node& node(const std::string& name) {
+    eng::Node* n = h.engine->findNode(name);
+    if (!n) ADD_FAILURE() << "no node " << name;
+    return *n;
+  }
+  bg::Pipe_PointsController& pipes() { return *node("PipeController").getComponent<bg::Pipe_PointsController>(); }
+  bg::CheckerController& checkers() { return *node("CheckersController").getComponent<bg::CheckerController>(); }
+  eng::Node& dice() { return node("DiceParent_Controller"); }
+  bool rolling() { return dice().getComponent<eng::Animation>()->enabled(); }
+
+  // Presses the roll button and lets the tumble end; the toss dialog is closed by its OK.
+  void rollByButton() {
+    h.tapNode(node("RollButton"));
+    ASSERT_TRUE(rolling());
+    while (rolling()) h.step();
+    h.step();
+    if (node("PlayerTurnDb").activeSelf()) h.tapNode(*node("PlayerTurnDb").find("OkButton"));
+  }
+  std::vector<bg::Checker*> marked() {
+    std::vector<bg::Checker*> out;
+    for (eng::Node* n : h.engine->findNodesWithTag("PLAYER_1"))
+      if (auto* c = n->getComponent<bg::Checker>(); c && c->isCheckerActivate) out.push_back(c);
+    for (eng::Node* n : h.engine->findNodesWithTag("PLAYER_2"))
+      if (auto* c = n->getComponent<bg::Checker>(); c && c->isCheckerActivate) out.push_back(c);
+    return out;
+  }
+  std::vector<eng::Node*> highlightedPoints() {
+    std::vector<eng::Node*> out;
+    auto& p = pipes();
+    std::vector<eng::Node*> all = p.all_Pipes;
+    all.push_back(p.player1BearOffBoard);
+    all.push_back(p.player2BearOffBoard);
+    for (eng::Node* n : all)
+      if (n->getComponent<bg::Point_Pipes>()->isPointActivate) out.push_back(n);
+    return out;
+  }
+  eng::Rect screenRect(const eng::Node& n) {
+    const eng::Canvas* cv = node("Canvas").getComponent<eng::Canvas>();
+    const eng::Affine2 m = n.localToWorld();
+    const eng::Rect r = n.localRect();
+    const eng::Vec2 a = cv->toScreen(m.apply({r.x, r.y})), b = cv->toScreen(m.apply({r.x + r.w, r.y + r.h}));
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+  }
+};
+
+TEST(GameScene, EveryNodeTheComponentsFindByNameExists) {
+  GameScene g(App::PlayMode::AI);
+  for (const char* name : {"GamePlayManager", "CheckersController", "PipeController", "DiceParent_Controller", "Board",
+                           "Bar_Player1", "Bar_Player2", "BearOff_Player1", "BearOff_Player2", "MySounds", "MenuDB"})
+    EXPECT_NE(g.h.engine->findNode(name), nullptr) << name;
+  EXPECT_NE(g.node("MySounds").getComponent<eng::AudioSource>(), nullptr);
+  EXPECT_EQ(g.dice().childCount(), 4u);
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_NE(g.dice().child(i)->getComponent<eng::SpriteRenderer>(), nullptr);
+    EXPECT_NE(g.dice().child(i)->getComponent<bg::DiceID>(), nullptr);
+  }
+  EXPECT_NE(g.dice().getComponent<eng::AudioSource>()->clip, nullptr);
+}
+
+TEST(GameScene, PointsTraysAndBarsAreWiredInIdOrder) {
+  GameScene g(App::PlayMode::AI);
+  auto& pipes = g.pipes();
+  ASSERT_EQ(pipes.all_Pipes.size(), 24u);
+  for (int i = 0; i < 24; ++i) {
+    eng::Node* p = pipes.all_Pipes[static_cast<std::size_t>(i)];
+    EXPECT_EQ(p->name, "Point_" + std::to_string(i));
+    EXPECT_EQ(p->tag, "Point_Pipes");
+    auto* pp = p->getComponent<bg::Point_Pipes>();
+    ASSERT_NE(pp, nullptr);
+    EXPECT_EQ(pp->Getpipe_Id(), i);
+    EXPECT_GE(pp->checkerLocalPosArry.size(), 5u);
+    EXPECT_FALSE(p->getComponent<eng::ImageWidget>()->enabled()) << "highlight shown at start on " << i;
+    EXPECT_NE(p->getComponent<eng::Animation>(), nullptr);
+  }
+  ASSERT_EQ(pipes.homeBoardPipes_player1.size(), 6u);
+  ASSERT_EQ(pipes.homeBoardPipes_player2.size(), 6u);
+  for (int k = 0; k < 6; ++k) {
+    EXPECT_EQ(pipes.homeBoardPipes_player1[static_cast<std::size_t>(k)], pipes.all_Pipes[static_cast<std::size_t>(18 + k)]);
+    EXPECT_EQ(pipes.homeBoardPipes_player2[static_cast<std::size_t>(k)], pipes.all_Pipes[static_cast<std::size_t>(k)]);
+  }
+  EXPECT_EQ(pipes.player1BearOffBoard, &g.node("BearOff_Player1"));
+  EXPECT_EQ(pipes.player2BearOffBoard, &g.node("BearOff_Player2"));
+  EXPECT_EQ(g.checkers().bearofPlayer1, pipes.player1BearOffBoard);
+  EXPECT_EQ(g.checkers().bearoffPlayer2, pipes.player2BearOffBoard);
+  EXPECT_EQ(pipes.player1BearOffBoard->tag, "BEAROFF_1");
+  EXPECT_EQ(pipes.player2BearOffBoard->tag, "BEAROFF_2");
+  for (eng::Node* t : {pipes.player1BearOffBoard, pipes.player2BearOffBoard})
+    EXPECT_GE(t->getComponent<bg::Point_Pipes>()->checkerLocalPosArry.size(), 5u);
+  for (const char* bar : {"Bar_Player1", "Bar_Player2"}) {
+    auto* pos = g.node(bar).getComponent<bg::PosProvider>();
+    ASSERT_NE(pos, nullptr);
+    ASSERT_GE(pos->ParentChiledPostion.size(), 5u);
+    for (const eng::Vec3& s : pos->ParentChiledPostion) EXPECT_EQ(s.x, 0.0f);  // a bar flight aims at x = 0
+  }
+  EXPECT_EQ(g.checkers().PLAYER1_IN_GAME_CHECKERS.size(), 15u);
+  EXPECT_EQ(g.checkers().PLAYER2_IN_GAME_CHECKERS.size(), 15u);
+}
+
+// Thirty checkers in the standard opening position, and the board reads the way a player at
+// the bottom expects: side one's home board bottom right next to its tray, stacks growing from
+// the edge towards the middle.
+TEST(GameScene, OpeningPositionIsStandardAndDrawnTheRightWayUp) {
+  GameScene g(App::PlayMode::MULTI_PLAYER);
+  auto& pipes = g.pipes();
+  std::map<int, std::pair<int, int>> counts;  // id -> (side one, side two)
+  int total = 0;
+  for (int id = 0; id < 24; ++id) {
+    eng::Node* p = pipes.all_Pipes[static_cast<std::size_t>(id)];
+    for (std::size_t k = 0; k < p->childCount(); ++k) {
+      ++total;
+      (p->child(k)->tag == "PLAYER_1" ? counts[id].first : counts[id].second)++;
+    }
+  }
+  EXPECT_EQ(total, 30);
+  const std::map<int, std::pair<int, int>> expected{{0, {2, 0}},  {11, {5, 0}}, {16, {3, 0}}, {18, {5, 0}},
+                                                    {23, {0, 2}}, {12, {0, 5}}, {7, {0, 3}},  {5, {0, 5}}};
+  EXPECT_EQ(counts, expected);
+
+  const eng::Rect board = g.screenRect(g.node("Board"));
+  const eng::Vec2 mid = board.center();
+  for (int id = 18; id < 24; ++id) {
+    const eng::Rect r = g.screenRect(*pipes.all_Pipes[static_cast<std::size_t>(id)]);
+    EXPECT_GT(r.center().x, mid.x) << id;
+    EXPECT_GT(r.center().y, mid.y) << id;  // screen y grows downwards
+  }
+  const eng::Rect tray1 = g.screenRect(g.node("BearOff_Player1")), tray2 = g.screenRect(g.node("BearOff_Player2"));
+  EXPECT_GT(tray1.center().y, mid.y);
+  EXPECT_LT(tray2.center().y, mid.y);
+  EXPECT_GT(tray1.x, g.screenRect(*pipes.all_Pipes[23]).x);
+  // Point 18's five checkers climb from the bottom edge towards the middle line.
+  eng::Node* p18 = pipes.all_Pipes[18];
+  float lastY = 1e9f;
+  for (std::size_t k = 0; k < p18->childCount(); ++k) {
+    const float y = eng::screenPointOf(*p18->child(k)).y;
+    EXPECT_LT(y, lastY);
+    lastY = y;
+  }
+  EXPECT_GT(eng::screenPointOf(*p18->child(0)).y, mid.y);
+}
+
+TEST(GameScene, RollButtonStartsTheRollAndTheValuesArriveAfterTheTumble) {
+  GameScene g(App::PlayMode::MULTI_PLAYER);
+  eng::Node& button = g.node("RollButton");
+  ASSERT_TRUE(button.activeInHierarchy());
+  g.h.tapNode(button);
+  ASSERT_TRUE(g.rolling());
+  // While tumbling the faces change and the dice turn.
+  auto* face = g.dice().child(0)->getComponent<eng::SpriteRenderer>();
+  std::vector<const eng::Image*> seen;
+  bool turned = false;
+  for (int i = 0; i < 30 && g.rolling(); ++i) {
+    if (seen.empty() || seen.back() != face->sprite.get()) seen.push_back(face->sprite.get());
+    turned = turned || g.dice().child(0)->localRotation() != 0.0f;
+    g.h.step();
+  }
+  EXPECT_GE(seen.size(), 4u);
+  EXPECT_TRUE(turned);
+  while (g.rolling()) g.h.step();
+  EXPECT_FALSE(button.activeSelf());
+  auto* roller = g.dice().getComponent<bg::RollTheDice_Controller>();
+  const int a = g.dice().child(0)->getComponent<bg::DiceID>()->diceIDValue;
+  const int b = g.dice().child(1)->getComponent<bg::DiceID>()->diceIDValue;
+  EXPECT_GE(a, 1);
+  EXPECT_LE(a, 6);
+  EXPECT_GE(b, 1);
+  EXPECT_LE(b, 6);
+  EXPECT_NE(a, b);  // the opening roll never ties
+  EXPECT_EQ(face->sprite, roller->allDiceNumbers[static_cast<std::size_t>(a - 1)]);
+  EXPECT_EQ(g.dice().child(0)->localRotation(), 0.0f);
+  g.h.step();
+  eng::Node& toss = g.node("PlayerTurnDb");
+  EXPECT_TRUE(toss.activeSelf());
+  EXPECT_NE(toss.child(0)->child(1)->getComponent<eng::TextLabel>()->text.find("Win Toss"), std::string::npos);
+}
+
+TEST(GameScene, APressOnAMarkedCheckerThenOnAHighlightedPointMovesIt) {
+  GameScene g(App::PlayMode::MULTI_PLAYER);
+  g.rollByButton();
+  EXPECT_FALSE(g.node("PlayerTurnDb").activeSelf());
+  auto marked = g.marked();
+  ASSERT_FALSE(marked.empty());
+  bg::Checker* checker = marked.front();
+  EXPECT_TRUE(checker->node().child(1)->activeSelf()) << "a movable checker shows its ring";
+  g.h.tapNode(checker->node());
+  auto targets = g.highlightedPoints();
+  ASSERT_FALSE(targets.empty());
+  EXPECT_TRUE(targets.front()->getComponent<eng::ImageWidget>()->enabled());
+  eng::Node* target = targets.front();
+  const std::size_t before = target->childCount();
+  // The press lands on the point's centre, which may be covered by checkers already there.
+  g.h.tapNode(*target);
+  EXPECT_EQ(checker->node().parent(), target);
+  EXPECT_EQ(target->childCount(), before + 1);
+  EXPECT_TRUE(g.highlightedPoints().empty());
+  g.h.advance(1.5f);
+  EXPECT_FALSE(checker->isFlying());
+  EXPECT_EQ(checker->node().parent(), target);
+}
+
+TEST(GameScene, APressOnTheBoardTakesASelectionBack) {
+  GameScene g(App::PlayMode::MULTI_PLAYER);
+  g.rollByButton();
+  auto marked = g.marked();
+  ASSERT_FALSE(marked.empty());
+  const std::size_t movable = marked.size();
+  g.h.tapNode(marked.front()->node());
+  ASSERT_FALSE(g.highlightedPoints().empty());
+  // The bar is part of the board image and holds no checker at the start.
+  g.h.tap(eng::screenPointOf(g.node("Bar_Player1")));
+  EXPECT_TRUE(g.highlightedPoints().empty());
+  EXPECT_EQ(g.marked().size(), movable);
+}
+
+TEST(GameScene, MenuButtonTogglesTheMenuAndStatisticsShowZeros) {
+  GameScene g(App::PlayMode::MULTI_PLAYER);
+  eng::Node& menu = g.node("MenuDB");
+  EXPECT_FALSE(menu.activeSelf());
+  g.h.tapNode(g.node("MenuButton"));
+  EXPECT_TRUE(menu.activeSelf());
+  g.h.tapNode(g.node("MenuButton"));
+  EXPECT_FALSE(menu.activeSelf());
+
+  g.h.tapNode(g.node("MenuButton"));
+  g.h.tapNode(*menu.find("StatisticsItem"));
+  EXPECT_FALSE(menu.activeSelf());
+  eng::Node& stats = g.node("StatisticsDialoge");
+  ASSERT_TRUE(stats.activeSelf());
+  auto* s = stats.getComponent<bg::StatisTics_Script>();
+  for (eng::TextLabel* l : {s->TotalDiceWiningText_P1, s->TotalDiceWiningText_P2, s->TotalDiceRoll_P1, s->TotalDiceRoll_P2,
+                            s->TotalKillCheckers_P1, s->TotalKillCheckers_P2, s->TotalPlayerWinin_P1, s->TotalPlayerWinin_P2})
+    EXPECT_EQ(l->text, "0");
+  // The rows show the checkers of the theme this game was dealt.
+  EXPECT_EQ(s->PlayerI->getComponent<eng::ImageWidget>()->image,
+            g.node("Player1TurnShow").find("CheckerImg")->getComponent<eng::ImageWidget>()->image);
+}
+
+TEST(GameScene, ResetAsksFirstAndNoReturnsToTheStatistics) {
+  GameScene g(App::PlayMode::MULTI_PLAYER);
+  g.h.prefs->setInt("PLAYER_1MULTI_PLAYERPW", 4);
+  eng::Node& stats = g.node("StatisticsDialoge");
+  eng::Node& warn = g.node("ResetPlayerPrefabWarningDialoge");
+  stats.setActive(true);
+  g.h.step();
+  EXPECT_EQ(stats.getComponent<bg::StatisTics_Script>()->TotalPlayerWinin_P1->text, "4");
+  g.h.tapNode(*stats.find("ResetButton"));
+  EXPECT_TRUE(warn.activeSelf());
+  EXPECT_FALSE(stats.activeSelf());
+  g.h.tapNode(*warn.find("NoButton"));
+  EXPECT_FALSE(warn.activeSelf());
+  EXPECT_TRUE(stats.activeSelf());
+  EXPECT_EQ(g.h.prefs->getInt("PLAYER_1MULTI_PLAYERPW"), 4);
+  g.h.tapNode(*stats.find("ResetButton"));
+  g.h.tapNode(*warn.find("YesButton"));
+  EXPECT_FALSE(g.h.prefs->hasKey("PLAYER_1MULTI_PLAYERPW"));
+  EXPECT_TRUE(stats.activeSelf());
+  EXPECT_EQ(stats.getComponent<bg::StatisTics_Script>()->TotalPlayerWinin_P1->text, "0");
+}
+
+TEST(GameScene, BothSoundSwitchesFlipTheOneSoundFlag) {
+  GameScene g(App::PlayMode::AI);
+  ASSERT_TRUE(App::isMusic);
+  g.h.tapNode(g.node("SoundButton"));
+  EXPECT_FALSE(App::isMusic);
+  g.h.tapNode(g.node("MenuButton"));
+  eng::Node& item = *g.node("MenuDB").find("SoundItem");
+  EXPECT_EQ(item.find("Label")->getComponent<eng::TextLabel>()->text, "Sound: Off");
+  g.h.tapNode(item);
+  EXPECT_TRUE(App::isMusic);
+  g.h.step();
+  EXPECT_EQ(item.find("Label")->getComponent<eng::TextLabel>()->text, "Sound: On");
+}
+
+TEST(GameScene, ReplayReusesThePaintedArt) {
+  GameScene g(App::PlayMode::AI);
+  auto* ui = g.node("UIController").getComponent<bg::UIGamePlay_Controller>();
+  const eng::Image* board0 = ui->BoardSprite[0].get();
+  EXPECT_EQ(ui->BoardSprite.size(), 3u);
+  EXPECT_EQ(ui->DiceDumSprite.size(), 4u);
+  g.h.engine->loadScene(3);
+  g.h.step(2);
+  ui = g.node("UIController").getComponent<bg::UIGamePlay_Controller>();
+  EXPECT_EQ(ui->BoardSprite[0].get(), board0);
+  EXPECT_EQ(content::gameArtFor(1.0f).get(), content::gameArtFor(1.0f).get());
+}
+
+// The whole board shows on every window shape, above the banner strip (the bottom eighth).
+TEST(GameScene, BoardFitsEveryWindowAboveTheBannerStrip) {
+  struct Case {
+    int w, h;
+  };
+  for (Case c : {Case{1280, 720}, Case{1024, 768}, Case{800, 800}, Case{1920, 1080}, Case{2560, 1080}, Case{800, 480}}) {
+    GameScene g(App::PlayMode::AI, c.w, c.h);
+    const eng::Rect r = g.screenRect(g.node("Board"));
+    const std::string at = std::to_string(c.w) + "x" + std::to_string(c.h);
+    EXPECT_GE(r.x, 0) << at;
+    EXPECT_LE(r.x + r.w, c.w + 0.5f) << at;
+    EXPECT_GE(r.y, 0) << at;
+    // The board image carries a 14-unit shadow margin that may reach into the strip.
+    EXPECT_LE(r.y + r.h - 14 * r.h / 586, c.h * 7.0f / 8.0f + 1) << at;
+    const eng::Rect top = g.screenRect(g.node("TopPanel"));
+    EXPECT_LE(top.y + top.h, r.y + 14 * r.h / 586 + 1) << at << ": the top panel covers the board";
+    // The art is painted at the resolution it is shown.
+    auto* ui = g.node("UIController").getComponent<bg::UIGamePlay_Controller>();
+    EXPECT_NEAR(ui->BoardSprite[0]->bitmap.width, r.w, 3) << at;
+  }
+}
+
+}  // namespace
