@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "game/dice_script.h"
+#include "game/data_manager.h"
+#include "game/statics.h"
 #include "ui/player_pre_manager.h"
 #include "ui/statis_tics_script.h"
 
@@ -136,6 +138,25 @@ TEST(StatisticsDialogTest, CountsLeftByAnOpeningShowInTheDialog) {
   EXPECT_EQ(stats(g)->TotalDiceRoll_P2->text, "2");
   EXPECT_EQ(stats(g)->TotalDiceWiningText_P1->text, "0");
   EXPECT_EQ(stats(g)->TotalDiceRoll_P1->text, "0");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FreshRun, ResetAllStaticsClearsTheCounterKeysAndTheLayoutInstance) {
+  testing_support::Harness h;
+  bg::PlayerPreManager::PlayerWiningKey = "PLAYER_1AIPW";
+  bg::PlayerPreManager::PlayerKillCheckerKey = "AIAIKC";
+  bg::PlayerPreManager::PlayerWininDiceKey = "AIAIDW";
+  bg::PlayerPreManager::PlayerDiceRollKey = "AIAIDR";
+  bg::DataManager::INSTANCE_DataMnager();
+  bg::resetAllStatics();
+  EXPECT_EQ(bg::PlayerPreManager::PlayerWiningKey, "");
+  EXPECT_EQ(bg::PlayerPreManager::PlayerKillCheckerKey, "");
+  EXPECT_EQ(bg::PlayerPreManager::PlayerWininDiceKey, "");
+  EXPECT_EQ(bg::PlayerPreManager::PlayerDiceRollKey, "");
+  EXPECT_EQ(bg::DataManager::INSTANCE, nullptr);
 }
 
 }  // namespace
