@@ -1,5 +1,7 @@
 #include "app/autoplay.h"
 
+#include <cstdlib>
+#include <iostream>
 #include <ostream>
 #include <sstream>
 #include <vector>
@@ -69,6 +71,9 @@ void Autoplay::fail(eng::Engine& e, const std::string& what) {
 
 void Autoplay::press(eng::Engine& e, const eng::Node& n) {
   const eng::Vec2 p = eng::screenPointOf(n);
+  if (std::getenv("BG_AUTOPLAY_TRACE"))
+    std::cerr << "t=" << e.time() << " press " << n.name << " (" << (n.parent() ? n.parent()->name : "") << ") at "
+              << p.x << "," << p.y << " lands on " << (e.topmostAt(p) ? e.topmostAt(p)->name : "nothing") << "\n";
   e.input().pushDown(p);
   e.input().pushUp(p);
   lastPressAt_ = e.time();

@@ -193,6 +193,10 @@ void Engine::scheduleCall(Component& owner, std::string name, float seconds, std
 }
 
 void Engine::cancelCalls(const Component& owner, std::string_view name) {
+  // Calls of this frame's batch that have not run yet are cancelled too.
+  if (runningCalls_)
+    for (Call& c : *runningCalls_)
+      if (c.ownerKey == &owner && c.name == name) c.fn = nullptr;
   calls_.erase(std::remove_if(calls_.begin(), calls_.end(),
                               [&](const Call& c) { return c.ownerKey == &owner && c.name == name && c.owner; }),
                calls_.end());
@@ -284,6 +288,13 @@ void slideTo(Slider& s, Vec2 p, const Canvas* canvas) {
   s.setValue(s.minValue + (s.maxValue - s.minValue) * t);
 }
 }  // namespace
+
+Node* Engine::topmostAt(Vec2 p) {
+  Node* top = nullptr;
+  if (scene_) collectHits(scene_->root(), nullptr, p, top);
+  collectHits(*persistent_, nullptr, p, top);
+  return top;
+}
 
 void Engine::deliverPointer() {
   if (!scene_) return;
@@ -386,8 +397,14 @@ void Engine::step(float dt) {
     calls_.erase(calls_.begin(), firstLater);
     std::stable_sort(due.begin(), due.end(),
                      [](const Call& a, const Call& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
-    for (auto& c : due)
-      if (c.owner && c.fn) c.fn();
+    runningCalls_ = &due;
+    for (auto& c : due) {
+      if (!c.owner || !c.fn) continue;
+      auto fn = std::move(c.fn);
+      c.fn = nullptr;
+      fn();
+    }
+    runningCalls_ = nullptr;
   }
 
   // 7. tasks

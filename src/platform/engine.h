@@ -92,6 +92,10 @@ class Engine {
   Node* findNode(std::string_view name);
   std::vector<Node*> findNodesWithTag(std::string_view tag);
 
+  // The node that a press at this screen point would land on (the topmost raycast target), or
+  // null. Scripted players and tests use it to check what they are about to press.
+  Node* topmostAt(Vec2 screenPoint);
+
   // --- frames ---
   void step(float dt);
   double time() const { return time_; }
@@ -146,6 +150,7 @@ class Engine {
   std::unique_ptr<Node> persistent_;
   std::optional<int> pendingLoad_;
   std::vector<Call> calls_;
+  std::vector<Call>* runningCalls_{nullptr};  // the batch of due calls being run
   std::vector<TaskEntry> tasks_;
   std::vector<Weak<Node>> destroyQueue_;
   std::uint64_t seq_{0};

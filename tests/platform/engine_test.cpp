@@ -314,3 +314,16 @@ TEST_F(EngineTest, AnimationRestartsWhenEnabledAndRaisesItsEndEventOnce) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(EngineTest, ACallCancelledByAnotherCallOfTheSameFrameDoesNotRun) {
+  Caller* c = nullptr;
+  scenes({{"A", [&](eng::Scene& s) { c = &s.root().createChild("c").addComponent<Caller>(); }}});
+  h.engine->loadScene(0);
+  h.step();
+  c->invoke("A", 0.1f, [&] { c->cancelInvoke("B"); });
+  c->invoke("B", 0.1f, [&] { events.push_back("B ran"); });
+  h.advance(0.5f);
+  EXPECT_TRUE(events.empty());
+}
+}  // namespace
