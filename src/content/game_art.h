@@ -19,7 +19,7 @@ namespace ui_size {
 inline constexpr eng::Vec2 kPlate{260, 44};
 inline constexpr eng::Vec2 kRollButton{132, 48};
 inline constexpr float kPanelButton = 44;
-inline constexpr eng::Vec2 kDialogButton{190, 52};
+inline constexpr eng::Vec2 kDialogButton{210, 52};
 inline constexpr eng::Vec2 kMenuItem{250, 50};
 inline constexpr eng::Vec2 kTossPanel{460, 210};
 inline constexpr eng::Vec2 kNoMovePanel{460, 190};

@@ -110,21 +110,18 @@ eng::Animation::Track ringPulse() {
     const float w = 0.5f + 0.5f * std::sin(2 * kPi * t / kPulseSeconds);
     const float s = 1.0f + 0.1f * w;
     n.setLocalScale({s, s, 1});
-    if (auto* img = n.getComponent<eng::ImageWidget>()) img->color.a = 0.6f + 0.4f * w;
+    if (auto* img = n.getComponent<eng::ImageWidget>()) img->color.a = 0.75f + 0.25f * w;
   };
 }
 
-// A highlighted point flashes by brightness only, so a highlight made invisible (legal moves
-// hidden) stays invisible.
+// A highlighted point flashes by its opacity; a highlight made invisible (legal moves hidden,
+// alpha 0) stays invisible.
 eng::Animation::Track pointFlash() {
   return [](Node& n, float t) {
+    auto* img = n.getComponent<eng::ImageWidget>();
+    if (!img || img->color.a <= 0) return;
     const float w = 0.5f + 0.5f * std::cos(2 * kPi * t / kFlashSeconds);
-    const float k = 0.62f + 0.38f * w;
-    if (auto* img = n.getComponent<eng::ImageWidget>()) {
-      img->color.r = k;
-      img->color.g = k;
-      img->color.b = k;
-    }
+    img->color.a = 0.7f + 0.3f * w;
   };
 }
 
@@ -409,9 +406,10 @@ void Builder::buildDialogs() {
     pr.pivot = {0, 1};
     pr.anchoredPosition = {16 - kPanelShadowMargin, -66 + kPanelShadowMargin};
     panel.setRect(pr);
-    const float x = kPanelShadowMargin + kMenuPanel.x / 2;
+    // Children sit relative to the panel's centre (their anchor), whatever its pivot.
+    const float x = 0;
     const float gap = (kMenuPanel.y - 4 * kMenuItem.y) / 5;
-    auto itemY = [&](int i) { return -(kPanelShadowMargin + gap + kMenuItem.y / 2 + i * (kMenuItem.y + gap)); };
+    auto itemY = [&](int i) { return kMenuPanel.y / 2 - (gap + kMenuItem.y / 2 + i * (kMenuItem.y + gap)); };
     auto item = [&](int i, const std::string& name, const std::string& text, eng::ImageRef icon,
                     std::function<void()> fn) -> Node& {
       ButtonSpec spec{art->menuItem, art->menuItemPressed, text, text_size::kButton, palette::kWhite, icon, {0, 0}};
@@ -448,8 +446,8 @@ void Builder::buildDialogs() {
     const float by = -kWinPanel.y / 2 + 50;
     ButtonSpec replay = primary("Replay");
     replay.icon = art->iconReplay;
-    addButton(*d.panel, "ReplayButton", {-110, by}, replay, [u = ui] { u->RePlayGame(); });
-    addButton(*d.panel, "ModeSelectionButton", {110, by}, secondary("Mode selection"),
+    addButton(*d.panel, "ReplayButton", {-122, by}, replay, [u = ui] { u->RePlayGame(); });
+    addButton(*d.panel, "ModeSelectionButton", {122, by}, secondary("Mode selection"),
               [u = ui] { u->BackToModeSelection(); });
     d.root->getComponent<DialogPop>()->chime = sounds().dialogOpen;
     manager->WiningDialoge = d.root;
@@ -478,7 +476,7 @@ void Builder::buildDialogs() {
     eng::TextLabel* cells[2][4]{};
     Node* rowImgs[2]{};
     for (int row = 0; row < 2; ++row) {
-      const float y = headY - 68 - row * 66.0f;
+      const float y = headY - 74 - row * 72.0f;
       addImage(p, "RowBand" + std::to_string(row + 1), art->tableRowBand, {0, y});
       Node& img = addImage(p, "Row" + std::to_string(row + 1) + "Img", art->checkers[static_cast<size_t>(row == 0 ? 1 : 0)],
                            {left + 30, y});
@@ -503,9 +501,9 @@ void Builder::buildDialogs() {
     script.TotalPlayerWinin_P1 = cells[0][3];
     script.TotalPlayerWinin_P2 = cells[1][3];
     const float by = -kStatsPanel.y / 2 + 46;
-    addButton(p, "ResetButton", {-110, by}, secondary("Reset"), [u = ui] { u->RestStateValu_Fun(); });
+    addButton(p, "ResetButton", {-122, by}, secondary("Reset"), [u = ui] { u->RestStateValu_Fun(); });
     ButtonSpec close = primary("Close");
-    addButton(p, "CloseButton", {110, by}, close, [u = ui, root = stats.root] { u->CloseDB(root); });
+    addButton(p, "CloseButton", {122, by}, close, [u = ui, root = stats.root] { u->CloseDB(root); });
     stats.root->getComponent<DialogPop>()->chime = sounds().dialogOpen;
     ui->StatisticsDialoge = stats.root;
     auto& sideArt = uiNode->addComponent<StatisticsSideArt>();
@@ -521,8 +519,8 @@ void Builder::buildDialogs() {
     addLabel(*d.panel, "Text", "Delete every statistic of both modes?\nThis cannot be undone.",
              {0, bodyTop(kResetPanel) - 52}, {kResetPanel.x - 40, 70}, text_size::kBody, false, palette::kInk);
     const float by = -kResetPanel.y / 2 + 46;
-    addButton(*d.panel, "YesButton", {-110, by}, secondary("Yes"), [u = ui] { u->ResetPlayerPrePref_Value(); });
-    addButton(*d.panel, "NoButton", {110, by}, primary("No"), [u = ui, root = d.root, s = stats.root] {
+    addButton(*d.panel, "YesButton", {-122, by}, secondary("Yes"), [u = ui] { u->ResetPlayerPrePref_Value(); });
+    addButton(*d.panel, "NoButton", {122, by}, primary("No"), [u = ui, root = d.root, s = stats.root] {
       u->CloseDB(root);
       u->OpenDB(s);
     });
