@@ -74,6 +74,7 @@ int runApplication(const AppConfig& cfg) {
 
     eng::LoopOptions lo;
     lo.fast = cfg.fast;
+    lo.fixedStep = cfg.step;
     lo.runFor = cfg.runFor;
     lo.screenshotPath = cfg.screenshot;
     std::unique_ptr<Autoplay> player;

@@ -20,6 +20,7 @@ struct AppConfig {
   std::string feedUrl;
   std::string mode{"ai"};  // "ai" or "multi"
   int autoplayGames{0};
+  float step{1.0f / 60.0f};  // fixed frame step of headless runs, seconds
 };
 
 // Returns the process exit status.

@@ -57,7 +57,7 @@ int hitCount(eng::Engine& e) {
 // never made in the same frame as the change it reacts to.
 constexpr double kPressInterval = 0.05;
 // A game that has not ended after this much game time is stuck.
-constexpr double kMaxGameSeconds = 4 * 3600;
+constexpr double kMaxGameSeconds = 3600;
 }  // namespace
 
 Autoplay::Autoplay(int games, std::uint64_t seed, std::ostream& out) : games_(games), out_(out), rng_(seed ^ 0x5eed) {}
@@ -79,14 +79,38 @@ void Autoplay::press(eng::Engine& e, const eng::Node& n) {
   lastPressAt_ = e.time();
 }
 
-void Autoplay::checkInvariants(eng::Engine& e) {
+void Autoplay::learnScene(eng::Engine& e) {
+  // The checkers are made when the scene starts, a frame after it was built.
+  if (parts_.generation == e.sceneGeneration() && !parts_.checkers.empty()) return;
+  const bool sameScene = parts_.generation == e.sceneGeneration();
+  parts_ = {};
+  parts_.generation = e.sceneGeneration();
   eng::Scene* scene = e.activeScene();
   if (!scene) return;
-  int side1 = 0, side2 = 0;
-  bool ok = true;
   walk(scene->root(), [&](eng::Node& n) {
-    if (!ok || !n.getComponent<bg::Checker>()) return;
-    if (n.parent() && n.parent()->name.rfind("Template", 0) == 0) return;
+    if (auto* c = n.getComponent<bg::Checker>()) parts_.checkers.push_back(c);
+    if (auto* p = n.getComponent<bg::Point_Pipes>()) parts_.points.push_back(p);
+    if (!parts_.manager) parts_.manager = n.getComponent<bg::GamePlayManager_Backgammon>();
+    if (!parts_.roller)
+      if ((parts_.roller = n.getComponent<bg::RollTheDice_Controller>())) parts_.rollAnimation = n.getComponent<eng::Animation>();
+  });
+  parts_.tray1 = e.findNode("BearOff_Player1");
+  if (parts_.manager && !sameScene) {
+    // A new game.
+    gameStart_ = e.time();
+    turns_ = moves_ = 0;
+    lastDiceCount_ = 0;
+    wasRolling_ = false;
+    hitsAtStart_ = hitCount(e);
+    winSeen_ = false;
+  }
+}
+
+void Autoplay::checkInvariants(eng::Engine& e) {
+  if (parts_.checkers.empty()) return;  // the scene has not started yet
+  int side1 = 0, side2 = 0;
+  for (bg::Checker* c : parts_.checkers) {
+    eng::Node& n = c->node();
     (bg::IsSideOne(n) ? side1 : side2)++;
     const eng::Node* parent = n.parent();
     const bool onPoint = parent && (parent->tag == "Point_Pipes" || parent->tag == "BEAROFF_1" || parent->tag == "BEAROFF_2");
@@ -94,18 +118,16 @@ void Autoplay::checkInvariants(eng::Engine& e) {
     if (!onPoint && !onBar) {
       fail(e, "a checker is under '" + (parent ? parent->name : std::string("nothing")) +
                   "', not on a point, a bar or a tray");
-      ok = false;
-    }
-  });
-  if (!ok) return;
-  if (side1 != 0 || side2 != 0) {
-    if (side1 != 15 || side2 != 15) {
-      fail(e, "side one has " + std::to_string(side1) + " checkers and side two " + std::to_string(side2));
       return;
     }
   }
-  walk(scene->root(), [&](eng::Node& n) {
-    if (n.tag != "Point_Pipes" || n.childCount() == 0) return;
+  if (side1 != 15 || side2 != 15) {
+    fail(e, "side one has " + std::to_string(side1) + " checkers and side two " + std::to_string(side2));
+    return;
+  }
+  for (bg::Point_Pipes* p : parts_.points) {
+    eng::Node& n = p->node();
+    if (n.tag != "Point_Pipes" || n.childCount() < 2) continue;
     bool one = false, two = false, arriving = false;
     for (std::size_t i = 0; i < n.childCount(); ++i) {
       eng::Node* c = n.child(i);
@@ -115,13 +137,9 @@ void Autoplay::checkInvariants(eng::Engine& e) {
       arriving = arriving || ch->flag_CanMove_Checkers;
     }
     if (one && two && !arriving) fail(e, "point '" + n.name + "' holds checkers of both sides");
-  });
-  if (eng::Node* gm = e.findNode("GamePlayManager")) {
-    if (auto* m = gm->getComponent<bg::GamePlayManager_Backgammon>()) {
-      for (int v : m->GetCurrentDiceNumbers())
-        if (v < 1 || v > 6) fail(e, "a remaining dice value is " + std::to_string(v));
-    }
   }
+  for (int v : parts_.manager->GetCurrentDiceNumbers())
+    if (v < 1 || v > 6) fail(e, "a remaining dice value is " + std::to_string(v));
   for (const std::string& key : statisticsKeys()) {
     const int now = e.prefs().getInt(key);
     auto it = lastCounters_.find(key);
@@ -133,51 +151,36 @@ void Autoplay::checkInvariants(eng::Engine& e) {
 
 void Autoplay::afterFrame(eng::Engine& e) {
   if (finished()) return;
-  checkInvariants(e);
-  if (failed()) return;
-
-  eng::Node* gmNode = e.findNode("GamePlayManager");
-  auto* gm = gmNode ? gmNode->getComponent<bg::GamePlayManager_Backgammon>() : nullptr;
+  learnScene(e);
+  bg::GamePlayManager_Backgammon* gm = parts_.manager;
   if (!gm) {
     if (e.time() - lastGameSeenAt_ > 30) fail(e, "no game scene for 30 s");
     return;
   }
   lastGameSeenAt_ = e.time();
-  if (gm != gameManager_) {  // a new game scene
-    gameManager_ = gm;
-    gameStart_ = e.time();
-    turns_ = moves_ = 0;
-    lastDiceCount_ = 0;
-    wasRolling_ = false;
-    hitsAtStart_ = hitCount(e);
-    winSeen_ = false;
-  }
+  checkInvariants(e);
+  if (failed()) return;
 
-  // Turns and moves, as seen from the remaining dice values.
+  // Turns and moves, as seen from the rolls and the remaining dice values.
   const std::size_t dice = gm->GetCurrentDiceNumbers().size();
   if (dice < lastDiceCount_) moves_ += static_cast<int>(lastDiceCount_ - dice);
   lastDiceCount_ = dice;
-  if (eng::Node* diceNode = e.findNode("DiceParent_Controller")) {
-    auto* anim = diceNode->getComponent<eng::Animation>();
-    const bool rolling = anim && anim->enabled();
-    if (wasRolling_ && !rolling) ++turns_;
-    wasRolling_ = rolling;
-  }
+  const bool rolling = parts_.rollAnimation && parts_.rollAnimation->enabled();
+  if (wasRolling_ && !rolling) ++turns_;
+  wasRolling_ = rolling;
 
   if (gm->WiningDialoge && gm->WiningDialoge->activeInHierarchy()) {
     if (!winSeen_) {
       winSeen_ = true;
       winAt_ = e.time();
-      eng::Node* tray1 = e.findNode("BearOff_Player1");
-      const bool sideOneWon = tray1 && tray1->childCount() == 15;
+      const bool sideOneWon = parts_.tray1 && parts_.tray1->childCount() == 15;
       const bool ai = App::gamePlayMode == App::PlayMode::AI;
       const std::string winner = sideOneWon ? "PLAYER_1" : (ai ? "AI" : "PLAYER_2");
       wins_[winner]++;
       ++done_;
-      // Hits of this game: every hit adds one to a "KC" counter.
       out_ << "{\"game\":" << done_ << ",\"winner\":\"" << winner << "\",\"turns\":" << turns_
-           << ",\"moves\":" << moves_ << ",\"hits\":" << (hitCount(e) - hitsAtStart_) << ",\"seconds\":" << (e.time() - gameStart_) << "}"
-           << std::endl;
+           << ",\"moves\":" << moves_ << ",\"hits\":" << (hitCount(e) - hitsAtStart_)
+           << ",\"seconds\":" << (e.time() - gameStart_) << "}" << std::endl;
       if (finished()) return;
     }
     // Replay, through the dialog's button when the scene has one.
@@ -186,6 +189,7 @@ void Autoplay::afterFrame(eng::Engine& e) {
         press(e, *replay);
       } else if (auto* ui = findComponent<bg::UIGamePlay_Controller>(e)) {
         ui->RePlayGame();
+        lastPressAt_ = e.time();
       }
     }
     return;
@@ -199,35 +203,26 @@ void Autoplay::afterFrame(eng::Engine& e) {
 
 void Autoplay::act(eng::Engine& e) {
   if (e.time() - lastPressAt_ < kPressInterval) return;
-  eng::Node* gmNode = e.findNode("GamePlayManager");
-  auto* gm = gmNode->getComponent<bg::GamePlayManager_Backgammon>();
+  bg::GamePlayManager_Backgammon* gm = parts_.manager;
   const Turn turn = gm->GetCurrentPlayerTurn();
-  const bool personsTurn = turn == Turn::PLAYER_1 || (turn == Turn::PLAYER_2 && App::gamePlayMode == App::PlayMode::MULTI_PLAYER);
+  const bool personsTurn =
+      turn == Turn::PLAYER_1 || (turn == Turn::PLAYER_2 && App::gamePlayMode == App::PlayMode::MULTI_PLAYER);
   if (!personsTurn) return;
-  eng::Scene* scene = e.activeScene();
 
-  // A highlighted destination: press one.
-  std::vector<eng::Node*> points, checkers;
-  walk(scene->root(), [&](eng::Node& n) {
-    if (auto* p = n.getComponent<bg::Point_Pipes>(); p && p->isPointActivate) points.push_back(&n);
-    if (auto* c = n.getComponent<bg::Checker>(); c && c->isCheckerActivate && !c->isFlying()) checkers.push_back(&n);
-  });
-  if (!points.empty()) {
-    press(e, *points[rng_.uniformInt(0, static_cast<int>(points.size()) - 1)]);
+  // A highlighted destination first, then a marked checker, then the roll button.
+  std::vector<eng::Node*> candidates;
+  for (bg::Point_Pipes* p : parts_.points)
+    if (p->isPointActivate) candidates.push_back(&p->node());
+  if (candidates.empty())
+    for (bg::Checker* c : parts_.checkers)
+      if (c->isCheckerActivate && !c->isFlying()) candidates.push_back(&c->node());
+  if (!candidates.empty()) {
+    press(e, *candidates[rng_.uniformInt(0, static_cast<int>(candidates.size()) - 1)]);
     return;
   }
-  if (!checkers.empty()) {
-    press(e, *checkers[rng_.uniformInt(0, static_cast<int>(checkers.size()) - 1)]);
-    return;
-  }
-  // The roll button, while it is shown and no roll is running.
-  if (eng::Node* diceNode = e.findNode("DiceParent_Controller")) {
-    auto* roller = diceNode->getComponent<bg::RollTheDice_Controller>();
-    auto* anim = diceNode->getComponent<eng::Animation>();
-    const bool rolling = anim && anim->enabled();
-    if (roller && roller->rollDiceBtn && roller->rollDiceBtn->activeInHierarchy() && !rolling)
-      press(e, *roller->rollDiceBtn);
-  }
+  const bool rolling = parts_.rollAnimation && parts_.rollAnimation->enabled();
+  if (parts_.roller && parts_.roller->rollDiceBtn && parts_.roller->rollDiceBtn->activeInHierarchy() && !rolling)
+    press(e, *parts_.roller->rollDiceBtn);
 }
 
 void Autoplay::printSummary(double wall) {

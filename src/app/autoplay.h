@@ -15,8 +15,20 @@
 #include <optional>
 #include <string>
 
+#include <vector>
+
 #include "platform/device/services.h"
 #include "platform/engine.h"
+
+namespace bg {
+class Checker;
+class Point_Pipes;
+class GamePlayManager_Backgammon;
+class RollTheDice_Controller;
+}  // namespace bg
+namespace eng {
+class Animation;
+}
 
 namespace app {
 
@@ -38,6 +50,18 @@ class Autoplay {
   void checkInvariants(eng::Engine& e);
   void act(eng::Engine& e);
   void press(eng::Engine& e, const eng::Node& n);
+  void learnScene(eng::Engine& e);
+
+  // What the current scene holds, found once per scene (scene nodes live as long as it does).
+  struct SceneParts {
+    std::uint64_t generation{~0ull};
+    bg::GamePlayManager_Backgammon* manager{nullptr};
+    bg::RollTheDice_Controller* roller{nullptr};
+    eng::Animation* rollAnimation{nullptr};
+    eng::Node* tray1{nullptr};
+    std::vector<bg::Checker*> checkers;
+    std::vector<bg::Point_Pipes*> points;  // the 24 points and the two trays
+  } parts_;
 
   int games_;
   std::ostream& out_;
@@ -47,7 +71,6 @@ class Autoplay {
   std::map<std::string, int> wins_;
   std::map<std::string, int> lastCounters_;
   // The game being played.
-  const void* gameManager_{nullptr};
   double gameStart_{0};
   int turns_{0}, moves_{0}, hitsAtStart_{0};
   bool wasRolling_{false};

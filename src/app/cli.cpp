@@ -36,6 +36,8 @@ int runMain(int argc, char** argv) {
   cli.add_option("--screenshot", cfg.screenshot, "write the last frame to this PNG file when quitting");
   auto* seedOpt = cli.add_option("--seed", seed, "seed the random source so that a run can be repeated");
   cli.add_option("--feed", cfg.feedUrl, "address of the main promotion feed");
+  cli.add_option("--step", cfg.step, "fixed frame step of headless runs in seconds (default 1/60)")
+      ->check(CLI::Range(0.001f, 0.5f));
   cli.add_option("--mode", cfg.mode, "play mode at start: ai or multi")->check(CLI::IsMember({"ai", "multi"}));
   cli.add_option("--autoplay", cfg.autoplayGames, "play this many games with a scripted player and report them")
       ->check(CLI::PositiveNumber);

@@ -59,6 +59,7 @@ void Engine::loadScene(std::string_view name) {
 void Engine::buildScene(int index) {
   g_current = this;
   scene_ = std::make_unique<Scene>(index, table_[index].name);
+  ++sceneGeneration_;
   scene_->root_->engine_ = this;
   building_ = true;
   table_[index].build(*scene_);
@@ -245,18 +246,24 @@ Rect screenRectOf(Node& n, const Canvas* canvas) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
+const Canvas* canvasOn(const Node& n) {
+  for (auto& c : n.components())
+    if (c->hasTrait(Component::kCanvas) && c->enabled()) return static_cast<const Canvas*>(c.get());
+  return nullptr;
+}
+
 void collectHits(Node& n, const Canvas* canvas, Vec2 p, Node*& top) {
   if (!n.activeSelf()) return;
-  if (auto* cv = n.getComponent<Canvas>(); cv && cv->enabled()) canvas = cv;
+  if (const Canvas* cv = canvasOn(n)) canvas = cv;
   bool target = false;
   for (auto& c : n.components()) {
-    if (!c->enabled()) continue;
-    if (auto* img = dynamic_cast<ImageWidget*>(c.get()); img && img->raycastTarget && canvas) {
-      if (img->color.a > 0 || true) target = target || screenRectOf(n, canvas).contains(p);
-    } else if (auto* txt = dynamic_cast<TextLabel*>(c.get()); txt && txt->raycastTarget && canvas) {
-      target = target || screenRectOf(n, canvas).contains(p);
-    } else if (auto* hit = dynamic_cast<HitArea*>(c.get())) {
-      target = target || hit->containsScreenPoint(p);
+    if (target || !c->enabled()) continue;
+    if (c->hasTrait(Component::kImageWidget)) {
+      if (canvas && static_cast<ImageWidget*>(c.get())->raycastTarget) target = screenRectOf(n, canvas).contains(p);
+    } else if (c->hasTrait(Component::kTextLabel)) {
+      if (canvas && static_cast<TextLabel*>(c.get())->raycastTarget) target = screenRectOf(n, canvas).contains(p);
+    } else if (c->hasTrait(Component::kHitArea)) {
+      target = static_cast<HitArea*>(c.get())->containsScreenPoint(p);
     }
   }
   if (target) top = &n;
@@ -264,13 +271,9 @@ void collectHits(Node& n, const Canvas* canvas, Vec2 p, Node*& top) {
 }
 
 Component* controlOf(Node* n) {
-  for (; n; n = n->parent()) {
-    for (auto& c : n->components()) {
-      if (!c->enabled()) continue;
-      if (dynamic_cast<Button*>(c.get()) || dynamic_cast<Toggle*>(c.get()) || dynamic_cast<Slider*>(c.get()))
-        return c.get();
-    }
-  }
+  for (; n; n = n->parent())
+    for (auto& c : n->components())
+      if (c->hasTrait(Component::kControl) && c->enabled()) return c.get();
   return nullptr;
 }
 
@@ -487,7 +490,7 @@ void Engine::render() {
 void Engine::renderNode(Node& n, int space, const Canvas* canvas) {
   if (!n.activeSelf()) return;
   Renderer& r = *s_.renderer;
-  if (auto* cv = n.getComponent<Canvas>(); cv && cv->enabled()) canvas = cv;
+  if (const Canvas* cv = canvasOn(n)) canvas = cv;
   for (auto& comp : n.components()) {
     Component* c = comp.get();
     if (!c->enabled()) continue;

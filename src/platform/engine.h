@@ -87,6 +87,8 @@ class Engine {
   void loadScene(std::string_view name);
   Scene* activeScene() { return scene_.get(); }
   int activeSceneIndex() const { return scene_ ? scene_->buildIndex() : -1; }
+  // Grows by one each time a scene is built: tells a cache that the scene it knew is gone.
+  std::uint64_t sceneGeneration() const { return sceneGeneration_; }
   Node& persistentRoot() { return *persistent_; }
   // Finds a node by name in the active scene, then among the survivors (inactive included).
   Node* findNode(std::string_view name);
@@ -154,6 +156,7 @@ class Engine {
   std::vector<TaskEntry> tasks_;
   std::vector<Weak<Node>> destroyQueue_;
   std::uint64_t seq_{0};
+  std::uint64_t sceneGeneration_{0};
   double time_{0};
   float dt_{0};
   std::uint64_t frame_{0};

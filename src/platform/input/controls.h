@@ -16,6 +16,7 @@ namespace eng {
 
 class Button : public Component {
  public:
+  Button() { traits_ |= kControl; }
   bool interactable{true};
   std::function<void()> onClick;
   bool pressed() const { return pressed_; }
@@ -27,6 +28,7 @@ class Button : public Component {
 
 class Toggle : public Component {
  public:
+  Toggle() { traits_ |= kControl; }
   bool interactable{true};
   bool isOn() const { return on_; }
   void setIsOn(bool on, bool notify = true);
@@ -39,6 +41,7 @@ class Toggle : public Component {
 
 class Slider : public Component {
  public:
+  Slider() { traits_ |= kControl; }
   bool interactable{true};
   float minValue{0}, maxValue{1};
   float value() const { return value_; }
@@ -54,6 +57,7 @@ class Slider : public Component {
 // A pressable area: the node's rectangle (UI) or `size` centred on the node (world).
 class HitArea : public Component {
  public:
+  HitArea() { traits_ |= kHitArea; }
   Vec2 size{1, 1};  // used when the node has no rectangle
   bool containsScreenPoint(Vec2 screen) const;
   Rect screenRect() const;  // in pixels

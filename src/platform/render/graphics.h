@@ -27,6 +27,7 @@ class SpriteRenderer : public Component {
 
 class ImageWidget : public Component {
  public:
+  ImageWidget() { traits_ |= kImageWidget; }
   ImageRef image;
   ImageRef overrideImage;  // shown instead of `image` while set
   Color color{};
@@ -39,6 +40,7 @@ class ImageWidget : public Component {
 
 class TextLabel : public Component {
  public:
+  TextLabel() { traits_ |= kTextLabel; }
   std::string text;
   Color color{0, 0, 0, 1};
   float fontSize{24};  // canvas units

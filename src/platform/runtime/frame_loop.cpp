@@ -7,7 +7,7 @@
 namespace eng {
 
 bool runFrameLoop(Engine& engine, Platform& platform, const LoopOptions& o) {
-  constexpr float kFixedDt = 1.0f / 60.0f;
+  const float kFixedDt = o.fixedStep > 0 ? o.fixedStep : 1.0f / 60.0f;
   double last = Platform::nowSeconds();
   double nextFrameAt = last;
   while (!engine.quitRequested()) {
@@ -24,7 +24,7 @@ bool runFrameLoop(Engine& engine, Platform& platform, const LoopOptions& o) {
     if (o.runFor > 0 && engine.time() >= o.runFor - 1e-9) break;
     if (!o.fast) {
       const int fps = std::max(1, engine.screen().targetFrameRate() > 0 ? engine.screen().targetFrameRate() : 60);
-      nextFrameAt += 1.0 / fps;
+      nextFrameAt += platform.headless() ? kFixedDt : 1.0 / fps;
       const double now = Platform::nowSeconds();
       if (nextFrameAt > now)
         Platform::sleepSeconds(nextFrameAt - now);

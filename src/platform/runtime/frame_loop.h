@@ -2,7 +2,7 @@
 // Runs an engine frame by frame on a platform until it quits.
 //   window:            dt = the real frame time, clamped to 0.1 s; paced to the screen's target
 //                      frame rate (SDL does not throttle every driver).
-//   headless:          fixed dt = 1/60 s, paced to real time.
+//   headless:          fixed dt (1/60 s unless chosen), paced to real time.
 //   headless + fast:   fixed dt, as fast as the CPU allows.
 // runFor < 0 runs until asked to quit; 0 quits right after the first presented frame;
 // otherwise after that much engine time. The last frame can be written to a PNG on the way out.
@@ -17,6 +17,7 @@ namespace eng {
 
 struct LoopOptions {
   bool fast{false};
+  float fixedStep{1.0f / 60.0f};  // dt of headless frames
   double runFor{-1};
   std::string screenshotPath;
   std::function<void(Engine&)> afterFrame;  // e.g. invariant checks; may call engine.quit()

@@ -66,7 +66,20 @@ class Component {
 
   // Kinds the frame loop treats specially, set by the engine's own component classes so that
   // the loop needs no casts to find them.
-  enum Trait : unsigned { kCanvas = 1, kAnimation = 2 };
+ public:
+  enum Trait : unsigned {
+    kCanvas = 1,
+    kAnimation = 2,
+    kImageWidget = 4,
+    kTextLabel = 8,
+    kHitArea = 16,
+    kControl = 32,  // Button, Toggle or Slider
+  };
+
+ public:
+  bool hasTrait(unsigned t) const { return (traits_ & t) != 0; }
+
+ protected:
   unsigned traits_{0};
 
  private:
