@@ -5,6 +5,7 @@
 #include "game/game_play_manager_backgammon.h"
 #include "game/pipe_points_controller.h"
 #include "game/point_pipes.h"
+#include "game/pos_provider.h"
 
 namespace content {
 
@@ -23,6 +24,17 @@ void SelectionAssist::checkerPressed(bg::Checker& checker) {
   if (checker.isCheckerActivate) {
     checker.ClickChecker();
     return;
+  }
+  // A bar seats its checkers by how many it holds, so the one allowed to enter (the first hit)
+  // can lie under a later one: a press on the bar's stack means the bar's movable checker.
+  if (eng::Node* bar = checker.node().parent(); bar && bar->getComponent<bg::PosProvider>()) {
+    for (std::size_t i = 0; i < bar->childCount(); ++i) {
+      auto* other = bar->child(i)->getComponent<bg::Checker>();
+      if (other && other->isCheckerActivate && !other->isFlying()) {
+        other->ClickChecker();
+        return;
+      }
+    }
   }
   if (eng::Node* parent = checker.node().parent())
     if (auto* point = parent->getComponent<bg::Point_Pipes>(); point && point->isPointActivate) {
