@@ -36,11 +36,19 @@ void SelectionAssist::checkerPressed(bg::Checker& checker) {
       }
     }
   }
-  if (eng::Node* parent = checker.node().parent())
+  if (eng::Node* parent = checker.node().parent()) {
     if (auto* point = parent->getComponent<bg::Point_Pipes>(); point && point->isPointActivate) {
       point->Clicked_Points();
       return;
     }
+    // Checkers of one stack or bar overlap: a press anywhere on it means its movable checker
+    // (the top of a point, the first-hit checker of a bar, wherever that one lies).
+    for (std::size_t i = 0; i < parent->childCount(); ++i)
+      if (auto* other = parent->child(i)->getComponent<bg::Checker>(); other && other->isCheckerActivate) {
+        other->ClickChecker();
+        return;
+      }
+  }
   if (!selectionPending()) return;
   manager->checkerHilightAfterClickAnyWhereWhenClickLeftOnChcker();
   if (checker.isCheckerActivate && &checker.node() != App::selectedCheckertoMove.get()) checker.ClickChecker();

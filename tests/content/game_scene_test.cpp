@@ -353,3 +353,30 @@ TEST(GameScene, BoardFitsEveryWindowAboveTheBannerStrip) {
 }
 
 }  // namespace
+
+namespace {
+
+// Checkers of a stack or a bar overlap; a press on any of them reaches the one that may move,
+// even when it lies underneath (the bar's first-hit checker can be covered by a later one).
+TEST(GameScene, APressOnAStackReachesItsMovableChecker) {
+  for (const char* holder : {"Point_18", "Bar_Player1"}) {
+    GameScene g(App::PlayMode::MULTI_PLAYER);
+    eng::Node& to = g.node(holder);
+    eng::Node* point11 = g.pipes().all_Pipes[11];
+    if (to.name == "Bar_Player1") {
+      // Two side-one checkers on the bar, the later one lying on top of the first.
+      for (int k = 0; k < 2; ++k) {
+        eng::Node* c = point11->child(point11->childCount() - 1);
+        c->setParent(&to, false);
+        c->setLocalPosition({0, 28, 0});
+      }
+    }
+    eng::Node* movable = to.name == "Bar_Player1" ? to.child(0) : to.child(to.childCount() - 1);
+    eng::Node* pressed = to.name == "Bar_Player1" ? to.child(1) : to.child(0);
+    movable->getComponent<bg::Checker>()->HighLight_Activate_Checker();
+    g.h.tapNode(*pressed);
+    EXPECT_EQ(App::selectedCheckertoMove.get(), movable) << holder;
+  }
+}
+
+}  // namespace
