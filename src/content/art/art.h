@@ -57,8 +57,8 @@ eng::ImageRef makeHighlighterRing(float pxPerUnit);
 
 // ---- highlights (board_art.cpp) ----
 // Translucent glowing triangle over a point growing in `direction` (+1 up, -1 down) plus a
-// small chevron marker at its base. Native size = the point's width x height; its centre goes
-// at the centre of the point's rect (base + (0, direction * height / 2)).
+// small chevron marker on a dark disc 30 units from the tip (visible past a short stack).
+// Native size = the point's width x height; its centre goes at the centre of the point's rect (base + (0, direction * height / 2)).
 eng::ImageRef makePointHighlight(int direction, const BoardLayout& layout, float pxPerUnit);
 // Glowing rounded outline filling a tray well, with a marker at its outer end. Native size =
 // the tray well's size; `direction` is the tray's (+1 side one, -1 side two).

@@ -103,33 +103,55 @@ struct Lighting {
   float at(float y) const { return 1.06f - 0.16f * std::clamp((y - top) / (bottom - top), 0.0f, 1.0f); }
 };
 
-void paintPoint(eng::Painter& painter, const Tri& tri, Color base, float s, std::uint32_t seed, const Lighting& light) {
-  // Slightly narrower than the column so neighbouring points keep a sliver of field between
-  // them, and a softer tip.
-  Vec2 inset{s * 1.5f, 0};
-  Vec2 pts[3] = {tri.a + inset, tri.b - inset, tri.tip};
-  Vec2 baseMid = (tri.a + tri.b) * 0.5f;
-  Vec2 axis = tri.tip - baseMid;
-  float axisLen2 = axis.x * axis.x + axis.y * axis.y;
-  Color edge = eng::shade(base, 0.72f);
-  Color lit = eng::shade(base, 1.08f);
-  Color deep = eng::shade(base, 0.86f);
-  float edgeW = 1.3f * s;
-  float x0 = std::min({pts[0].x, pts[1].x, pts[2].x}), x1 = std::max({pts[0].x, pts[1].x, pts[2].x});
-  float y0 = std::min({pts[0].y, pts[1].y, pts[2].y}), y1 = std::max({pts[0].y, pts[1].y, pts[2].y});
-  const float halfBase = std::fabs(tri.b.x - tri.a.x) * 0.5f;
-  painter.fillShaded(
-      Rect{x0, y0, x1 - x0, y1 - y0}, [&](Vec2 p) { return eng::sdf::polygon(p, pts); },
-      [&](float x, float y, float d) {
-        float t = ((x - baseMid.x) * axis.x + (y - baseMid.y) * axis.y) / axisLen2;
-        Color c = eng::mix(lit, deep, t);
-        // A soft lighter spine down the middle gives the painted inlay some body.
-        float across = std::fabs(x - (baseMid.x + axis.x * t)) / (halfBase * (1 - t) + 1e-3f);
-        float g = eng::hashNoise(static_cast<int>(x), static_cast<int>(y), seed) - 0.5f;
-        c = eng::shade(c, (1.0f + 0.05f * (1.0f - clamp01(across)) + g * 0.05f) * light.at(y));
-        return eng::mix(c, edge, clamp01(1.0f - (-d) / edgeW));
-      });
-}
+// One point's painted inlay: shape and shading, evaluated inside the field's single pass.
+// Points are isosceles triangles with a vertical axis, so the distance to their edges is
+// computed directly: the slanted sides' distance from the row's half width, and the base line.
+struct PointInk {
+  float cx{0}, baseY{0}, tipY{0};
+  float invLen{0};     // 1 / (tip - base) along y (signed)
+  float len{0};        // |tip - base|
+  float halfBase{0};   // half width at the base (inset)
+  float cosSide{1};    // converts horizontal distance to the slanted side into true distance
+  float invEdgeW{1};
+  Color lit, deep, edge;
+  std::uint32_t seed{0};
+  float yMin{0}, yMax{0};
+
+  PointInk(const Tri& tri, Color base, float s, std::uint32_t sd) : seed(sd) {
+    cx = (tri.a.x + tri.b.x) * 0.5f;
+    baseY = tri.a.y;
+    tipY = tri.tip.y;
+    invLen = 1.0f / (tipY - baseY);
+    len = std::fabs(tipY - baseY);
+    // Slightly narrower than the column so neighbouring points keep a sliver of field between
+    // them.
+    halfBase = std::fabs(tri.b.x - tri.a.x) * 0.5f - 1.5f * s;
+    cosSide = len / std::sqrt(len * len + halfBase * halfBase);
+    invEdgeW = 1.0f / (1.3f * s);
+    edge = eng::shade(base, 0.72f);
+    lit = eng::shade(base, 1.08f);
+    deep = eng::shade(base, 0.86f);
+    yMin = std::min(baseY, tipY) - 1;
+    yMax = std::max(baseY, tipY) + 1;
+  }
+  // Composites the point over `under` at pixel (x, y); `light` is the field's lighting there.
+  Color over(Color under, float x, float y, float light) const {
+    if (y < yMin || y > yMax) return under;
+    float t = (y - baseY) * invLen;  // 0 at the base, 1 at the tip
+    float hw = halfBase * (1.0f - t);
+    float dx = std::fabs(x - cx);
+    float d = std::max((dx - hw) * cosSide, -t * len);
+    float cov = clamp01(0.5f - d);
+    if (cov <= 0) return under;
+    Color c = eng::mix(lit, deep, t);
+    // A soft lighter spine down the middle gives the painted inlay some body.
+    float across = dx / (hw + 1e-3f);
+    float g = eng::hashNoise(static_cast<int>(x), static_cast<int>(y), seed) - 0.5f;
+    c = eng::shade(c, (1.0f + 0.05f * (1.0f - clamp01(across)) + g * 0.05f) * light);
+    c = eng::mix(c, edge, clamp01(1.0f + d * invEdgeW));
+    return eng::mix(under, c, cov);
+  }
+};
 
 }  // namespace
 
@@ -174,32 +196,53 @@ eng::ImageRef makeBoardImage(int theme, const BoardLayout& L, float pxPerUnit) {
 
   // Playing surfaces (the two halves) and the tray wells.
   eng::NoiseField fieldNoise(W, H, 4 * s, pal.field == FieldKind::Wood ? 220 * s : 22 * s,
-                             pal.field == FieldKind::Wood ? 16 * s : 22 * s, 3, pal.seed + 3);
+                             pal.field == FieldKind::Wood ? 16 * s : 22 * s, 2, pal.seed + 3);
   const Lighting light{bs.rect(L.field).y, bs.rect(L.field).y + bs.rect(L.field).h};
   const bool woodField = pal.field == FieldKind::Wood;
-  auto fillField = [&](Rect r, float radius, Color base, std::uint32_t seed) {
-    P.fillShaded(
-        r, [&](Vec2 p) { return eng::sdf::roundedRect(p, r, radius); },
-        [&](float x, float y, float) {
-          float n = fieldNoise.at(x, y);
-          float h = eng::hashNoise(static_cast<int>(x), static_cast<int>(y), seed);
-          float k = woodField ? 0.86f + 0.26f * n + (h - 0.5f) * 0.05f : 0.90f + 0.16f * n + (h - 0.5f) * 0.10f;
-          return eng::shade(base, k * light.at(y));
-        });
+  auto fieldColor = [&](Color base, std::uint32_t seed, float x, float y, float lightK) {
+    float n = fieldNoise.at(x, y);
+    float h = eng::hashNoise(static_cast<int>(x), static_cast<int>(y), seed);
+    float k = woodField ? 0.86f + 0.26f * n + (h - 0.5f) * 0.05f : 0.90f + 0.16f * n + (h - 0.5f) * 0.10f;
+    return eng::shade(base, k * lightK);
   };
   const Rect halves[2] = {bs.rect(L.leftHalf), bs.rect(L.rightHalf)};
   const float fieldR = 3 * s;
-  for (const Rect& h : halves) fillField(h, fieldR, pal.fieldBase, pal.seed + 5);
-  for (int i = 0; i < 2; ++i) fillField(bs.rect(L.trayWell[i]), 5 * s, pal.trayBase, pal.seed + 9);
 
   // Points: the bottom-right corner point (23) takes colour A, alternating along each row and
-  // across the board, as on a real board.
+  // across the board, as on a real board. Indexed by half, row (0 top, 1 bottom) and column.
+  std::vector<PointInk> inks;
+  inks.reserve(24);
+  int inkIndex[2][2][6] = {};
   for (const PointGeometry& p : L.points) {
-    int column = static_cast<int>(std::lround((p.base.x - L.field.x) / p.width - 0.5f));
+    bool left = p.quadrant == 1 || p.quadrant == 2;
+    const Rect& halfU = left ? L.leftHalf : L.rightHalf;
+    int column = std::clamp(static_cast<int>(std::floor((p.base.x - halfU.x) / p.width)), 0, 5);
+    int fieldColumn = static_cast<int>(std::lround((p.base.x - L.field.x) / p.width - 0.5f));
     bool top = p.direction < 0;
-    bool a = ((column + (top ? 1 : 0)) % 2) == 1;
-    paintPoint(P, pointTriangle(bs, p), a ? pal.pointA : pal.pointB, s, pal.seed + 100 + static_cast<std::uint32_t>(p.id),
-               light);
+    bool a = ((fieldColumn + (top ? 1 : 0)) % 2) == 1;
+    inkIndex[left ? 0 : 1][top ? 0 : 1][column] = static_cast<int>(inks.size());
+    inks.emplace_back(pointTriangle(bs, p), a ? pal.pointA : pal.pointB, s, pal.seed + 100 + static_cast<std::uint32_t>(p.id));
+  }
+  // Field and points in one pass per half: each pixel can only be touched by the point of its
+  // own column and row.
+  const float colW = L.points[0].width * s;
+  const float midY = bs.pt(Vec2{0, L.middleY}).y;
+  for (int hi = 0; hi < 2; ++hi) {
+    const Rect h = halves[hi];
+    P.fillShaded(
+        h, [&](Vec2 p) { return eng::sdf::roundedRect(p, h, fieldR); },
+        [&](float x, float y, float) {
+          float lk = light.at(y);
+          Color c = fieldColor(pal.fieldBase, pal.seed + 5, x, y, lk);
+          int column = std::clamp(static_cast<int>((x - h.x) / colW), 0, 5);
+          return inks[static_cast<size_t>(inkIndex[hi][y < midY ? 0 : 1][column])].over(c, x, y, lk);
+        });
+  }
+  for (int i = 0; i < 2; ++i) {
+    const Rect t = bs.rect(L.trayWell[i]);
+    P.fillShaded(
+        t, [&](Vec2 p) { return eng::sdf::roundedRect(p, t, 5 * s); },
+        [&](float x, float y, float) { return fieldColor(pal.trayBase, pal.seed + 9, x, y, light.at(y)); });
   }
 
   // The halves and wells are recessed: inner shadows over the field and the points' bases.
@@ -292,24 +335,27 @@ eng::ImageRef makeBackgroundImage(int theme, float pxPerUnit) {
   const float hashAmp = kind == BackKind::Felt ? 0.07f : kind == BackKind::Slate ? 0.05f : 0.03f;
   const float invCell = 1.0f / cell;
   eng::Bitmap& bmp = cv.bitmap();
+  std::vector<Color> row(static_cast<size_t>(gw));
   for (int y = 0; y < H; ++y) {
     float gy = (y + 0.5f) * invCell;
     int iy = static_cast<int>(gy);
     float ty = gy - iy;
     const Color* r0 = &grid[static_cast<size_t>(iy) * gw];
     const Color* r1 = r0 + gw;
+    for (int i = 0; i < gw; ++i)  // interpolate vertically once per row
+      row[i] = Color{r0[i].r + (r1[i].r - r0[i].r) * ty, r0[i].g + (r1[i].g - r0[i].g) * ty,
+                     r0[i].b + (r1[i].b - r0[i].b) * ty, 1};
     std::uint8_t* p = bmp.pixel(0, y);
     for (int x = 0; x < W; ++x, p += 4) {
       float gx = (x + 0.5f) * invCell;
       int ix = static_cast<int>(gx);
       float tx = gx - ix;
-      float w00 = (1 - tx) * (1 - ty), w10 = tx * (1 - ty), w01 = (1 - tx) * ty, w11 = tx * ty;
-      const Color &a = r0[ix], &b = r0[ix + 1], &c = r1[ix], &d = r1[ix + 1];
+      const Color &a = row[ix], &b = row[ix + 1];
       float k = 1.0f + (eng::hashNoise(x, y, seed) - 0.5f) * hashAmp;
       if (fineAmp > 0) k += (eng::hashNoise(x >> 1, y >> 1, seed + 1) - 0.5f) * fineAmp;
-      p[0] = static_cast<std::uint8_t>(std::min((a.r * w00 + b.r * w10 + c.r * w01 + d.r * w11) * k, 255.0f) + 0.5f);
-      p[1] = static_cast<std::uint8_t>(std::min((a.g * w00 + b.g * w10 + c.g * w01 + d.g * w11) * k, 255.0f) + 0.5f);
-      p[2] = static_cast<std::uint8_t>(std::min((a.b * w00 + b.b * w10 + c.b * w01 + d.b * w11) * k, 255.0f) + 0.5f);
+      p[0] = static_cast<std::uint8_t>(std::min((a.r + (b.r - a.r) * tx) * k, 255.0f) + 0.5f);
+      p[1] = static_cast<std::uint8_t>(std::min((a.g + (b.g - a.g) * tx) * k, 255.0f) + 0.5f);
+      p[2] = static_cast<std::uint8_t>(std::min((a.b + (b.b - a.b) * tx) * k, 255.0f) + 0.5f);
       p[3] = 255;
     }
   }
@@ -334,7 +380,7 @@ eng::ImageRef makePointHighlight(int direction, const BoardLayout& L, float pxPe
   auto Y = [&](float fromBase) { return up ? h - fromBase : fromBase; };
   Vec2 a{1.5f * s, Y(0)}, b{w - 1.5f * s, Y(0)}, tip{w / 2, Y(h - 2 * s)};
   Vec2 tri[3] = {a, b, tip};
-  const Color glow = Color::rgb8(255, 226, 120);
+  const Color glow = Color::rgb8(255, 232, 140);
   // Glow fill: strong along the edges, translucent inside, fading towards the tip.
   P.fillField(Rect{0, 0, w, h}, [&](float x, float y) {
     float d = eng::sdf::polygon(Vec2{x, y}, tri);
@@ -345,7 +391,7 @@ eng::ImageRef makePointHighlight(int direction, const BoardLayout& L, float pxPe
       alpha = 0.55f * std::exp(-d / (2.2f * s));  // outer glow
     } else {
       float e = -d;
-      alpha = 0.20f + 0.55f * std::exp(-e / (2.5f * s));
+      alpha = 0.30f + 0.55f * std::exp(-e / (2.5f * s));
     }
     return Color{glow.r, glow.g, glow.b, clamp01(alpha * fade)};
   });

@@ -180,7 +180,7 @@ eng::ImageRef makeDieTumbleFrame(int frame, float pxPerUnit) {
       },
       {2.5f, 4.0f}, 2.2f, Color{0, 0, 0, 0.35f});
   eng::composite(cv.bitmap(), layer, 0, 0);
-  eng::motionBlur(cv.bitmap(), Vec2{pose.motion.x * s, pose.motion.y * s}, std::max(5, static_cast<int>(8 * s)));
+  eng::motionBlur(cv.bitmap(), Vec2{pose.motion.x * 0.6f * s, pose.motion.y * 0.6f * s}, std::max(5, static_cast<int>(6 * s)));
   return cv.finish("die_tumble_" + std::to_string(frame));
 }
 

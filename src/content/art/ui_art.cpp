@@ -78,15 +78,17 @@ eng::ImageRef makeDialogPanel(Vec2 size, float titleBand, float pxPerUnit) {
   const float r = std::min(18.0f, size.y * 0.25f) * s;
   P.softRoundedRect(Rect{body.x, body.y + 5 * s, body.w, body.h}, r, 16 * s, Color{0, 0, 0, 0.55f}, 16 * s);
   // Frame and body: warm parchment inside a thin walnut rim.
-  P.fillRoundedRect(body, r, Color::rgb8(70, 42, 24));
   Rect in{body.x + 3 * s, body.y + 3 * s, body.w - 6 * s, body.h - 6 * s};
   const float ir = r - 3 * s;
-  eng::NoiseField grain(cv.bitmap().width, cv.bitmap().height, 4 * s, 40 * s, 40 * s, 3, 77);
-  P.fillRoundedRect(in, ir, Paint::custom([&](float x, float y) {
-    float t = (y - in.y) / in.h;
-    Color c = eng::mix(Color::rgb8(250, 244, 230), Color::rgb8(232, 220, 196), t);
-    return eng::shade(c, 0.97f + 0.06f * grain.at(x, y));
-  }));
+  eng::NoiseField grain(cv.bitmap().width, cv.bitmap().height, 6 * s, 40 * s, 40 * s, 2, 77);
+  const Color rim = Color::rgb8(70, 42, 24), paperTop = Color::rgb8(250, 244, 230), paperBottom = Color::rgb8(232, 220, 196);
+  const float rimW = 3 * s, invH = 1.0f / in.h;
+  P.fillShaded(
+      body, [&](Vec2 p) { return eng::sdf::roundedRect(p, body, r); },
+      [&](float x, float y, float d) {
+        Color paper = eng::shade(eng::mix(paperTop, paperBottom, (y - in.y) * invH), 0.97f + 0.06f * grain.at(x, y));
+        return eng::mix(paper, rim, clamp01(d + rimW + 0.5f));  // anti-aliased rim of rimW
+      });
   // Title band.
   if (titleBand > 0) {
     const float bh = std::min(titleBand * s, in.h);
