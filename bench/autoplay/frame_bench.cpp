@@ -21,6 +21,42 @@
 #include "platform/log/log.h"
 #include "platform/runtime/platform.h"
 
+// Passes every call on and counts what a frame asks of the back-end.
+struct CountingRenderer : eng::Renderer {
+  eng::Renderer& r;
+  long calls{0};
+  double pixels{0};
+  std::vector<std::pair<double, std::string>> big;  // area, image name, for the last frame
+  explicit CountingRenderer(eng::Renderer& inner) : r(inner) {}
+  int width() const override { return r.width(); }
+  int height() const override { return r.height(); }
+  void beginFrame(eng::Color c) override {
+    calls = 0;
+    pixels = 0;
+    big.clear();
+    r.beginFrame(c);
+  }
+  void drawImage(const eng::Image& i, const eng::Rect& d, float rot, eng::Color t, const eng::Rect& s) override {
+    ++calls;
+    pixels += d.w * d.h;
+    if (d.w * d.h > 20000) big.emplace_back(d.w * d.h, i.name);
+    r.drawImage(i, d, rot, t, s);
+  }
+  void fillRect(const eng::Rect& d, eng::Color c) override {
+    ++calls;
+    pixels += d.w * d.h;
+    if (d.w * d.h > 20000) big.emplace_back(d.w * d.h, "fill");
+    r.fillRect(d, c);
+  }
+  void drawText(const std::string& t, const eng::TextStyle& st, const eng::Rect& b, eng::Color c) override {
+    ++calls;
+    r.drawText(t, st, b, c);
+  }
+  eng::Vec2 measureText(const std::string& t, const eng::TextStyle& st) override { return r.measureText(t, st); }
+  void present() override { r.present(); }
+  bool readPixels(eng::Bitmap& b) override { return r.readPixels(b); }
+};
+
 int main(int argc, char** argv) {
   int w = 1280, h = 720, frames = 1200;
   double warmup = 90;
@@ -62,7 +98,8 @@ int main(int argc, char** argv) {
     engine.step(dt);
     player.afterFrame(engine);
   }
-  engine.setRenderer(&platform->renderer());
+  CountingRenderer counting(platform->renderer());
+  engine.setRenderer(&counting);
   std::vector<double> ms;
   ms.reserve(frames);
   for (int i = 0; i < frames; ++i) {
@@ -77,6 +114,9 @@ int main(int argc, char** argv) {
   const double p99 = ms[std::min(ms.size() - 1, static_cast<std::size_t>(ms.size() * 0.99))];
   std::printf("rendered frame at %dx%d (%s): median %.3f ms, p99 %.3f ms over %d frames\n", w, h,
               platform->renderer().driverName().c_str(), median, p99, frames);
+  std::printf("last frame: %ld draw calls covering %.1f screens of pixels\n", counting.calls,
+              counting.pixels / (static_cast<double>(w) * h));
+  for (auto& [area, name] : counting.big) std::printf("  large draw: %-28s %.0f px\n", name.c_str(), area);
   std::printf("target: p99 < 4 ms: %s\n", p99 < 4.0 ? "PASS" : "FAIL");
   return 0;
 }

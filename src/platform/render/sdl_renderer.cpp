@@ -51,6 +51,7 @@ struct SdlRenderer::Impl {
     SDL_Texture* t{nullptr};
     std::uint64_t lastUsed{0};
     int w{0}, h{0};
+    bool opaque{false};
   };
   std::unordered_map<std::uint64_t, Tex> images;
   struct TextKey {
@@ -62,6 +63,9 @@ struct SdlRenderer::Impl {
     }
   };
   std::map<TextKey, Tex> texts;
+  // Large images shown at another size than they were painted (a background stretched to cover
+  // a wide window): scaled once, then copied 1:1 every frame.
+  std::map<std::tuple<std::uint64_t, int, int>, Tex> scaled;
   std::map<std::pair<int, bool>, TTF_Font*> fonts;
   std::string regularPath, boldPath;
   bool ttfReady{false};
@@ -69,6 +73,7 @@ struct SdlRenderer::Impl {
   ~Impl() {
     for (auto& [k, t] : images) SDL_DestroyTexture(t.t);
     for (auto& [k, t] : texts) SDL_DestroyTexture(t.t);
+    for (auto& [k, t] : scaled) SDL_DestroyTexture(t.t);
     for (auto& [k, f] : fonts) TTF_CloseFont(f);
     if (r) SDL_DestroyRenderer(r);
     if (surface) SDL_FreeSurface(surface);
@@ -111,8 +116,36 @@ struct SdlRenderer::Impl {
         return nullptr;
       }
       SDL_UpdateTexture(t, nullptr, img.bitmap.rgba.data(), img.bitmap.width * 4);
-      SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-      it = images.emplace(img.id, Tex{t, frame, img.bitmap.width, img.bitmap.height}).first;
+      // Opaque images (boards, backgrounds) are copied rather than blended: far cheaper on the
+      // software renderer, and the same picture.
+      bool opaque = true;
+      for (std::size_t i = 3; i < img.bitmap.rgba.size() && opaque; i += 4) opaque = img.bitmap.rgba[i] == 255;
+      SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      it = images.emplace(img.id, Tex{t, frame, img.bitmap.width, img.bitmap.height, opaque}).first;
+    }
+    it->second.lastUsed = frame;
+    return &it->second;
+  }
+
+  Tex* scaledImage(const Image& img, int w, int h, bool opaque) {
+    auto key = std::make_tuple(img.id, w, h);
+    auto it = scaled.find(key);
+    if (it == scaled.end()) {
+      SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(img.bitmap.rgba.data()),
+                                                            img.bitmap.width, img.bitmap.height, 32,
+                                                            img.bitmap.width * 4, SDL_PIXELFORMAT_RGBA32);
+      SDL_Surface* dst = src ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32) : nullptr;
+      SDL_Texture* t = nullptr;
+      if (dst) {
+        SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
+        if (SDL_SoftStretchLinear(src, nullptr, dst, nullptr) != 0) SDL_BlitScaled(src, nullptr, dst, nullptr);
+        t = SDL_CreateTextureFromSurface(r, dst);
+      }
+      if (src) SDL_FreeSurface(src);
+      if (dst) SDL_FreeSurface(dst);
+      if (!t) return nullptr;
+      SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      it = scaled.emplace(key, Tex{t, frame, w, h, opaque}).first;
     }
     it->second.lastUsed = frame;
     return &it->second;
@@ -204,7 +237,25 @@ void SdlRenderer::drawImage(const Image& image, const Rect& dst, float rotationD
   if (!t) return;
   SDL_SetTextureColorMod(t->t, to8(tint.r), to8(tint.g), to8(tint.b));
   SDL_SetTextureAlphaMod(t->t, to8(tint.a));
-  const SDL_FRect d{dst.x, dst.y, dst.w, dst.h};
+  if (t->opaque) SDL_SetTextureBlendMode(t->t, tint.a < 1 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+  // Art is painted at the size it is shown: snap to whole pixels so that the renderer copies
+  // it 1:1 (the software renderer's scaling path is several times slower, and blurs).
+  SDL_FRect d{std::round(dst.x), std::round(dst.y), dst.w, dst.h};
+  const bool whole = src.w <= 0 || src.h <= 0;
+  if (whole && std::fabs(d.w - t->w) < 1.0f && std::fabs(d.h - t->h) < 1.0f) {
+    d.w = static_cast<float>(t->w);
+    d.h = static_cast<float>(t->h);
+  } else if (whole && std::fabs(rotationDeg) < 0.01f && d.w * d.h > 200000.0f) {
+    const int w = static_cast<int>(std::lround(d.w)), h = static_cast<int>(std::lround(d.h));
+    if (Impl::Tex* st = impl_->scaledImage(image, w, h, t->opaque)) {
+      t = st;
+      d.w = static_cast<float>(w);
+      d.h = static_cast<float>(h);
+      SDL_SetTextureColorMod(t->t, to8(tint.r), to8(tint.g), to8(tint.b));
+      SDL_SetTextureAlphaMod(t->t, to8(tint.a));
+      if (t->opaque) SDL_SetTextureBlendMode(t->t, tint.a < 1 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    }
+  }
   SDL_Rect s{static_cast<int>(src.x), static_cast<int>(src.y), static_cast<int>(src.w), static_cast<int>(src.h)};
   const SDL_Rect* sp = (src.w > 0 && src.h > 0) ? &s : nullptr;
   if (std::fabs(rotationDeg) < 0.01f)
@@ -288,6 +339,14 @@ void SdlRenderer::collectGarbage() {
     if (now - it->second.lastUsed > kEvictAfterFrames) {
       SDL_DestroyTexture(it->second.t);
       it = impl_->images.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = impl_->scaled.begin(); it != impl_->scaled.end();) {
+    if (now - it->second.lastUsed > 60) {  // scaled copies are cheap to redo and costly to keep
+      SDL_DestroyTexture(it->second.t);
+      it = impl_->scaled.erase(it);
     } else {
       ++it;
     }
