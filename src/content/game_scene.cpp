@@ -50,7 +50,7 @@ constexpr float kPulseSeconds = 1.0f;     // the movable checker's ring pulses a
 constexpr float kFlashSeconds = 0.8f;     // a highlighted point flashes a little faster
 
 const SoundBank& sounds() {
-  static const SoundBank bank = makeSoundBank(1);
+  static const SoundBank bank = makeSoundBank(1, /*withMusic=*/false);
   return bank;
 }
 

@@ -250,7 +250,7 @@ eng::AudioClipRef menuMusic() {
 
 }  // namespace
 
-SoundBank makeSoundBank(std::uint32_t seed) {
+SoundBank makeSoundBank(std::uint32_t seed, bool withMusic) {
   // One independent stream per sound, so that changing one sound never changes the others.
   Noise click(seed * 7u + 1u), flight(seed * 7u + 2u), hit(seed * 7u + 3u), point(seed * 7u + 4u),
       dice(seed * 7u + 5u);
@@ -261,7 +261,7 @@ SoundBank makeSoundBank(std::uint32_t seed) {
   bank.pointClick = pointClick(point);
   bank.dialogOpen = dialogOpen();
   bank.diceRoll = diceRoll(dice);
-  bank.menuMusic = menuMusic();
+  if (withMusic) bank.menuMusic = menuMusic();
   return bank;
 }
 

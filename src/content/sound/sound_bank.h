@@ -20,6 +20,7 @@ struct SoundBank {
   eng::AudioClipRef menuMusic;      // 16 s calm loop; starts and ends near silence so it wraps cleanly
 };
 
-SoundBank makeSoundBank(std::uint32_t seed = 1);
+// The music takes most of the synthesis time; scenes that play no music leave it out.
+SoundBank makeSoundBank(std::uint32_t seed = 1, bool withMusic = true);
 
 }  // namespace content
