@@ -5,7 +5,6 @@
 #include "game/game_play_manager_backgammon.h"
 #include "game/pipe_points_controller.h"
 #include "game/point_pipes.h"
-#include "game/pos_provider.h"
 
 namespace content {
 
@@ -25,17 +24,6 @@ void SelectionAssist::checkerPressed(bg::Checker& checker) {
     checker.ClickChecker();
     return;
   }
-  // A bar seats its checkers by how many it holds, so the one allowed to enter (the first hit)
-  // can lie under a later one: a press on the bar's stack means the bar's movable checker.
-  if (eng::Node* bar = checker.node().parent(); bar && bar->getComponent<bg::PosProvider>()) {
-    for (std::size_t i = 0; i < bar->childCount(); ++i) {
-      auto* other = bar->child(i)->getComponent<bg::Checker>();
-      if (other && other->isCheckerActivate && !other->isFlying()) {
-        other->ClickChecker();
-        return;
-      }
-    }
-  }
   if (eng::Node* parent = checker.node().parent()) {
     if (auto* point = parent->getComponent<bg::Point_Pipes>(); point && point->isPointActivate) {
       point->Clicked_Points();
@@ -44,7 +32,8 @@ void SelectionAssist::checkerPressed(bg::Checker& checker) {
     // Checkers of one stack or bar overlap: a press anywhere on it means its movable checker
     // (the top of a point, the first-hit checker of a bar, wherever that one lies).
     for (std::size_t i = 0; i < parent->childCount(); ++i)
-      if (auto* other = parent->child(i)->getComponent<bg::Checker>(); other && other->isCheckerActivate) {
+      if (auto* other = parent->child(i)->getComponent<bg::Checker>();
+          other && other->isCheckerActivate && !other->isFlying()) {
         other->ClickChecker();
         return;
       }
