@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <functional>
 #include <mutex>
 
 #include "content/art/art.h"
@@ -21,9 +22,15 @@ std::shared_ptr<GameArt> paintGameArt(float k) {
   auto a = std::make_shared<GameArt>();
   a->pxPerUnit = k;
   const BoardLayout L = makeBoardLayout();
+  // A game shows one theme, drawn at random: each is painted only if it is ever drawn.
+  const float m = kBoardShadowMargin;
+  const auto deferred = [k](const char* name, float w, float h, std::function<eng::ImageRef()> paint) {
+    return eng::makeDeferredImage(name, w, h, k, [paint] { return std::move(paint()->bitmap); });
+  };
   for (int t = 0; t < kBoardThemeCount; ++t) {
-    a->boards.push_back(makeBoardImage(t, L, k));
-    a->backgrounds.push_back(makeBackgroundImage(t, k));
+    a->boards.push_back(deferred("board", L.frame.w + 2 * m, L.frame.h + 2 * m, [t, L, k] { return makeBoardImage(t, L, k); }));
+    a->backgrounds.push_back(
+        deferred("background", kBackgroundWidth, kBackgroundHeight, [t, k] { return makeBackgroundImage(t, k); }));
   }
   a->checkers = makeCheckerSprites(k);
   a->highlighter = makeHighlighterRing(k);

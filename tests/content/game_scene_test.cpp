@@ -348,7 +348,7 @@ TEST(GameScene, BoardFitsEveryWindowAboveTheBannerStrip) {
     EXPECT_LE(top.y + top.h, r.y + 14 * r.h / 586 + 1) << at << ": the top panel covers the board";
     // The art is painted at the resolution it is shown.
     auto* ui = g.node("UIController").getComponent<bg::UIGamePlay_Controller>();
-    EXPECT_NEAR(ui->BoardSprite[0]->bitmap.width, r.w, 3) << at;
+    EXPECT_NEAR(ui->BoardSprite[0]->pixels().width, r.w, 3) << at;
   }
 }
 

@@ -3,7 +3,10 @@
 // Procedural art is painted into bitmaps and decoded downloads arrive as bitmaps; the
 // renderer turns them into textures when they are first drawn.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,9 +38,19 @@ inline std::uint64_t nextImageId() {
 struct Image {
   std::uint64_t id{nextImageId()};  // unique per image; the renderer keys its textures by it
   std::string name;
-  Bitmap bitmap;
+  // The pixels. A deferred image (makeDeferredImage) has none until pixels() is first asked.
+  mutable Bitmap bitmap;
   float nativeWidth{0};
   float nativeHeight{0};
+  mutable std::function<Bitmap()> painter;  // paints a deferred image; cleared once used
+
+  const Bitmap& pixels() const {
+    if (painter) {
+      bitmap = painter();
+      painter = nullptr;
+    }
+    return bitmap;
+  }
 };
 using ImageRef = std::shared_ptr<const Image>;
 
@@ -48,6 +61,21 @@ inline ImageRef makeImage(std::string name, Bitmap bmp, float pixelsPerUnit = 1.
   img->nativeWidth = bmp.width / pixelsPerUnit;
   img->nativeHeight = bmp.height / pixelsPerUnit;
   img->bitmap = std::move(bmp);
+  return img;
+}
+
+// An image painted only when its pixels are first needed (when it is first drawn): for art
+// that may never be shown, such as the board themes a game did not draw. Its native size is
+// known at once: `widthUnits` x `heightUnits`, rounded to whole pixels at `pixelsPerUnit` the
+// way the painter will round them.
+inline ImageRef makeDeferredImage(std::string name, float widthUnits, float heightUnits, float pixelsPerUnit,
+                                  std::function<Bitmap()> paint) {
+  auto img = std::make_shared<Image>();
+  img->name = std::move(name);
+  const float s = pixelsPerUnit > 0 ? pixelsPerUnit : 1.0f;
+  img->nativeWidth = std::max(1L, std::lround(widthUnits * s)) / s;
+  img->nativeHeight = std::max(1L, std::lround(heightUnits * s)) / s;
+  img->painter = std::move(paint);
   return img;
 }
 

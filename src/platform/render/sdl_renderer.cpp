@@ -108,20 +108,20 @@ struct SdlRenderer::Impl {
   Tex* image(const Image& img) {
     auto it = images.find(img.id);
     if (it == images.end()) {
-      if (img.bitmap.empty()) return nullptr;
-      SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.bitmap.width,
-                                         img.bitmap.height);
+      const Bitmap& bmp = img.pixels();
+      if (bmp.empty()) return nullptr;
+      SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, bmp.width, bmp.height);
       if (!t) {
         logWarn(std::string("texture upload failed: ") + SDL_GetError());
         return nullptr;
       }
-      SDL_UpdateTexture(t, nullptr, img.bitmap.rgba.data(), img.bitmap.width * 4);
+      SDL_UpdateTexture(t, nullptr, bmp.rgba.data(), bmp.width * 4);
       // Opaque images (boards, backgrounds) are copied rather than blended: far cheaper on the
       // software renderer, and the same picture.
       bool opaque = true;
-      for (std::size_t i = 3; i < img.bitmap.rgba.size() && opaque; i += 4) opaque = img.bitmap.rgba[i] == 255;
+      for (std::size_t i = 3; i < bmp.rgba.size() && opaque; i += 4) opaque = bmp.rgba[i] == 255;
       SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-      it = images.emplace(img.id, Tex{t, frame, img.bitmap.width, img.bitmap.height, opaque}).first;
+      it = images.emplace(img.id, Tex{t, frame, bmp.width, bmp.height, opaque}).first;
     }
     it->second.lastUsed = frame;
     return &it->second;
@@ -131,9 +131,9 @@ struct SdlRenderer::Impl {
     auto key = std::make_tuple(img.id, w, h);
     auto it = scaled.find(key);
     if (it == scaled.end()) {
-      SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(img.bitmap.rgba.data()),
-                                                            img.bitmap.width, img.bitmap.height, 32,
-                                                            img.bitmap.width * 4, SDL_PIXELFORMAT_RGBA32);
+      const Bitmap& bmp = img.pixels();
+      SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(bmp.rgba.data()), bmp.width,
+                                                            bmp.height, 32, bmp.width * 4, SDL_PIXELFORMAT_RGBA32);
       SDL_Surface* dst = src ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32) : nullptr;
       SDL_Texture* t = nullptr;
       if (dst) {
