@@ -54,12 +54,17 @@ std::shared_ptr<GameArt> paintGameArt(float k) {
   a->secondaryPressed = makePillButton(kDialogButton, ButtonStyle::Secondary, true, k);
   a->menuItem = makePillButton(kMenuItem, ButtonStyle::Secondary, false, k);
   a->menuItemPressed = makePillButton(kMenuItem, ButtonStyle::Secondary, true, k);
-  a->tossPanel = makeDialogPanel(kTossPanel, kTitleBand, k);
-  a->noMovePanel = makeDialogPanel(kNoMovePanel, kTitleBand, k);
-  a->winPanel = makeDialogPanel(kWinPanel, kTitleBand, k);
-  a->statsPanel = makeDialogPanel(kStatsPanel, kTitleBand, k);
-  a->resetPanel = makeDialogPanel(kResetPanel, kTitleBand, k);
-  a->menuPanel = makeDialogPanel(kMenuPanel, 0, k);
+  // Dialog panels are large and none is open when a game starts.
+  const auto panel = [&](eng::Vec2 size, float band) {
+    return deferred("dialog_panel", size.x + 2 * kPanelShadowMargin, size.y + 2 * kPanelShadowMargin,
+                    [size, band, k] { return makeDialogPanel(size, band, k); });
+  };
+  a->tossPanel = panel(kTossPanel, kTitleBand);
+  a->noMovePanel = panel(kNoMovePanel, kTitleBand);
+  a->winPanel = panel(kWinPanel, kTitleBand);
+  a->statsPanel = panel(kStatsPanel, kTitleBand);
+  a->resetPanel = panel(kResetPanel, kTitleBand);
+  a->menuPanel = panel(kMenuPanel, 0);
   const eng::Color light = eng::Color::rgb8(240, 232, 214);
   const eng::Color dark = eng::Color::rgb8(70, 42, 24);
   a->iconMenu = makeIcon(Icon::Menu, 24, light, k);

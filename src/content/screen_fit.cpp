@@ -18,7 +18,10 @@ void ScreenFit::apply(float screenW, float screenH) {
     boardGroup->setLocalPosition({0, (bandBottom + bandTop) / 2 - boardCentreY, 0});
   }
   if (background) {
-    const float k = std::max({1.0f, wc / 1600.0f, hc / 900.0f}) * 1.01f;
+    // Drawn 1:1 whenever it already covers the screen; stretched (with a hair of overscan
+    // against a seam at the edge) only for windows wider or taller than the art.
+    float k = std::max({1.0f, wc / 1600.0f, hc / 900.0f});
+    if (k > 1.0f) k *= 1.01f;
     background->setLocalScale({k, k, 1});
   }
   if (topBar) topBar->setSize({std::max(1600.0f, wc + 8), 60});

@@ -1,4 +1,4 @@
-// The game's art set: themes are painted only when drawn, and a deferred image promises the
+// The game's art set: themes and dialog panels are painted only when drawn, and a deferred image promises the
 // size its painting then has.
 
 #include <gtest/gtest.h>
@@ -8,12 +8,12 @@
 
 namespace {
 
-TEST(GameArt, ThemesArePaintedOnlyWhenTheirPixelsAreAskedForAndKeepTheirPromisedSize) {
+TEST(GameArt, DeferredArtIsPaintedOnlyWhenTheirPixelsAreAskedForAndKeepTheirPromisedSize) {
   for (float k : {1.0f, 1.37f}) {
     auto art = content::gameArtFor(k);
     ASSERT_EQ(art->boards.size(), static_cast<std::size_t>(content::kBoardThemeCount));
     for (int t = 0; t < content::kBoardThemeCount; ++t) {
-      for (const eng::ImageRef& img : {art->boards[t], art->backgrounds[t]}) {
+      for (const eng::ImageRef& img : {art->boards[t], art->backgrounds[t], art->tossPanel, art->menuPanel}) {
         const float w = img->nativeWidth, h = img->nativeHeight;
         const eng::Bitmap& px = img->pixels();
         ASSERT_FALSE(px.empty());
