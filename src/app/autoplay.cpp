@@ -172,7 +172,6 @@ void Autoplay::afterFrame(eng::Engine& e) {
   if (gm->WiningDialoge && gm->WiningDialoge->activeInHierarchy()) {
     if (!winSeen_) {
       winSeen_ = true;
-      winAt_ = e.time();
       const bool sideOneWon = parts_.tray1 && parts_.tray1->childCount() == 15;
       const bool ai = App::gamePlayMode == App::PlayMode::AI;
       const std::string winner = sideOneWon ? "PLAYER_1" : (ai ? "AI" : "PLAYER_2");

@@ -76,7 +76,6 @@ class Autoplay {
   bool wasRolling_{false};
   std::size_t lastDiceCount_{0};
   bool winSeen_{false};
-  double winAt_{0};
   double lastPressAt_{-1};
   double lastGameSeenAt_{0};
 };

@@ -226,25 +226,7 @@ void Engine::dropComponent(Component& c) {
 
 // ---------------------------------------------------------------- input to controls
 namespace {
-struct Hit {
-  Node* node;
-};
-
-Rect screenRectOf(Node& n, const Canvas* canvas) {
-  const Affine2 m = n.localToWorld();
-  const Rect lr = n.localRect();
-  const Vec2 corners[4] = {m.apply({lr.x, lr.y}), m.apply({lr.x + lr.w, lr.y}), m.apply({lr.x, lr.y + lr.h}),
-                           m.apply({lr.x + lr.w, lr.y + lr.h})};
-  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-  for (Vec2 c : corners) {
-    const Vec2 s = canvas ? canvas->toScreen(c) : c;
-    x0 = std::min(x0, s.x);
-    y0 = std::min(y0, s.y);
-    x1 = std::max(x1, s.x);
-    y1 = std::max(y1, s.y);
-  }
-  return {x0, y0, x1 - x0, y1 - y0};
-}
+Rect screenRectOf(const Node& n, const Canvas* canvas) { return screenBounds(n, n.localRect(), canvas); }
 
 const Canvas* canvasOn(const Node& n) {
   for (auto& c : n.components())
@@ -306,9 +288,7 @@ void Engine::deliverPointer() {
     collectHits(scene_->root(), nullptr, ev.position, top);
     collectHits(*persistent_, nullptr, ev.position, top);
     Component* ctl = top ? controlOf(top) : nullptr;
-    const Canvas* canvas = nullptr;
-    if (ctl)
-      for (Node* p = &ctl->node(); p && !canvas; p = p->parent()) canvas = p->getComponent<Canvas>();
+    const Canvas* canvas = ctl ? canvasOf(ctl->node()) : nullptr;
     switch (ev.kind) {
       case PointerEvent::Kind::Down:
         pressTarget_.reset();
@@ -319,11 +299,7 @@ void Engine::deliverPointer() {
         }
         break;
       case PointerEvent::Kind::Move:
-        if (auto* s = dynamic_cast<Slider*>(pressTarget_.get())) {
-          const Canvas* cv = nullptr;
-          for (Node* p = &s->node(); p && !cv; p = p->parent()) cv = p->getComponent<Canvas>();
-          slideTo(*s, ev.position, cv);
-        }
+        if (auto* s = dynamic_cast<Slider*>(pressTarget_.get())) slideTo(*s, ev.position, canvasOf(s->node()));
         break;
       case PointerEvent::Kind::Up: {
         Component* target = pressTarget_.get();
@@ -482,12 +458,12 @@ void Engine::render() {
   if (!r) return;
   Camera* cam = Camera::main();
   r->beginFrame(cam ? cam->background : Color{0, 0, 0, 1});
-  if (scene_) renderNode(scene_->root(), 0, nullptr);
-  renderNode(*persistent_, 0, nullptr);
+  if (scene_) renderNode(scene_->root(), nullptr);
+  renderNode(*persistent_, nullptr);
   r->present();
 }
 
-void Engine::renderNode(Node& n, int space, const Canvas* canvas) {
+void Engine::renderNode(Node& n, const Canvas* canvas) {
   if (!n.activeSelf()) return;
   Renderer& r = *s_.renderer;
   if (const Canvas* cv = canvasOn(n)) canvas = cv;
@@ -535,7 +511,7 @@ void Engine::renderNode(Node& n, int space, const Canvas* canvas) {
       r.drawText(txt->text, st, {centre.x - w / 2, centre.y - h / 2, w, h}, txt->color);
     }
   }
-  for (std::size_t i = 0; i < n.childCount(); ++i) renderNode(*n.child(i), space, canvas);
+  for (std::size_t i = 0; i < n.childCount(); ++i) renderNode(*n.child(i), canvas);
 }
 
 }  // namespace eng

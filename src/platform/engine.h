@@ -105,7 +105,7 @@ class Engine {
   float lastDelta() const { return dt_; }
   void quit() { quit_ = true; }
   bool quitRequested() const { return quit_; }
-  // Called after each render with the renderer, e.g. to keep the last frame for a screenshot.
+  // Draws the scene, then the survivors, in tree order (step() calls it as its last phase).
   void render();
 
   // --- used by components and tasks ---
@@ -143,7 +143,7 @@ class Engine {
   void deliverPointer();
   void freeQueued();
   void collect(Node& n, std::vector<Component*>& out);
-  void renderNode(Node& n, int space, const class Canvas* canvas);
+  void renderNode(Node& n, const class Canvas* canvas);
 
   Services s_;
   InputState input_;

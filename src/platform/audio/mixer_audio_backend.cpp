@@ -26,16 +26,6 @@ int toMixVolume(float v) {
   return static_cast<int>(std::lround(std::min(v, 1.0f) * MIX_MAX_VOLUME));
 }
 
-// Plays nothing; what the game gets when there is no audio device.
-class SilentAudioBackend : public AudioBackend {
- public:
-  VoiceId play(const AudioClipRef&, float, bool) override { return -1; }
-  void stop(VoiceId) override {}
-  void setVolume(VoiceId, float) override {}
-  bool isPlaying(VoiceId) const override { return false; }
-  void setListenerEnabled(bool) override {}
-};
-
 class MixerAudioBackend : public AudioBackend {
  public:
   MixerAudioBackend() { channelVoice_.assign(kChannels, -1); }
@@ -190,7 +180,7 @@ class MixerAudioBackend : public AudioBackend {
 std::unique_ptr<AudioBackend> makeMixerAudioBackend() {
   auto mixer = std::make_unique<MixerAudioBackend>();
   if (mixer->open()) return mixer;
-  return std::make_unique<SilentAudioBackend>();
+  return std::make_unique<NullAudioBackend>();  // no audio device: play nothing
 }
 
 }  // namespace eng

@@ -32,33 +32,13 @@ void Slider::setValue(float v, bool notify) {
 
 Rect HitArea::screenRect() const {
   const Node& n = node();
-  const Canvas* canvas = nullptr;
-  for (const Node* p = &n; p && !canvas; p = p->parent()) canvas = p->getComponent<Canvas>();
-  const Affine2 m = n.localToWorld();
-  Rect lr = n.localRect();
-  if (!n.hasRect()) lr = {-size.x / 2, -size.y / 2, size.x, size.y};
-  const Vec2 pts[4] = {m.apply({lr.x, lr.y}), m.apply({lr.x + lr.w, lr.y}), m.apply({lr.x, lr.y + lr.h}),
-                       m.apply({lr.x + lr.w, lr.y + lr.h})};
-  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-  const Camera* cam = canvas ? nullptr : Camera::main();
-  for (Vec2 p : pts) {
-    const Vec2 s = canvas ? canvas->toScreen(p) : cam ? cam->worldToScreen(p) : p;
-    x0 = std::min(x0, s.x);
-    y0 = std::min(y0, s.y);
-    x1 = std::max(x1, s.x);
-    y1 = std::max(y1, s.y);
-  }
-  return {x0, y0, x1 - x0, y1 - y0};
+  const Rect lr = n.hasRect() ? n.localRect() : Rect{-size.x / 2, -size.y / 2, size.x, size.y};
+  return screenBounds(n, lr, canvasOf(n));
 }
 
 Vec2 screenPointOf(const Node& n) {
-  const Canvas* canvas = nullptr;
-  for (const Node* p = &n; p && !canvas; p = p->parent()) canvas = p->getComponent<Canvas>();
-  const Affine2 m = n.localToWorld();
-  const Vec2 c = m.apply(n.localRect().center());
-  if (canvas) return canvas->toScreen(c);
-  if (const Camera* cam = Camera::main()) return cam->worldToScreen(c);
-  return c;
+  const Rect r = screenBounds(n, n.localRect(), canvasOf(n));
+  return r.center();
 }
 
 bool HitArea::containsScreenPoint(Vec2 s) const { return screenRect().contains(s); }

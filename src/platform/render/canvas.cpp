@@ -1,5 +1,6 @@
 #include "platform/render/canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine.h"
@@ -31,6 +32,29 @@ Vec2 Canvas::toScreen(Vec2 p) const { return {screenW_ * 0.5f + p.x * scale_, sc
 
 Vec2 Canvas::fromScreen(Vec2 s) const {
   return {(s.x - screenW_ * 0.5f) / scale_, (screenH_ * 0.5f - s.y) / scale_};
+}
+
+const Canvas* canvasOf(const Node& n) {
+  for (const Node* p = &n; p; p = p->parent())
+    for (auto& c : p->components())
+      if (c->hasTrait(Component::kCanvas) && c->enabled()) return static_cast<const Canvas*>(c.get());
+  return nullptr;
+}
+
+Rect screenBounds(const Node& n, const Rect& lr, const Canvas* canvas) {
+  const Affine2 m = n.localToWorld();
+  const Vec2 pts[4] = {m.apply({lr.x, lr.y}), m.apply({lr.x + lr.w, lr.y}), m.apply({lr.x, lr.y + lr.h}),
+                       m.apply({lr.x + lr.w, lr.y + lr.h})};
+  const Camera* cam = canvas ? nullptr : Camera::main();
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (Vec2 p : pts) {
+    const Vec2 s = canvas ? canvas->toScreen(p) : cam ? cam->worldToScreen(p) : p;
+    x0 = std::min(x0, s.x);
+    y0 = std::min(y0, s.y);
+    x1 = std::max(x1, s.x);
+    y1 = std::max(y1, s.y);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
 }
 
 float Camera::aspect() const {

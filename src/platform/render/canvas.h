@@ -51,4 +51,11 @@ class Camera : public Component {
   static Camera* main();  // the first active camera of the current engine, or null
 };
 
+// The canvas a node is drawn on: the nearest enabled Canvas on the node or above it; null for a
+// node in world space.
+const Canvas* canvasOf(const Node& n);
+// Screen bounds in pixels of a rectangle given in the node's own space, through `canvas` (as
+// canvasOf gives it) or, for a world-space node, the main camera.
+Rect screenBounds(const Node& n, const Rect& local, const Canvas* canvas);
+
 }  // namespace eng
