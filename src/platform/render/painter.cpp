@@ -212,8 +212,9 @@ void Painter::fillRing(Vec2 c, float innerR, float outerR, const Paint& paint) {
             [=](Vec2 p) { return std::fabs(len(p - c) - mid) - half; }, paint);
 }
 
-void Painter::fillPolygon(std::span<const Vec2> pts, const Paint& paint) {
-  if (pts.size() < 3) return;
+namespace {
+// Smallest rectangle holding every point (the list is not empty).
+Rect boundsOf(std::span<const Vec2> pts) {
   float x0 = pts[0].x, y0 = pts[0].y, x1 = x0, y1 = y0;
   for (Vec2 p : pts) {
     x0 = std::min(x0, p.x);
@@ -221,7 +222,13 @@ void Painter::fillPolygon(std::span<const Vec2> pts, const Paint& paint) {
     x1 = std::max(x1, p.x);
     y1 = std::max(y1, p.y);
   }
-  fillShape(Rect{x0, y0, x1 - x0, y1 - y0}, [pts](Vec2 p) { return sdf::polygon(p, pts); }, paint);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+}  // namespace
+
+void Painter::fillPolygon(std::span<const Vec2> pts, const Paint& paint) {
+  if (pts.size() < 3) return;
+  fillShape(boundsOf(pts), [pts](Vec2 p) { return sdf::polygon(p, pts); }, paint);
 }
 
 void Painter::fillTriangle(Vec2 a, Vec2 b, Vec2 c, const Paint& paint) {
@@ -239,13 +246,8 @@ void Painter::line(Vec2 a, Vec2 b, float width, const Paint& paint) {
 void Painter::polyline(std::span<const Vec2> pts, float width, const Paint& paint) {
   if (pts.size() < 2) return;
   float hw = width * 0.5f;
-  float x0 = pts[0].x, y0 = pts[0].y, x1 = x0, y1 = y0;
-  for (Vec2 p : pts) {
-    x0 = std::min(x0, p.x);
-    y0 = std::min(y0, p.y);
-    x1 = std::max(x1, p.x);
-    y1 = std::max(y1, p.y);
-  }
+  const Rect b = boundsOf(pts);
+  const float x0 = b.x, y0 = b.y, x1 = b.x + b.w, y1 = b.y + b.h;
   // One pass with the minimum distance over all segments, so joins do not double-blend.
   fillShape(Rect{x0 - hw, y0 - hw, x1 - x0 + width, y1 - y0 + width},
             [pts, hw](Vec2 p) {

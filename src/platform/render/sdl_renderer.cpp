@@ -172,6 +172,12 @@ struct SdlRenderer::Impl {
 };
 
 SdlRenderer::SdlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::finishSetup(std::unique_ptr<Impl> impl) {
+  SDL_SetRenderDrawBlendMode(impl->r, SDL_BLENDMODE_BLEND);
+  impl->initText();
+  return std::unique_ptr<SdlRenderer>(new SdlRenderer(std::move(impl)));
+}
 SdlRenderer::~SdlRenderer() = default;
 
 std::unique_ptr<SdlRenderer> SdlRenderer::forWindow(SDL_Window* window) {
@@ -183,9 +189,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::forWindow(SDL_Window* window) {
     logError(std::string("cannot create a renderer: ") + SDL_GetError());
     return nullptr;
   }
-  SDL_SetRenderDrawBlendMode(impl->r, SDL_BLENDMODE_BLEND);
-  impl->initText();
-  return std::unique_ptr<SdlRenderer>(new SdlRenderer(std::move(impl)));
+  return finishSetup(std::move(impl));
 }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::offscreen(int width, int height) {
@@ -201,9 +205,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::offscreen(int width, int height) {
     logError(std::string("cannot create the software renderer: ") + SDL_GetError());
     return nullptr;
   }
-  SDL_SetRenderDrawBlendMode(impl->r, SDL_BLENDMODE_BLEND);
-  impl->initText();
-  return std::unique_ptr<SdlRenderer>(new SdlRenderer(std::move(impl)));
+  return finishSetup(std::move(impl));
 }
 
 int SdlRenderer::width() const {

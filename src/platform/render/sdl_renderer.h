@@ -41,6 +41,7 @@ class SdlRenderer : public Renderer {
  private:
   struct Impl;
   explicit SdlRenderer(std::unique_ptr<Impl> impl);
+  static std::unique_ptr<SdlRenderer> finishSetup(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
 };
 
