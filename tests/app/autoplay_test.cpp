@@ -1,0 +1,127 @@
+// Whole games through the real scenes and controls: the scripted player of --autoplay plays
+// both modes on the headless harness, and what the games leave in the preferences store is
+// checked against what the games reported.
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "app/autoplay.h"
+#include "content/scenes.h"
+#include "game/app_controller_back_gammon.h"
+#include "game/statics.h"
+#include "support/harness.h"
+
+namespace {
+
+using App = bg::AppController_BackGammon;
+
+struct Played {
+  std::string lines;
+  bool failed{false};
+  std::string failure;
+};
+
+// Plays `games` games in `mode` on a fresh harness seeded with `seed`; `prefs` keeps the store.
+Played play(testing_support::Harness& h, App::PlayMode mode, int games, std::uint64_t seed, float dt = 0.25f) {
+  bg::resetAllStatics();
+  App::gamePlayMode = mode;
+  h.random.seed(seed);
+  h.engine->setScenes(content::makeSceneTable({}));
+  h.engine->loadScene(content::firstSceneIndex());
+  std::ostringstream out;
+  app::Autoplay player(games, seed, out);
+  for (int frame = 0; frame < 200000 && !player.finished(); ++frame) {
+    h.engine->step(dt);
+    player.afterFrame(*h.engine);
+  }
+  return {out.str(), player.failed(), player.failure()};
+}
+
+int field(const std::string& line, const std::string& key) {
+  std::smatch m;
+  EXPECT_TRUE(std::regex_search(line, m, std::regex("\"" + key + "\":([0-9]+)"))) << line;
+  return m.empty() ? -1 : std::stoi(m[1]);
+}
+
+std::string winnerOf(const std::string& line) {
+  std::smatch m;
+  EXPECT_TRUE(std::regex_search(line, m, std::regex("\"winner\":\"([A-Z_0-9]+)\""))) << line;
+  return m.empty() ? "" : m[1].str();
+}
+
+struct ModeCase {
+  App::PlayMode mode;
+  const char* modeText;
+  const char* sideTwo;
+  const char* otherMode;
+};
+
+class WholeGame : public ::testing::TestWithParam<ModeCase> {};
+
+TEST_P(WholeGame, OneGameThroughTheControlsLeavesMatchingStatistics) {
+  const ModeCase c = GetParam();
+  testing_support::Harness h(false);
+  const Played p = play(h, c.mode, 1, 21);
+  ASSERT_FALSE(p.failed) << p.failure;
+  const std::string line = p.lines.substr(0, p.lines.find('\n'));
+  const std::string winner = winnerOf(line);
+  ASSERT_TRUE(winner == "PLAYER_1" || winner == c.sideTwo) << line;
+  const std::string loser = winner == "PLAYER_1" ? c.sideTwo : "PLAYER_1";
+  const std::string mode = c.modeText;
+  eng::PrefsStore& prefs = *h.prefs;
+  EXPECT_EQ(prefs.getInt(winner + mode + "PW"), 1);
+  EXPECT_EQ(prefs.getInt(loser + mode + "PW"), 0);
+  EXPECT_EQ(prefs.getInt("PLAYER_1" + mode + "DW") + prefs.getInt(std::string(c.sideTwo) + mode + "DW"), 1)
+      << "one opening roll per game";
+  EXPECT_EQ(prefs.getInt("PLAYER_1" + mode + "KC") + prefs.getInt(std::string(c.sideTwo) + mode + "KC"),
+            field(line, "hits"));
+  EXPECT_GT(prefs.getInt("PLAYER_1" + mode + "DR"), 0);
+  EXPECT_GT(prefs.getInt(std::string(c.sideTwo) + mode + "DR"), 0);
+  // Nothing of the other mode was touched.
+  for (const char* suffix : {"PW", "KC", "DW", "DR"})
+    EXPECT_FALSE(prefs.hasKey(std::string("PLAYER_1") + c.otherMode + suffix)) << suffix;
+  EXPECT_GT(field(line, "moves"), 15) << "bearing off alone takes fifteen moves";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, WholeGame,
+                         ::testing::Values(ModeCase{App::PlayMode::AI, "AI", "AI", "MULTI_PLAYER"},
+                                           ModeCase{App::PlayMode::MULTI_PLAYER, "MULTI_PLAYER", "PLAYER_2", "AI"}),
+                         [](const auto& info) { return std::string(info.param.modeText); });
+
+TEST(Autoplay, TheSameSeedPlaysTheSameGamesAndReplaysBetweenThem) {
+  testing_support::Harness a(false), b(false);
+  const Played first = play(a, App::PlayMode::AI, 2, 5);
+  const Played second = play(b, App::PlayMode::AI, 2, 5);
+  ASSERT_FALSE(first.failed) << first.failure;
+  EXPECT_EQ(first.lines, second.lines);
+  EXPECT_NE(first.lines.find("{\"game\":2,"), std::string::npos) << "the second game follows a replay";
+}
+
+TEST(Autoplay, ReportsABrokenInvariantWithTheGameAndFrame) {
+  testing_support::Harness h(false);
+  bg::resetAllStatics();
+  h.engine->setScenes(content::makeSceneTable({}));
+  h.engine->loadScene(content::firstSceneIndex());
+  std::ostringstream out;
+  app::Autoplay player(1, 1, out);
+  for (int i = 0; i < 10; ++i) {
+    h.engine->step(0.25f);
+    player.afterFrame(*h.engine);
+  }
+  ASSERT_FALSE(player.failed()) << player.failure();
+  // Take a checker off the board behind the game's back.
+  eng::Node* point = h.engine->findNode("Point_0");
+  ASSERT_NE(point, nullptr);
+  ASSERT_GT(point->childCount(), 0u);
+  point->child(point->childCount() - 1)->setParent(h.engine->findNode("Board"), true);
+  h.engine->step(0.25f);
+  player.afterFrame(*h.engine);
+  ASSERT_TRUE(player.failed());
+  EXPECT_NE(player.failure().find("game 1, frame "), std::string::npos) << player.failure();
+  EXPECT_NE(player.failure().find("not on a point, a bar or a tray"), std::string::npos) << player.failure();
+}
+
+}  // namespace

@@ -1,0 +1,104 @@
+// The command line as a user meets it: build/backgammon run as a separate process.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+struct ProcessResult {
+  int status{-1};
+  std::string out;
+};
+
+// Runs the game binary with `args` (a shell-quoted string of fixed test arguments), capturing
+// standard output and standard error together.
+ProcessResult run(const std::string& args) {
+  const std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + BG_BINARY + "' " + args + " 2>&1";
+  ProcessResult r;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf{};
+  while (std::fgets(buf.data(), buf.size(), p)) r.out += buf.data();
+  const int st = pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+struct TempDir {
+  std::filesystem::path path;
+  TempDir() {
+    char tmpl[] = "/tmp/bg-cli-XXXXXX";
+    path = mkdtemp(tmpl);
+  }
+  ~TempDir() { std::filesystem::remove_all(path); }
+};
+
+struct BadArgs {
+  const char* args;
+  const char* message;
+};
+class CliRejects : public ::testing::TestWithParam<BadArgs> {};
+
+TEST_P(CliRejects, WithOneClearMessageAndStatusTwo) {
+  const ProcessResult r = run(GetParam().args);
+  EXPECT_EQ(r.status, 2) << r.out;
+  EXPECT_NE(r.out.find(GetParam().message), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("--help"), std::string::npos) << "points to the help";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CliRejects,
+                         ::testing::Values(BadArgs{"--bogus", "--bogus"}, BadArgs{"--window 12x", "--window"},
+                                           BadArgs{"--window 800by600", "--window"},
+                                           BadArgs{"--run-for -1", "--run-for"}, BadArgs{"--seed abc", "--seed"},
+                                           BadArgs{"--mode solo", "--mode"}));
+
+TEST(Cli, HelpAndVersionSucceed) {
+  const ProcessResult help = run("--help");
+  EXPECT_EQ(help.status, 0);
+  for (const char* opt : {"--window", "--data-dir", "--headless", "--fast", "--run-for", "--screenshot", "--seed",
+                          "--feed", "--autoplay", "--mode"})
+    EXPECT_NE(help.out.find(opt), std::string::npos) << opt;
+  const ProcessResult version = run("--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("backgammon ", 0), 0u) << version.out;
+}
+
+TEST(Cli, AutoplayReportsEveryGameAndPrefsShowsWhatItLeft) {
+  TempDir dir;
+  const ProcessResult games =
+      run("--headless --fast --autoplay 2 --mode multi --seed 4 --step 0.25 --data-dir '" + dir.path.string() + "'");
+  ASSERT_EQ(games.status, 0) << games.out;
+  EXPECT_NE(games.out.find("{\"game\":1,\"winner\":\""), std::string::npos) << games.out;
+  EXPECT_NE(games.out.find("{\"game\":2,"), std::string::npos);
+  EXPECT_NE(games.out.find("{\"games\":2,\"wins\":{"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(dir.path / "prefs.sqlite3"));
+
+  const ProcessResult prefs = run("prefs --data-dir '" + dir.path.string() + "'");
+  ASSERT_EQ(prefs.status, 0) << prefs.out;
+  EXPECT_EQ(prefs.out.front(), '{');
+  // Counters are JSON numbers; the two games were won by someone.
+  EXPECT_NE(prefs.out.find("\"PLAYER_1MULTI_PLAYERDR\":"), std::string::npos) << prefs.out;
+  const bool somebodyWon = prefs.out.find("\"PLAYER_1MULTI_PLAYERPW\":") != std::string::npos ||
+                           prefs.out.find("\"PLAYER_2MULTI_PLAYERPW\":") != std::string::npos;
+  EXPECT_TRUE(somebodyWon) << prefs.out;
+  EXPECT_EQ(prefs.out.find("\"PLAYER_1AIDR\""), std::string::npos) << "no AI-mode counter in a two-player run";
+}
+
+TEST(Cli, HeadlessScreenshotOfTheFirstFrameAtAChosenSize) {
+  TempDir dir;
+  const std::string png = (dir.path / "shot.png").string();
+  const ProcessResult r = run("--headless --run-for 0 --window 1024x768 --screenshot '" + png + "' --data-dir '" +
+                    dir.path.string() + "'");
+  ASSERT_EQ(r.status, 0) << r.out;
+  ASSERT_TRUE(std::filesystem::exists(png));
+  EXPECT_GT(std::filesystem::file_size(png), 10000u) << "a drawn frame, not a blank one";
+}
+
+}  // namespace
