@@ -38,6 +38,7 @@ int runApplication(const AppConfig& cfg) {
   eng::Random random(cfg.seed ? *cfg.seed : std::random_device{}());
   auto analytics = eng::makeJsonlAnalytics(dataDir + "/analytics.jsonl");
   auto ads = eng::makeDesktopAdNetworkSdk();
+  auto artCache = eng::makeFileBitmapCache(dataDir + "/art-cache", eng::executableStamp(BG_VERSION));
   std::unique_ptr<eng::AudioBackend> audio;
   if (cfg.headless)
     audio = std::make_unique<eng::NullAudioBackend>();
@@ -54,6 +55,7 @@ int runApplication(const AppConfig& cfg) {
   s.analytics = analytics.get();
   s.ads = ads.get();
   s.audio = audio.get();
+  s.bitmaps = artCache.get();
   // Autoplay draws nothing unless a screenshot is wanted: it measures the game, not the renderer.
   const bool autoplay = cfg.autoplayGames > 0;
   s.renderer = autoplay && cfg.screenshot.empty() ? nullptr : &platform->renderer();

@@ -8,6 +8,7 @@
 
 #include "content/art/art.h"
 #include "content/scene_art_extra.h"
+#include "platform/engine.h"
 
 namespace content {
 
@@ -24,13 +25,22 @@ std::shared_ptr<GameArt> paintGameArt(float k) {
   const BoardLayout L = makeBoardLayout();
   // A game shows one theme, drawn at random: each is painted only if it is ever drawn.
   const float m = kBoardShadowMargin;
-  const auto deferred = [k](const char* name, float w, float h, std::function<eng::ImageRef()> paint) {
-    return eng::makeDeferredImage(name, w, h, k, [paint] { return std::move(paint()->bitmap); });
+  // The large pieces are also kept in the engine's art cache, so a later start reads them back.
+  const auto deferred = [k](std::string key, float w, float h, std::function<eng::ImageRef()> paint) {
+    key += "@" + std::to_string(std::lround(k * 1000));
+    return eng::makeDeferredImage(key, w, h, k, [key, paint] {
+      eng::BitmapCache* cache = eng::Engine::current() ? eng::Engine::current()->bitmapCache() : nullptr;
+      if (cache)
+        if (auto cached = cache->load(key)) return std::move(*cached);
+      eng::Bitmap painted = std::move(paint()->bitmap);
+      if (cache) cache->store(key, painted);
+      return painted;
+    });
   };
   for (int t = 0; t < kBoardThemeCount; ++t) {
-    a->boards.push_back(deferred("board", L.frame.w + 2 * m, L.frame.h + 2 * m, [t, L, k] { return makeBoardImage(t, L, k); }));
+    a->boards.push_back(deferred("board" + std::to_string(t), L.frame.w + 2 * m, L.frame.h + 2 * m, [t, L, k] { return makeBoardImage(t, L, k); }));
     a->backgrounds.push_back(
-        deferred("background", kBackgroundWidth, kBackgroundHeight, [t, k] { return makeBackgroundImage(t, k); }));
+        deferred("background" + std::to_string(t), kBackgroundWidth, kBackgroundHeight, [t, k] { return makeBackgroundImage(t, k); }));
   }
   a->checkers = makeCheckerSprites(k);
   a->highlighter = makeHighlighterRing(k);
@@ -56,7 +66,7 @@ std::shared_ptr<GameArt> paintGameArt(float k) {
   a->menuItemPressed = makePillButton(kMenuItem, ButtonStyle::Secondary, true, k);
   // Dialog panels are large and none is open when a game starts.
   const auto panel = [&](eng::Vec2 size, float band) {
-    return deferred("dialog_panel", size.x + 2 * kPanelShadowMargin, size.y + 2 * kPanelShadowMargin,
+    return deferred("panel" + std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)), size.x + 2 * kPanelShadowMargin, size.y + 2 * kPanelShadowMargin,
                     [size, band, k] { return makeDialogPanel(size, band, k); });
   };
   a->tossPanel = panel(kTossPanel, kTitleBand);

@@ -30,6 +30,7 @@
 #include "platform/input/input_state.h"
 #include "platform/net/web_client.h"
 #include "platform/prefs/prefs_store.h"
+#include "platform/render/bitmap_cache.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/component.h"
 #include "platform/scene/node.h"
@@ -50,6 +51,7 @@ struct Services {
   AdNetworkSdk* ads{nullptr};
   AudioBackend* audio{nullptr};
   Renderer* renderer{nullptr};  // null: nothing is drawn
+  BitmapCache* bitmaps{nullptr};  // null: painted art is not kept across runs
 };
 
 class Engine {
@@ -74,6 +76,7 @@ class Engine {
   AdNetworkSdk& ads() { return *s_.ads; }
   AudioBackend& audio() { return *s_.audio; }
   Renderer* renderer() { return s_.renderer; }
+  BitmapCache* bitmapCache() { return s_.bitmaps; }
   // Switches drawing on (a renderer) or off (null) from the next frame.
   void setRenderer(Renderer* r) { s_.renderer = r; }
   InputState& input() { return input_; }

@@ -1,0 +1,108 @@
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <system_error>
+
+#include "platform/log/log.h"
+#include "platform/render/bitmap_cache.h"
+
+namespace eng {
+namespace {
+
+constexpr char kMagic[8] = {'B', 'G', 'B', 'M', 'P', '0', '0', '1'};
+constexpr int kMaxSide = 16384;
+
+// FNV-1a: a stable file name for a key (the key itself never becomes a path).
+std::uint64_t fnv1a(std::string_view s) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : s) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+struct Header {
+  char magic[8];
+  std::uint64_t stampHash;
+  std::uint64_t keyHash;
+  std::int32_t width;
+  std::int32_t height;
+};
+
+class FileBitmapCache : public BitmapCache {
+ public:
+  FileBitmapCache(std::string dir, std::string stamp) : dir_(std::move(dir)), stampHash_(fnv1a(stamp)) {}
+
+  std::optional<Bitmap> load(std::string_view key) override {
+    std::FILE* f = std::fopen(pathFor(key).c_str(), "rb");
+    if (!f) return std::nullopt;
+    Header h{};
+    std::optional<Bitmap> out;
+    if (std::fread(&h, sizeof h, 1, f) == 1 && std::equal(std::begin(kMagic), std::end(kMagic), h.magic) &&
+        h.stampHash == stampHash_ && h.keyHash == fnv1a(key) && h.width > 0 && h.height > 0 &&
+        h.width <= kMaxSide && h.height <= kMaxSide) {
+      Bitmap b(h.width, h.height);
+      if (std::fread(b.rgba.data(), 1, b.rgba.size(), f) == b.rgba.size() && std::fgetc(f) == EOF)
+        out = std::move(b);
+    }
+    std::fclose(f);
+    return out;
+  }
+
+  void store(std::string_view key, const Bitmap& b) override {
+    if (b.empty()) return;
+    std::error_code ec;
+    std::filesystem::create_directories(dir_, ec);
+    // Written under a temporary name and renamed, so a reader never sees half a file.
+    const std::string path = pathFor(key), tmp = path + ".tmp";
+    std::FILE* f = std::fopen(tmp.c_str(), "wb");
+    bool ok = f != nullptr;
+    if (f) {
+      Header h{};
+      std::copy(std::begin(kMagic), std::end(kMagic), h.magic);
+      h.stampHash = stampHash_;
+      h.keyHash = fnv1a(key);
+      h.width = b.width;
+      h.height = b.height;
+      ok = std::fwrite(&h, sizeof h, 1, f) == 1 && std::fwrite(b.rgba.data(), 1, b.rgba.size(), f) == b.rgba.size();
+      ok = std::fclose(f) == 0 && ok;
+    }
+    if (ok) std::filesystem::rename(tmp, path, ec);
+    if (!ok || ec) {
+      std::filesystem::remove(tmp, ec);
+      if (!warned_) logWarn("art cache: cannot write to " + dir_ + "; art will be painted at every start");
+      warned_ = true;
+    }
+  }
+
+ private:
+  std::string pathFor(std::string_view key) const {
+    char name[32];
+    std::snprintf(name, sizeof name, "%016llx.bmp0", static_cast<unsigned long long>(fnv1a(key)));
+    return dir_ + "/" + name;
+  }
+
+  std::string dir_;
+  std::uint64_t stampHash_;
+  bool warned_{false};
+};
+
+}  // namespace
+
+std::unique_ptr<BitmapCache> makeFileBitmapCache(std::string dir, std::string stamp) {
+  return std::make_unique<FileBitmapCache>(std::move(dir), std::move(stamp));
+}
+
+std::string executableStamp(std::string_view version) {
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  std::string stamp(version);
+  if (ec) return stamp;
+  const auto size = std::filesystem::file_size(exe, ec);
+  const auto time = std::filesystem::last_write_time(exe, ec).time_since_epoch().count();
+  return stamp + "/" + std::to_string(size) + "/" + std::to_string(time);
+}
+
+}  // namespace eng
