@@ -1,18 +1,13 @@
-// The real web client against a local HTTP server, and the scripted client.
-//
-// The server is a small blocking socket server written here: the packaged cpp-httplib keeps
-// its implementation in a shared library built with TLS and compression switched on, which the
-// test executable does not link, and these tests need nothing beyond plain HTTP/1.1 anyway.
+// The real web client against a local cpp-httplib server on loopback, and the scripted client.
 
 #include <arpa/inet.h>
+#include <httplib.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -101,100 +96,99 @@ Bitmap testBitmap() {
   return bmp;
 }
 
-// ---- a local HTTP/1.1 server, one thread per connection, every reply closes the connection ----
+// ---- a local HTTP/1.1 server on loopback, every reply closes the connection ----
 
-bool sendAll(int fd, const std::string& data) {
-  std::size_t sent = 0;
-  while (sent < data.size()) {
-    const ssize_t n = ::send(fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
-    if (n <= 0) return false;
-    sent += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-void respond(int fd, int status, const std::string& reason, const std::string& body,
-             const std::string& extraHeaders = "") {
-  sendAll(fd, "HTTP/1.1 " + std::to_string(status) + " " + reason + "\r\nContent-Length: " +
-                  std::to_string(body.size()) + "\r\nConnection: close\r\n" + extraHeaders + "\r\n" +
-                  body);
-}
+constexpr std::size_t kCap = 64 * 1024;
+constexpr long kTotalTimeoutMs = 300;
 
 class TestServer {
  public:
-  // Gets the connection's socket and the server's stop flag (long handlers must watch it).
-  using Handler = std::function<void(int fd, const std::atomic<bool>& stopping)>;
-
-  explicit TestServer(std::map<std::string, Handler> routes) : routes_(std::move(routes)) {
-    listen_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    int one = 1;
-    ::setsockopt(listen_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
-    if (::bind(listen_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listen_, 32) != 0) {
+  TestServer() {
+    // One request per connection, so a transfer never waits behind another on a reused socket.
+    server_.set_keep_alive_max_count(1);
+    // This cpp-httplib listens with a backlog of 5, and the tests open a dozen connections at
+    // once: a connection dropped from a full queue is retried only after a second, long past the
+    // client's timeout. Listening again on the bound socket raises the backlog.
+    server_.set_socket_options([this](socket_t fd) {
+      httplib::default_socket_options(fd);
+      listenFd_ = fd;
+    });
+    addRoutes();
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    if (port_ <= 0 || ::listen(listenFd_, SOMAXCONN) != 0) {
       ADD_FAILURE() << "test server could not listen";
       return;
     }
-    socklen_t len = sizeof addr;
-    ::getsockname(listen_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
-    acceptor_ = std::thread([this] { acceptLoop(); });
+    listener_ = std::thread([this] {
+      if (!server_.listen_after_bind()) ADD_FAILURE() << "test server stopped accepting";
+      listenerDone_ = true;
+    });
+    // stop() does nothing until the accept loop runs, so wait for it before any test can end.
+    while (!server_.is_running() && !listenerDone_) std::this_thread::sleep_for(1ms);
   }
 
   ~TestServer() {
-    stopping_ = true;
-    if (acceptor_.joinable()) acceptor_.join();
-    for (std::thread& w : workers_) w.join();
-    ::close(listen_);
+    stopping_ = true;  // long handlers watch this, so stop() does not wait out their delay
+    if (listener_.joinable()) {
+      server_.stop();
+      listener_.join();
+    }
   }
+
+  TestServer(const TestServer&) = delete;
+  TestServer& operator=(const TestServer&) = delete;
 
   std::string url(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(port_) + path;
   }
 
  private:
-  void acceptLoop() {
-    while (!stopping_) {
-      pollfd p{listen_, POLLIN, 0};
-      if (::poll(&p, 1, 20) <= 0) continue;
-      const int fd = ::accept(listen_, nullptr, nullptr);
-      if (fd < 0) continue;
-      workers_.emplace_back([this, fd] {
-        serve(fd);
-        ::close(fd);
-      });
-    }
+  void addRoutes() {
+    using Req = httplib::Request;
+    using Res = httplib::Response;
+    server_.Get("/text", [](const Req&, Res& res) { res.set_content("hello from the web", "text/plain"); });
+    server_.Get("/image.png",
+                [](const Req&, Res& res) { res.set_content(encodePng(testBitmap()), "image/png"); });
+    server_.Get("/not-an-image",
+                [](const Req&, Res& res) { res.set_content("this is text, not pixels", "text/plain"); });
+    server_.Get("/redirect", [](const Req&, Res& res) { res.set_redirect("/text"); });
+    server_.Get("/loop", [](const Req&, Res& res) { res.set_redirect("/loop"); });
+    server_.Get("/to-file", [](const Req&, Res& res) { res.set_redirect("file:///etc/hostname"); });
+    server_.Get("/slow", [this](const Req&, Res& res) {
+      // Far longer than the client's total timeout; gives up early when the server stops.
+      for (int i = 0; i < 300 && !stopping_; ++i) std::this_thread::sleep_for(10ms);
+      res.set_content("too late", "text/plain");
+    });
+    server_.Get("/big-chunked", [](const Req&, Res& res) {
+      // 1 MiB with no announced length: only the client's running count can stop it.
+      const auto provide = [](std::size_t offset, httplib::DataSink& sink) {
+        constexpr std::size_t kPiece = 16 * 1024;
+        if (offset >= 64 * kPiece) {
+          sink.done();
+          return true;
+        }
+        const std::string piece(kPiece, 'x');
+        return sink.write(piece.data(), piece.size());  // false once the client has hung up
+      };
+      res.set_chunked_content_provider("application/octet-stream", provide);
+    });
+    server_.Get("/big-announced", [](const Req&, Res& res) {
+      res.set_content(std::string(kCap + 1, 'y'), "application/octet-stream");
+    });
+    server_.Get("/exactly-cap", [](const Req&, Res& res) {
+      res.set_content(std::string(kCap, 'z'), "application/octet-stream");
+    });
+    server_.set_error_handler([](const Req&, Res& res) {
+      if (res.status == 404) res.set_content("no such page", "text/plain");
+    });
   }
 
-  void serve(int fd) {
-    std::string request;
-    std::array<char, 4096> buf{};
-    while (request.find("\r\n\r\n") == std::string::npos) {
-      pollfd p{fd, POLLIN, 0};
-      if (stopping_) return;
-      if (::poll(&p, 1, 20) <= 0) continue;
-      const ssize_t n = ::recv(fd, buf.data(), buf.size(), 0);
-      if (n <= 0) return;
-      request.append(buf.data(), static_cast<std::size_t>(n));
-    }
-    // "GET /path HTTP/1.1"
-    const std::size_t start = request.find(' ') + 1;
-    const std::string path = request.substr(start, request.find(' ', start) - start);
-    if (auto it = routes_.find(path); it != routes_.end()) {
-      it->second(fd, stopping_);
-    } else {
-      respond(fd, 404, "Not Found", "no such page");
-    }
-  }
-
-  std::map<std::string, Handler> routes_;
+  httplib::Server server_;
   std::atomic<bool> stopping_{false};
-  int listen_{-1};
+  std::atomic<bool> listenerDone_{false};
+  int listenFd_{-1};
   int port_{0};
-  std::thread acceptor_;
-  std::vector<std::thread> workers_;  // touched only by the acceptor until it has been joined
+  std::thread listener_;
 };
 
 // A port nothing listens on: bound once to learn a free number, then released.
@@ -208,38 +202,6 @@ int refusedPort() {
   ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
   ::close(fd);
   return ntohs(addr.sin_port);
-}
-
-constexpr std::size_t kCap = 64 * 1024;
-constexpr long kTotalTimeoutMs = 300;
-
-std::map<std::string, TestServer::Handler> routes() {
-  return {
-      {"/text", [](int fd, auto&) { respond(fd, 200, "OK", "hello from the web", "Content-Type: text/plain\r\n"); }},
-      {"/image.png", [](int fd, auto&) { respond(fd, 200, "OK", encodePng(testBitmap()), "Content-Type: image/png\r\n"); }},
-      {"/not-an-image", [](int fd, auto&) { respond(fd, 200, "OK", "this is text, not pixels"); }},
-      {"/redirect", [](int fd, auto&) { respond(fd, 302, "Found", "", "Location: /text\r\n"); }},
-      {"/loop", [](int fd, auto&) { respond(fd, 302, "Found", "", "Location: /loop\r\n"); }},
-      {"/to-file", [](int fd, auto&) { respond(fd, 302, "Found", "", "Location: file:///etc/hostname\r\n"); }},
-      {"/slow",
-       [](int fd, const std::atomic<bool>& stopping) {
-         // Far longer than the client's total timeout; gives up early when the server stops.
-         for (int i = 0; i < 300 && !stopping; ++i) std::this_thread::sleep_for(10ms);
-         respond(fd, 200, "OK", "too late");
-       }},
-      {"/big-chunked",
-       [](int fd, auto&) {
-         // 1 MiB with no announced length: only the client's running count can stop it.
-         if (!sendAll(fd, "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n")) return;
-         const std::string piece(16 * 1024, 'x');
-         for (int i = 0; i < 64; ++i) {
-           if (!sendAll(fd, "4000\r\n" + piece + "\r\n")) return;
-         }
-         sendAll(fd, "0\r\n\r\n");
-       }},
-      {"/big-announced", [](int fd, auto&) { respond(fd, 200, "OK", std::string(kCap + 1, 'y')); }},
-      {"/exactly-cap", [](int fd, auto&) { respond(fd, 200, "OK", std::string(kCap, 'z')); }},
-  };
 }
 
 WebSettings testSettings() {
@@ -268,7 +230,7 @@ void pumpUntil(WebClient& client, const std::function<bool()>& done) {
 
 class WebClientCurl : public ::testing::Test {
  protected:
-  TestServer server{routes()};
+  TestServer server;
   CurlWebClient client{testSettings()};
 };
 
