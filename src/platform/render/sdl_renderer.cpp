@@ -19,6 +19,7 @@ namespace eng {
 
 namespace {
 constexpr std::uint64_t kEvictAfterFrames = 600;
+constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
 
 std::string exeDir() {
   char* base = SDL_GetBasePath();
@@ -52,6 +53,7 @@ struct SdlRenderer::Impl {
     std::uint64_t lastUsed{0};
     int w{0}, h{0};
     bool opaque{false};
+    SDL_Rect core{0, 0, 0, 0};  // a fully opaque inner rectangle of a large translucent image
   };
   std::unordered_map<std::uint64_t, Tex> images;
   struct TextKey {
@@ -110,21 +112,52 @@ struct SdlRenderer::Impl {
     if (it == images.end()) {
       const Bitmap& bmp = img.pixels();
       if (bmp.empty()) return nullptr;
-      SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, bmp.width, bmp.height);
+      // Textures are kept in the frame's own pixel order (ARGB), so that drawing never converts:
+      // the software renderer's converting blitters are several times slower than its copies.
+      SDL_Texture* t = SDL_CreateTexture(r, kTextureFormat, SDL_TEXTUREACCESS_STATIC, bmp.width, bmp.height);
       if (!t) {
         logWarn(std::string("texture upload failed: ") + SDL_GetError());
         return nullptr;
       }
-      SDL_UpdateTexture(t, nullptr, bmp.rgba.data(), bmp.width * 4);
+      std::vector<std::uint8_t> argb(bmp.rgba.size());
+      SDL_ConvertPixels(bmp.width, bmp.height, SDL_PIXELFORMAT_RGBA32, bmp.rgba.data(), bmp.width * 4, kTextureFormat,
+                        argb.data(), bmp.width * 4);
+      SDL_UpdateTexture(t, nullptr, argb.data(), bmp.width * 4);
       // Opaque images (boards, backgrounds) are copied rather than blended: far cheaper on the
       // software renderer, and the same picture.
       bool opaque = true;
       for (std::size_t i = 3; i < bmp.rgba.size() && opaque; i += 4) opaque = bmp.rgba[i] == 255;
       SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-      it = images.emplace(img.id, Tex{t, frame, bmp.width, bmp.height, opaque}).first;
+      it = images.emplace(img.id, Tex{t, frame, bmp.width, bmp.height, opaque, opaque ? SDL_Rect{} : opaqueCore(bmp)})
+               .first;
     }
     it->second.lastUsed = frame;
     return &it->second;
+  }
+
+  // Large art such as a board with its soft shadow is opaque but for a border. Its opaque core
+  // can be copied instead of blended, which is what the software renderer spends most on.
+  static SDL_Rect opaqueCore(const Bitmap& b) {
+    constexpr int kMinArea = 100000;
+    if (b.width * b.height < kMinArea) return {};
+    const auto opaqueAt = [&](int x, int y) { return b.pixel(x, y)[3] == 255; };
+    const int cx = b.width / 2, cy = b.height / 2;
+    if (!opaqueAt(cx, cy)) return {};
+    int l = cx, r = cx, t = cy, btm = cy;
+    while (l > 0 && opaqueAt(l - 1, cy)) --l;
+    while (r + 1 < b.width && opaqueAt(r + 1, cy)) ++r;
+    while (t > 0 && opaqueAt(cx, t - 1)) --t;
+    while (btm + 1 < b.height && opaqueAt(cx, btm + 1)) ++btm;
+    // Shrink past rounded corners until every pixel inside is opaque.
+    for (int inset = 0; inset < 64; inset += 2) {
+      const int x0 = l + inset, x1 = r - inset, y0 = t + inset, y1 = btm - inset;
+      if (x1 - x0 < 16 || y1 - y0 < 16) return {};
+      bool all = true;
+      for (int y = y0; y <= y1 && all; ++y)
+        for (int x = x0; x <= x1 && all; ++x) all = opaqueAt(x, y);
+      if (all) return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+    }
+    return {};
   }
 
   Tex* scaledImage(const Image& img, int w, int h, bool opaque) {
@@ -135,14 +168,17 @@ struct SdlRenderer::Impl {
       SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(bmp.rgba.data()), bmp.width,
                                                             bmp.height, 32, bmp.width * 4, SDL_PIXELFORMAT_RGBA32);
       SDL_Surface* dst = src ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32) : nullptr;
+      SDL_Surface* native = nullptr;
       SDL_Texture* t = nullptr;
       if (dst) {
         SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
         if (SDL_SoftStretchLinear(src, nullptr, dst, nullptr) != 0) SDL_BlitScaled(src, nullptr, dst, nullptr);
-        t = SDL_CreateTextureFromSurface(r, dst);
+        native = SDL_ConvertSurfaceFormat(dst, kTextureFormat, 0);
+        t = native ? SDL_CreateTextureFromSurface(r, native) : nullptr;
       }
       if (src) SDL_FreeSurface(src);
       if (dst) SDL_FreeSurface(dst);
+      if (native) SDL_FreeSurface(native);
       if (!t) return nullptr;
       SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
       it = scaled.emplace(key, Tex{t, frame, w, h, opaque}).first;
@@ -260,6 +296,25 @@ void SdlRenderer::drawImage(const Image& image, const Rect& dst, float rotationD
   }
   SDL_Rect s{static_cast<int>(src.x), static_cast<int>(src.y), static_cast<int>(src.w), static_cast<int>(src.h)};
   const SDL_Rect* sp = (src.w > 0 && src.h > 0) ? &s : nullptr;
+  const bool oneToOne = !sp && std::fabs(rotationDeg) < 0.01f && d.w == t->w && d.h == t->h;
+  if (oneToOne && t->core.w > 0 && tint.a >= 1) {
+    // The opaque core is copied, the border around it blended: the same picture, drawn cheaper.
+    const SDL_Rect c = t->core;
+    const SDL_Rect parts[5] = {c,
+                               {0, 0, t->w, c.y},
+                               {0, c.y + c.h, t->w, t->h - c.y - c.h},
+                               {0, c.y, c.x, c.h},
+                               {c.x + c.w, c.y, t->w - c.x - c.w, c.h}};
+    for (int i = 0; i < 5; ++i) {
+      const SDL_Rect& pr = parts[i];
+      if (pr.w <= 0 || pr.h <= 0) continue;
+      SDL_SetTextureBlendMode(t->t, i == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      const SDL_FRect pd{d.x + pr.x, d.y + pr.y, static_cast<float>(pr.w), static_cast<float>(pr.h)};
+      SDL_RenderCopyF(impl_->r, t->t, &pr, &pd);
+    }
+    return;
+  }
+  if (t->core.w > 0) SDL_SetTextureBlendMode(t->t, SDL_BLENDMODE_BLEND);
   if (std::fabs(rotationDeg) < 0.01f)
     SDL_RenderCopyF(impl_->r, t->t, sp, &d);
   else
