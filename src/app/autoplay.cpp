@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <algorithm>
 #include <ostream>
 #include <sstream>
 #include <vector>
@@ -22,12 +23,15 @@ using App = bg::AppController_BackGammon;
 using Turn = App::PlayerTurn;
 
 // The statistics keys that exist (see the statistics store): four counters, two sides per mode.
-std::vector<std::string> statisticsKeys() {
+const std::vector<std::string>& statisticsKeys() {
+  static const std::vector<std::string> keys = [] {
   std::vector<std::string> keys;
   for (const char* suffix : {"PW", "KC", "DW", "DR"}) {
     for (const char* side : {"PLAYER_1AI", "AIAI", "PLAYER_1MULTI_PLAYER", "PLAYER_2MULTI_PLAYER"})
       keys.push_back(std::string(side) + suffix);
   }
+  return keys;
+  }();
   return keys;
 }
 
@@ -125,19 +129,19 @@ void Autoplay::checkInvariants(eng::Engine& e) {
     fail(e, "side one has " + std::to_string(side1) + " checkers and side two " + std::to_string(side2));
     return;
   }
-  for (bg::Point_Pipes* p : parts_.points) {
-    eng::Node& n = p->node();
-    if (n.tag != "Point_Pipes" || n.childCount() < 2) continue;
-    bool one = false, two = false, arriving = false;
-    for (std::size_t i = 0; i < n.childCount(); ++i) {
-      eng::Node* c = n.child(i);
-      auto* ch = c->getComponent<bg::Checker>();
-      if (!ch) continue;
-      (bg::IsSideOne(*c) ? one : two) = true;
-      arriving = arriving || ch->flag_CanMove_Checkers;
-    }
-    if (one && two && !arriving) fail(e, "point '" + n.name + "' holds checkers of both sides");
+  // Points holding both sides: allowed only while the checker that hits is arriving.
+  std::vector<Mix>& mixes = mixes_;
+  mixes.clear();
+  for (bg::Checker* c : parts_.checkers) {
+    const eng::Node* parent = c->node().parent();
+    if (parent->tag != "Point_Pipes") continue;
+    auto it = std::find_if(mixes.begin(), mixes.end(), [&](const Mix& m) { return m.point == parent; });
+    if (it == mixes.end()) it = mixes.insert(mixes.end(), Mix{parent, false, false, false});
+    (bg::IsSideOne(c->node()) ? it->one : it->two) = true;
+    it->arriving = it->arriving || c->flag_CanMove_Checkers;
   }
+  for (const Mix& m : mixes)
+    if (m.one && m.two && !m.arriving) fail(e, "point '" + m.point->name + "' holds checkers of both sides");
   for (int v : parts_.manager->GetCurrentDiceNumbers())
     if (v < 1 || v > 6) fail(e, "a remaining dice value is " + std::to_string(v));
   for (const std::string& key : statisticsKeys()) {

@@ -78,6 +78,11 @@ class Autoplay {
   bool winSeen_{false};
   double lastPressAt_{-1};
   double lastGameSeenAt_{0};
+  struct Mix {  // which sides stand on one point, and whether a checker is arriving there
+    const eng::Node* point;
+    bool one, two, arriving;
+  };
+  std::vector<Mix> mixes_;  // scratch of the both-sides check, kept to avoid allocating each frame
 };
 
 }  // namespace app

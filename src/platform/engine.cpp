@@ -234,22 +234,26 @@ const Canvas* canvasOn(const Node& n) {
   return nullptr;
 }
 
-void collectHits(Node& n, const Canvas* canvas, Vec2 p, Node*& top) {
+// Walks the tree in drawing order, carrying each node's world transform down from its parent.
+void collectHits(Node& n, const Affine2& parentWorld, const Canvas* canvas, Vec2 p, Node*& top) {
   if (!n.activeSelf()) return;
   if (const Canvas* cv = canvasOn(n)) canvas = cv;
+  const Affine2 world = parentWorld * n.localToParent();
   bool target = false;
   for (auto& c : n.components()) {
     if (target || !c->enabled()) continue;
     if (c->hasTrait(Component::kImageWidget)) {
-      if (canvas && static_cast<ImageWidget*>(c.get())->raycastTarget) target = screenRectOf(n, canvas).contains(p);
+      if (canvas && static_cast<ImageWidget*>(c.get())->raycastTarget)
+        target = screenBounds(world, n.localRect(), canvas).contains(p);
     } else if (c->hasTrait(Component::kTextLabel)) {
-      if (canvas && static_cast<TextLabel*>(c.get())->raycastTarget) target = screenRectOf(n, canvas).contains(p);
+      if (canvas && static_cast<TextLabel*>(c.get())->raycastTarget)
+        target = screenBounds(world, n.localRect(), canvas).contains(p);
     } else if (c->hasTrait(Component::kHitArea)) {
       target = static_cast<HitArea*>(c.get())->containsScreenPoint(p);
     }
   }
   if (target) top = &n;
-  for (std::size_t i = 0; i < n.childCount(); ++i) collectHits(*n.child(i), canvas, p, top);
+  for (std::size_t i = 0; i < n.childCount(); ++i) collectHits(*n.child(i), world, canvas, p, top);
 }
 
 Component* controlOf(Node* n) {
@@ -276,8 +280,8 @@ void slideTo(Slider& s, Vec2 p, const Canvas* canvas) {
 
 Node* Engine::topmostAt(Vec2 p) {
   Node* top = nullptr;
-  if (scene_) collectHits(scene_->root(), nullptr, p, top);
-  collectHits(*persistent_, nullptr, p, top);
+  if (scene_) collectHits(scene_->root(), {}, nullptr, p, top);
+  collectHits(*persistent_, {}, nullptr, p, top);
   return top;
 }
 
@@ -285,8 +289,8 @@ void Engine::deliverPointer() {
   if (!scene_) return;
   for (const PointerEvent& ev : input_.events) {
     Node* top = nullptr;
-    collectHits(scene_->root(), nullptr, ev.position, top);
-    collectHits(*persistent_, nullptr, ev.position, top);
+    collectHits(scene_->root(), {}, nullptr, ev.position, top);
+    collectHits(*persistent_, {}, nullptr, ev.position, top);
     Component* ctl = top ? controlOf(top) : nullptr;
     const Canvas* canvas = ctl ? canvasOf(ctl->node()) : nullptr;
     switch (ev.kind) {
@@ -343,6 +347,7 @@ void Engine::step(float dt) {
   all.clear();
   collect(*persistent_, all);
   if (scene_) collect(scene_->root(), all);
+  const std::uint64_t epoch = Node::activityEpoch();
 
   // Canvases follow the screen before anything asks where a control is.
   const int sw = s_.screen ? s_.screen->width() : 1280;
@@ -353,9 +358,17 @@ void Engine::step(float dt) {
   // 3. controls
   deliverPointer();
 
+  // Everything collected was active in hierarchy; while no activity or parent changes, it still
+  // is, and only the components' own switches need looking at.
+  const auto live = [&](Component* c) {
+    if (!c->enabled_) return false;
+    if (Node::activityEpoch() == epoch) return true;
+    return c->node_->activeInHierarchy();
+  };
+
   // 4. starts
   for (Component* c : all) {
-    if (!c->started_ && c->awoken_ && c->isActiveAndEnabled()) {
+    if (!c->started_ && c->awoken_ && live(c)) {
       c->started_ = true;
       c->start();
     }
@@ -363,7 +376,7 @@ void Engine::step(float dt) {
 
   // 5. updates
   for (Component* c : all)
-    if (c->started_ && c->isActiveAndEnabled()) c->update(dt);
+    if (c->started_ && live(c)) c->update(dt);
 
   time_ += dt;
 
@@ -458,15 +471,16 @@ void Engine::render() {
   if (!r) return;
   Camera* cam = Camera::main();
   r->beginFrame(cam ? cam->background : Color{0, 0, 0, 1});
-  if (scene_) renderNode(scene_->root(), nullptr);
-  renderNode(*persistent_, nullptr);
+  if (scene_) renderNode(scene_->root(), {}, nullptr);
+  renderNode(*persistent_, {}, nullptr);
   r->present();
 }
 
-void Engine::renderNode(Node& n, const Canvas* canvas) {
+void Engine::renderNode(Node& n, const Affine2& parentWorld, const Canvas* canvas) {
   if (!n.activeSelf()) return;
   Renderer& r = *s_.renderer;
   if (const Canvas* cv = canvasOn(n)) canvas = cv;
+  const Affine2 world = parentWorld * n.localToParent();
   for (auto& comp : n.components()) {
     Component* c = comp.get();
     if (!c->enabled()) continue;
@@ -474,7 +488,7 @@ void Engine::renderNode(Node& n, const Canvas* canvas) {
       if (!sp->sprite) continue;
       Camera* cam = Camera::main();
       if (!cam) continue;
-      const Affine2 m = n.localToWorld();
+      const Affine2& m = world;
       const Vec2 sz = sp->drawSize();
       const Vec2 sc = m.scale();
       const float ppu = cam->pixelsPerUnit();
@@ -484,7 +498,7 @@ void Engine::renderNode(Node& n, const Canvas* canvas) {
     } else if (auto* img = dynamic_cast<ImageWidget*>(c)) {
       const ImageRef& shown = img->shownImage();
       if (!canvas || img->color.a <= 0) continue;
-      const Affine2 m = n.localToWorld();
+      const Affine2& m = world;
       const Rect lr = n.localRect();
       const Vec2 centre = canvas->toScreen(m.apply(lr.center()));
       const Vec2 sc = m.scale();
@@ -501,7 +515,7 @@ void Engine::renderNode(Node& n, const Canvas* canvas) {
       r.drawImage(*shown, {centre.x - w / 2, centre.y - h / 2, w, h}, -m.rotationDegrees(), img->color);
     } else if (auto* txt = dynamic_cast<TextLabel*>(c)) {
       if (!canvas || txt->text.empty() || txt->color.a <= 0) continue;
-      const Affine2 m = n.localToWorld();
+      const Affine2& m = world;
       const Rect lr = n.localRect();
       const Vec2 sc = m.scale();
       const float k = canvas->scaleFactor();
@@ -511,7 +525,7 @@ void Engine::renderNode(Node& n, const Canvas* canvas) {
       r.drawText(txt->text, st, {centre.x - w / 2, centre.y - h / 2, w, h}, txt->color);
     }
   }
-  for (std::size_t i = 0; i < n.childCount(); ++i) renderNode(*n.child(i), canvas);
+  for (std::size_t i = 0; i < n.childCount(); ++i) renderNode(*n.child(i), world, canvas);
 }
 
 }  // namespace eng

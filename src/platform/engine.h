@@ -146,7 +146,7 @@ class Engine {
   void deliverPointer();
   void freeQueued();
   void collect(Node& n, std::vector<Component*>& out);
-  void renderNode(Node& n, const class Canvas* canvas);
+  void renderNode(Node& n, const Affine2& parentWorld, const class Canvas* canvas);
 
   Services s_;
   InputState input_;

@@ -42,7 +42,10 @@ const Canvas* canvasOf(const Node& n) {
 }
 
 Rect screenBounds(const Node& n, const Rect& lr, const Canvas* canvas) {
-  const Affine2 m = n.localToWorld();
+  return screenBounds(n.localToWorld(), lr, canvas);
+}
+
+Rect screenBounds(const Affine2& m, const Rect& lr, const Canvas* canvas) {
   const Vec2 pts[4] = {m.apply({lr.x, lr.y}), m.apply({lr.x + lr.w, lr.y}), m.apply({lr.x, lr.y + lr.h}),
                        m.apply({lr.x + lr.w, lr.y + lr.h})};
   const Camera* cam = canvas ? nullptr : Camera::main();

@@ -57,5 +57,7 @@ const Canvas* canvasOf(const Node& n);
 // Screen bounds in pixels of a rectangle given in the node's own space, through `canvas` (as
 // canvasOf gives it) or, for a world-space node, the main camera.
 Rect screenBounds(const Node& n, const Rect& local, const Canvas* canvas);
+// The same for a node whose local-to-world transform the caller already has.
+Rect screenBounds(const Affine2& localToWorld, const Rect& local, const Canvas* canvas);
 
 }  // namespace eng

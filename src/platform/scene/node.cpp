@@ -36,6 +36,7 @@ Affine2 Affine2::inverse() const {
 }
 
 Affine2 Affine2::trs(Vec2 t, float rotationDeg, Vec2 s) {
+  if (rotationDeg == 0) return {s.x, 0, 0, s.y, t.x, t.y};
   const float rad = rotationDeg * 3.14159265358979f / 180.0f;
   const float cs = std::cos(rad), sn = std::sin(rad);
   return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y};
@@ -114,6 +115,7 @@ void Node::setParent(Node* newParent, bool keepWorld) {
   }
   const Affine2 oldWorld = localToWorld();
   const bool wasActive = activeInHierarchy();
+  ++activityEpoch_;
   auto self = detachFromParent();
   if (!self) return;
   parent_ = newParent;
@@ -160,6 +162,7 @@ bool Node::activeInHierarchy() const {
 
 void Node::setActive(bool active) {
   if (active == active_) return;
+  ++activityEpoch_;
   const bool wasActive = activeInHierarchy();
   active_ = active;
   if (!engine_ || engine_->building()) return;

@@ -16,6 +16,7 @@
 // position (and scale). Marking a node to survive scene changes moves it under the engine's
 // persistent root at once.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -78,6 +79,9 @@ class Node {
   bool activeSelf() const { return active_; }
   bool activeInHierarchy() const;
   void setActive(bool active);
+  // Grows whenever any node's activity or parent changes: while it stays the same, what was
+  // active in hierarchy still is (the frame loop uses it to skip re-checking every component).
+  static std::uint64_t activityEpoch() { return activityEpoch_; }
 
   // --- transform ---
   Vec3 localPosition() const;
@@ -146,6 +150,7 @@ class Node {
   float rotation_{0};
   std::optional<RectTransform> rect_;
   LifeToken life_{std::make_shared<const int>(0)};
+  inline static std::uint64_t activityEpoch_{0};
 };
 
 template <class T>
