@@ -46,8 +46,18 @@ std::shared_ptr<GameArt> paintGameArt(float k) {
   a->highlighter = makeHighlighterRing(k);
   a->pointHighlight = {makePointHighlight(1, L, k), makePointHighlight(-1, L, k)};
   a->trayHighlight = {makeTrayHighlight(1, L, k), makeTrayHighlight(-1, L, k)};
-  for (int v = 1; v <= 6; ++v) a->dieFaces.push_back(makeDieFace(v, k));
-  for (int f = 0; f < kDieTumbleFrames; ++f) a->dieTumble.push_back(makeDieTumbleFrame(f, k));
+  // Small pieces that no first frame shows are painted when first drawn (not worth a file).
+  const auto later = [k](const char* name, float w, float h, std::function<eng::ImageRef()> paint) {
+    return eng::makeDeferredImage(name, w, h, k, [paint] { return std::move(paint()->bitmap); });
+  };
+  for (int v = 1; v <= 6; ++v)
+    a->dieFaces.push_back(later("die", kDieImageSize, kDieImageSize, [v, k] { return makeDieFace(v, k); }));
+  for (int f = 0; f < kDieTumbleFrames; ++f)
+    a->dieTumble.push_back(later("tumble", kDieImageSize, kDieImageSize, [f, k] { return makeDieTumbleFrame(f, k); }));
+  const float bm = 2 * kButtonShadowMargin;
+  const auto pill = [&](eng::Vec2 size, ButtonStyle style, bool pressed) {
+    return later("pill", size.x + bm, size.y + bm, [=] { return makePillButton(size, style, pressed, k); });
+  };
 
   a->dim = makeDimOverlay(k);
   a->topBar = makeTopPanelBar(k);
@@ -55,15 +65,17 @@ std::shared_ptr<GameArt> paintGameArt(float k) {
   a->plateActive = makeTurnPlate(kPlate, true, k);
   a->marker = makeTurnMarker(k);
   a->roundButton = makeRoundButton(kPanelButton, false, k);
-  a->roundButtonPressed = makeRoundButton(kPanelButton, true, k);
+  a->roundButtonPressed = later("round_pressed", kPanelButton + bm, kPanelButton + bm,
+                                [k] { return makeRoundButton(kPanelButton, true, k); });
   a->rollButton = makeRollButton(kRollButton, false, k);
-  a->rollButtonPressed = makeRollButton(kRollButton, true, k);
-  a->primary = makePillButton(kDialogButton, ButtonStyle::Primary, false, k);
-  a->primaryPressed = makePillButton(kDialogButton, ButtonStyle::Primary, true, k);
-  a->secondary = makePillButton(kDialogButton, ButtonStyle::Secondary, false, k);
-  a->secondaryPressed = makePillButton(kDialogButton, ButtonStyle::Secondary, true, k);
-  a->menuItem = makePillButton(kMenuItem, ButtonStyle::Secondary, false, k);
-  a->menuItemPressed = makePillButton(kMenuItem, ButtonStyle::Secondary, true, k);
+  a->rollButtonPressed = later("roll_pressed", kRollButton.x + bm, kRollButton.y + bm,
+                               [k] { return makeRollButton(kRollButton, true, k); });
+  a->primary = pill(kDialogButton, ButtonStyle::Primary, false);
+  a->primaryPressed = pill(kDialogButton, ButtonStyle::Primary, true);
+  a->secondary = pill(kDialogButton, ButtonStyle::Secondary, false);
+  a->secondaryPressed = pill(kDialogButton, ButtonStyle::Secondary, true);
+  a->menuItem = pill(kMenuItem, ButtonStyle::Secondary, false);
+  a->menuItemPressed = pill(kMenuItem, ButtonStyle::Secondary, true);
   // Dialog panels are large and none is open when a game starts.
   const auto panel = [&](eng::Vec2 size, float band) {
     return deferred("panel" + std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)), size.x + 2 * kPanelShadowMargin, size.y + 2 * kPanelShadowMargin,

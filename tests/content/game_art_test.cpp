@@ -13,7 +13,9 @@ TEST(GameArt, DeferredArtIsPaintedOnlyWhenTheirPixelsAreAskedForAndKeepTheirProm
     auto art = content::gameArtFor(k);
     ASSERT_EQ(art->boards.size(), static_cast<std::size_t>(content::kBoardThemeCount));
     for (int t = 0; t < content::kBoardThemeCount; ++t) {
-      for (const eng::ImageRef& img : {art->boards[t], art->backgrounds[t], art->tossPanel, art->menuPanel}) {
+      for (const eng::ImageRef& img : {art->boards[t], art->backgrounds[t], art->tossPanel, art->menuPanel, art->primaryPressed,
+                                        art->menuItem, art->dieFaces[5], art->dieTumble[0], art->roundButtonPressed,
+                                        art->rollButtonPressed}) {
         const float w = img->nativeWidth, h = img->nativeHeight;
         const eng::Bitmap& px = img->pixels();
         ASSERT_FALSE(px.empty());
