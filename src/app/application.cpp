@@ -72,7 +72,7 @@ int runApplication(const AppConfig& cfg) {
     content::SceneOptions so;
     so.feedUrl = cfg.feedUrl;
     engine.setScenes(content::makeSceneTable(so));
-    engine.loadScene(content::firstSceneIndex());
+    engine.loadScene(cfg.scene ? *cfg.scene : content::firstSceneIndex());
 
     eng::LoopOptions lo;
     lo.fast = cfg.fast;

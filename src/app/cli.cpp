@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "app/application.h"
+#include "game/scene_index.h"
 
 namespace app {
 namespace {
@@ -41,6 +42,9 @@ int runMain(int argc, char** argv) {
   cli.add_option("--mode", cfg.mode, "play mode at start: ai or multi")->check(CLI::IsMember({"ai", "multi"}));
   cli.add_option("--autoplay", cfg.autoplayGames, "play this many games with a scripted player and report them")
       ->check(CLI::PositiveNumber);
+  int scene = 0;
+  auto* sceneOpt = cli.add_option("--scene", scene, "start at this scene's build index (0 splash, 1 main menu, 2 mode selection, 3 game)")
+                       ->check(CLI::Range(0, bg::SceneIndex::Count - 1));
 
   std::string prefsDir;
   CLI::App* prefsCmd = cli.add_subcommand("prefs", "print every preference as one JSON object");
@@ -69,6 +73,7 @@ int runMain(int argc, char** argv) {
   }
   if (cfg.fast) cfg.headless = true;
   if (*seedOpt) cfg.seed = seed;
+  if (*sceneOpt) cfg.scene = scene;
   return runApplication(cfg);
 }
 

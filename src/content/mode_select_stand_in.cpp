@@ -1,6 +1,7 @@
 #include "content/mode_select_stand_in.h"
 
 #include "game/app_controller_back_gammon.h"
+#include "game/scene_index.h"
 #include "platform/engine.h"
 
 namespace content {
@@ -14,7 +15,7 @@ void ModeSelectStandIn::Choose(int card) {
   show();
 }
 
-void ModeSelectStandIn::Play() { engine().loadScene(3); }
+void ModeSelectStandIn::Play() { engine().loadScene(bg::SceneIndex::Game); }
 
 void ModeSelectStandIn::show() {
   const int chosen = App::gamePlayMode == App::PlayMode::AI ? 0 : 1;

@@ -3,6 +3,7 @@
 #include "content/game_scene.h"
 #include "content/mode_select_scene.h"
 #include "content/scene_loader.h"
+#include "game/scene_index.h"
 
 namespace content {
 
@@ -15,13 +16,13 @@ void buildPassThrough(eng::Scene& scene, int target) {
 
 eng::SceneTable makeSceneTable(const SceneOptions&) {
   return {
-      {"Splash", [](eng::Scene& s) { buildPassThrough(s, 2); }},
-      {"MainMenue", [](eng::Scene& s) { buildPassThrough(s, 2); }},
+      {"Splash", [](eng::Scene& s) { buildPassThrough(s, bg::SceneIndex::ModeSelection); }},
+      {"MainMenue", [](eng::Scene& s) { buildPassThrough(s, bg::SceneIndex::ModeSelection); }},
       {"ModeSelection", buildModeSelectScene},
       {"Game", buildGameScene},
   };
 }
 
-int firstSceneIndex() { return 3; }
+int firstSceneIndex() { return bg::SceneIndex::Game; }
 
 }  // namespace content

@@ -1,6 +1,7 @@
 #include "ui/ui_game_play_controller.h"
 
 #include "game/app_controller_back_gammon.h"
+#include "game/scene_index.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine.h"
 #include "platform/log/log.h"
@@ -9,15 +10,11 @@ namespace bg {
 
 using App = AppController_BackGammon;
 
-namespace {
-constexpr int kModeSelectionScene = 2;
-}
-
 void UIGamePlay_Controller::start() { ApplyStringPlayerNameToShowInGameMenu(); }
 
 void UIGamePlay_Controller::update(float) {
   // No confirmation: the game in progress is dropped and nothing is counted.
-  if (engine().input().backDown) engine().loadScene(kModeSelectionScene);
+  if (engine().input().backDown) engine().loadScene(SceneIndex::ModeSelection);
 }
 
 void UIGamePlay_Controller::ApplyStringPlayerNameToShowInGameMenu() {
@@ -82,7 +79,7 @@ void UIGamePlay_Controller::RePlayGame() {
 
 void UIGamePlay_Controller::BackToModeSelection() {
   if (WiningDialoge) WiningDialoge->setActive(false);
-  engine().loadScene(kModeSelectionScene);
+  engine().loadScene(SceneIndex::ModeSelection);
 }
 
 void UIGamePlay_Controller::LoadMyScene(const std::string& name) { engine().loadScene(name); }
