@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <string>
+#include <variant>
 
 #include "app/autoplay.h"
 #include "content/scenes.h"
@@ -13,15 +16,60 @@
 #include "platform/runtime/data_dir.h"
 #include "platform/runtime/frame_loop.h"
 #include "platform/runtime/platform.h"
+#include "platform/runtime/private_files.h"
+#include "platform/prefs/memory_prefs_store.h"
 
 namespace app {
 
+namespace {
+
+// The application's names, handed to the engine. The data folder's two names must never change:
+// that would orphan every player's statistics.
+constexpr const char* kOrganisation = "backgammon-desktop";
+constexpr const char* kApplication = "Backgammon";
+constexpr const char* kWindowTitle = "Backgammon";
+std::string userAgent() { return std::string("backgammon/") + BG_VERSION; }
+
+std::string dataDirFor(const std::string& given) {
+  return given.empty() ? eng::defaultDataDir(kOrganisation, kApplication) : given;
+}
+
+void sayNothingIsSaved(const std::string& dataDir, const std::string& why) {
+  if (dataDir.empty())
+    std::cerr << "backgammon: no home folder is known (" << why
+              << "); preferences will not be saved this run (--data-dir chooses a folder)\n";
+  else
+    std::cerr << "backgammon: cannot use data directory '" << dataDir << "': " << why
+              << "; preferences will not be saved this run\n";
+}
+
+}  // namespace
+
 int runApplication(const AppConfig& cfg) {
-  const std::string dataDir = cfg.dataDir.empty() ? eng::defaultDataDir() : cfg.dataDir;
-  auto prefs = eng::openPrefsStore(dataDir);
-  eng::setLogFile(dataDir + "/backgammon.log");
+  eng::setConsoleLogQuiet(!cfg.verbose);
+  const std::string dataDir = dataDirFor(cfg.dataDir);
+  // With no folder of our own, nothing is written anywhere: the preferences live in memory and
+  // the log stays on the console. Never a folder relative to wherever the game was started.
+  std::string why = dataDir.empty() ? "neither XDG_DATA_HOME nor HOME is set" : eng::makePrivateDirectory(dataDir);
+  const bool haveDir = why.empty();
+  std::optional<eng::DataDirLock> lock;
+  if (haveDir) {
+    lock.emplace(eng::DataDirLock::acquire(dataDir, "backgammon"));
+    if (lock->state() == eng::DataDirLock::State::HeldElsewhere) {
+      std::cerr << "backgammon: the game is already running with the data folder '" << dataDir
+                << "'; close it first, or start this one with another --data-dir\n";
+      return 1;
+    }
+    // A folder we may read but not write (read-only media) cannot hold the lock: nothing can be
+    // written there by a second run either, so going on is safe.
+  } else {
+    sayNothingIsSaved(dataDir, why);
+  }
+  auto prefs = haveDir ? eng::openPrefsStore(dataDir) : eng::makeMemoryPrefs();
+  if (haveDir) eng::setLogFile(dataDir + "/backgammon.log");
 
   eng::PlatformOptions po;
+  po.title = kWindowTitle;
   po.headless = cfg.headless;
   po.width = cfg.width;
   po.height = cfg.height;
@@ -31,14 +79,21 @@ int runApplication(const AppConfig& cfg) {
     return 1;
   }
 
-  auto web = eng::makeCurlWebClient();
+  eng::WebSettings web_settings;
+  web_settings.userAgent = userAgent();
+  auto web = eng::makeCurlWebClient(web_settings);
   auto urls = cfg.headless ? eng::makeLogUrlOpener() : eng::makeSdlUrlOpener();
   auto packages = eng::makeDesktopPackageQuery();
   auto screen = eng::makeSdlScreen();
   eng::Random random(cfg.seed ? *cfg.seed : std::random_device{}());
-  auto analytics = eng::makeJsonlAnalytics(dataDir + "/analytics.jsonl");
+  std::unique_ptr<eng::Analytics> analytics;
+  if (haveDir)
+    analytics = eng::makeJsonlAnalytics(dataDir + "/analytics.jsonl");
+  else
+    analytics = std::make_unique<eng::RecordingAnalytics>();
   auto ads = eng::makeDesktopAdNetworkSdk();
-  auto artCache = eng::makeFileBitmapCache(dataDir + "/art-cache", eng::executableStamp(BG_VERSION));
+  std::unique_ptr<eng::BitmapCache> artCache;
+  if (haveDir) artCache = eng::makeFileBitmapCache(dataDir + "/art-cache", eng::executableStamp(BG_VERSION));
   std::unique_ptr<eng::AudioBackend> audio;
   if (cfg.headless)
     audio = std::make_unique<eng::NullAudioBackend>();
@@ -64,7 +119,6 @@ int runApplication(const AppConfig& cfg) {
   // A run starts from the global state's start values; --mode then chooses the play mode.
   bg::resetAllStatics();
   if (cfg.mode == "multi") bg::AppController_BackGammon::gamePlayMode = bg::AppController_BackGammon::PlayMode::MULTI_PLAYER;
-  if (autoplay) eng::setConsoleLogQuiet(true);
 
   int status = 0;
   {
@@ -107,9 +161,24 @@ int runApplication(const AppConfig& cfg) {
 }
 
 int printPrefs(const std::string& dir) {
-  const std::string dataDir = dir.empty() ? eng::defaultDataDir() : dir;
-  auto prefs = eng::openPrefsStore(dataDir);
-  std::cout << eng::prefsToJson(*prefs) << "\n";
+  // Only reads: a missing folder or file is an empty store, and nothing is created, moved or
+  // written, whatever state the folder is in.
+  const std::string dataDir = dataDirFor(dir);
+  eng::MemoryPrefsStore values;
+  if (!dataDir.empty()) {
+    eng::PrefsReadResult r = eng::readPrefsStore(dataDir);
+    if (!r.error.empty()) {
+      std::cerr << "backgammon: " << r.error << "\n";
+      return 1;
+    }
+    for (const eng::PrefEntry& e : r.entries) {
+      if (const int* i = std::get_if<int>(&e.value))
+        values.setInt(e.key, *i);
+      else
+        values.setString(e.key, std::get<std::string>(e.value));
+    }
+  }
+  std::cout << eng::prefsToJson(values) << "\n";
   return 0;
 }
 

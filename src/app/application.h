@@ -21,6 +21,7 @@ struct AppConfig {
   std::string mode{"ai"};  // "ai" or "multi"
   int autoplayGames{0};
   float step{1.0f / 60.0f};  // fixed frame step of headless runs, seconds
+  bool verbose{false};  // debug and info lines on the terminal too
   std::optional<int> scene;  // build index to start at; empty: the first scene
 };
 

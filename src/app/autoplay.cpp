@@ -153,6 +153,18 @@ void Autoplay::checkInvariants(eng::Engine& e) {
   }
 }
 
+// The stored counters, as committed by the frame that just ended: a test that kills the process
+// may rely on each reported value being on disk.
+std::string Autoplay::countersJson(eng::Engine& e) const {
+  std::string out = "{";
+  for (const std::string& key : statisticsKeys()) {
+    if (!e.prefs().hasKey(key)) continue;
+    if (out.size() > 1) out += ",";
+    out += "\"" + key + "\":" + std::to_string(e.prefs().getInt(key));
+  }
+  return out + "}";
+}
+
 void Autoplay::afterFrame(eng::Engine& e) {
   if (finished()) return;
   learnScene(e);
@@ -183,7 +195,7 @@ void Autoplay::afterFrame(eng::Engine& e) {
       ++done_;
       out_ << "{\"game\":" << done_ << ",\"winner\":\"" << winner << "\",\"turns\":" << turns_
            << ",\"moves\":" << moves_ << ",\"hits\":" << (hitCount(e) - hitsAtStart_)
-           << ",\"seconds\":" << (e.time() - gameStart_) << "}" << std::endl;
+           << ",\"seconds\":" << (e.time() - gameStart_) << ",\"counters\":" << countersJson(e) << "}" << std::endl;
       if (finished()) return;
     }
     // Replay, through the dialog's button when the scene has one.

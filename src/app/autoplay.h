@@ -7,7 +7,8 @@
 // Every frame it checks the invariants of a game: each side has exactly 15 checkers, each on
 // a point, a bar or a tray (or flying there); no point holds both sides except while the
 // checker that hits is arriving; the remaining dice values are 1 to 6; no statistics counter
-// ever decreases. It prints one JSON line per finished game and a summary line.
+// ever decreases. It prints one JSON line per finished game (with the statistics counters as
+// stored once that frame ended) and a summary line.
 
 #include <cstdint>
 #include <iosfwd>
@@ -51,6 +52,7 @@ class Autoplay {
   void act(eng::Engine& e);
   void press(eng::Engine& e, const eng::Node& n);
   void learnScene(eng::Engine& e);
+  std::string countersJson(eng::Engine& e) const;
 
   // What the current scene holds, found once per scene (scene nodes live as long as it does).
   struct SceneParts {

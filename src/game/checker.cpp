@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/counter_increment.h"
 #include "game/checker_controller.h"
 #include "game/game_play_manager_backgammon.h"
 #include "game/pipe_points_controller.h"
@@ -269,7 +270,7 @@ void Checker::KillOpponentIfCanBeKilled() {
     if (auto* vc = victim->getComponent<Checker>()) vc->IsKilledCheckerFound = true;
     const std::string key = ToString(current) + ToString(App::gamePlayMode) + "KC";
     PlayerPreManager::PlayerKillCheckerKey = key;
-    PlayerPreManager::SetPlayerKillCheckerCounter(PlayerPreManager::GetPlayerKillCheckerCounter(key) + 1);
+    PlayerPreManager::SetPlayerKillCheckerCounter(incrementCounter(PlayerPreManager::GetPlayerKillCheckerCounter(key)));
   }
 }
 
@@ -310,7 +311,7 @@ void showWin(GamePlayManager_Backgammon* gm, const char* mesg, const char* text,
   if (gm->WiningText) gm->WiningText->text = text;
   eng::Engine::current()->analytics().logEvent(event);
   PlayerPreManager::PlayerWiningKey = key;
-  PlayerPreManager::SetPlayerWiningValue(PlayerPreManager::GetPlayerWiningValue(key) + 1);
+  PlayerPreManager::SetPlayerWiningValue(incrementCounter(PlayerPreManager::GetPlayerWiningValue(key)));
   eng::logDebug(key + " = " + std::to_string(PlayerPreManager::GetPlayerWiningValue(key)));
   if (gm->WiningDialoge) gm->WiningDialoge->setActive(true);
 }

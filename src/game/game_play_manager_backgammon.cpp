@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "game/counter_increment.h"
 #include "game/checker_controller.h"
 #include "game/data_manager.h"
 #include "game/pipe_points_controller.h"
@@ -86,7 +87,7 @@ void GamePlayManager_Backgammon::afterDiceRolled(const std::vector<int>& pr_Dice
 
     const std::string key = statisticsKey(Current_Player_Turn, "DW");
     PlayerPreManager::PlayerWininDiceKey = key;
-    PlayerPreManager::SetPlayerDiceWing_Counter(PlayerPreManager::GetPlayerDiceWing_Counter(key) + 1);
+    PlayerPreManager::SetPlayerDiceWing_Counter(incrementCounter(PlayerPreManager::GetPlayerDiceWing_Counter(key)));
   }
 
   if (auto* checkers = checkerControllerScript.get())
@@ -112,7 +113,7 @@ void GamePlayManager_Backgammon::ShowCurrentPlayer_Turn(PlayerTurn Pr_CurrentTur
   // Counted for the side holding the turn (which every caller passes).
   const std::string key = statisticsKey(Current_Player_Turn, "DR");
   PlayerPreManager::PlayerDiceRollKey = key;
-  PlayerPreManager::SetPlayerDiceRollCounter(PlayerPreManager::GetPlayerDiceRollCounter(key) + 1);
+  PlayerPreManager::SetPlayerDiceRollCounter(incrementCounter(PlayerPreManager::GetPlayerDiceRollCounter(key)));
 }
 
 void GamePlayManager_Backgammon::RemoveDiceNumberUsed(int usedNumber) {

@@ -249,6 +249,7 @@ TEST_F(PrefsSqliteTest, SetIsDurableByEndOfFrame) {
 TEST_F(PrefsSqliteTest, RefusedWriteIsRetriedAtNextSave) {
   auto s = eng::openPrefsStore(dataDir_);
   ASSERT_TRUE(isSqliteStore(*s));
+  static_cast<eng::SqlitePrefsStore&>(*s).setRetryInterval(std::chrono::milliseconds(0));
   s->setInt("a", 1);
   s->endFrame();
 

@@ -3,11 +3,12 @@
 // analytics must never break the game.
 #include <chrono>
 #include <cstdio>
-#include <fstream>
+#include <unistd.h>
 #include <string>
 
 #include "platform/device/services.h"
 #include "platform/log/log.h"
+#include "platform/runtime/private_files.h"
 
 namespace eng {
 namespace {
@@ -41,29 +42,39 @@ std::string jsonEscape(std::string_view s) {
 class JsonlAnalytics : public Analytics {
  public:
   explicit JsonlAnalytics(std::string path) : path_(std::move(path)) {}
+  ~JsonlAnalytics() override {
+    if (out_) std::fclose(out_);
+  }
 
   void logEvent(std::string_view name) override {
-    if (!out_.is_open() && !failed_) {
-      out_.open(path_, std::ios::out | std::ios::app | std::ios::binary);
-      if (!out_) fail("could not open analytics file " + path_);
+    if (!out_ && !failed_) {
+      std::string why;
+      const int fd = openPrivateForAppend(path_, why);
+      if (fd < 0 || !(out_ = ::fdopen(fd, "a"))) {
+        if (fd >= 0) ::close(fd);
+        fail("could not open analytics file " + path_ + (why.empty() ? std::string() : " (" + why + ")"));
+      }
     }
     if (failed_) return;
     const double now =
         std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-    char time[64];
-    std::snprintf(time, sizeof time, "%.3f", now);
-    out_ << "{\"time\":" << time << ",\"name\":\"" << jsonEscape(name) << "\"}\n";
-    out_.flush();
-    if (!out_) fail("could not write analytics file " + path_);
+    const std::string line = "{\"time\":" + formatTime(now) + ",\"name\":\"" + jsonEscape(name) + "\"}\n";
+    if (std::fwrite(line.data(), 1, line.size(), out_) != line.size() || std::fflush(out_) != 0)
+      fail("could not write analytics file " + path_);
   }
 
  private:
+  static std::string formatTime(double t) {
+    char time[64];
+    std::snprintf(time, sizeof time, "%.3f", t);
+    return time;
+  }
   void fail(const std::string& why) {
     if (!failed_) logWarn(why);
     failed_ = true;
   }
   std::string path_;
-  std::ofstream out_;
+  std::FILE* out_{nullptr};
   bool failed_{false};
 };
 

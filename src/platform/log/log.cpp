@@ -1,9 +1,14 @@
 #include "platform/log/log.h"
 
 #include <SDL.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+
+#include "platform/runtime/private_files.h"
 
 namespace eng {
 namespace {
@@ -11,8 +16,12 @@ std::vector<LogCapture*>& captures() {
   static std::vector<LogCapture*> c;
   return c;
 }
-bool g_quiet = false;
-std::FILE* g_file = nullptr;
+bool g_quiet = true;
+int g_fd = -1;
+std::string g_path;
+std::uint64_t g_size = 0;
+std::uint64_t g_rotateAt = kLogRotateBytes;
+
 const char* levelName(LogLevel l) {
   switch (l) {
     case LogLevel::Debug: return "debug";
@@ -22,21 +31,72 @@ const char* levelName(LogLevel l) {
   }
   return "?";
 }
+
+void closeFile() {
+  if (g_fd >= 0) ::close(g_fd);
+  g_fd = -1;
+  g_size = 0;
+}
+
+// Opens g_path; says once on standard error why the log stays there when it cannot.
+bool openFile() {
+  std::string why;
+  g_fd = openPrivateForAppend(g_path, why);
+  if (g_fd < 0) {
+    std::fprintf(stderr, "backgammon: not writing the log to '%s' (%s); warnings go to standard error only\n",
+                 g_path.c_str(), why.c_str());
+    std::fflush(stderr);
+    return false;
+  }
+  struct stat st {};
+  g_size = ::fstat(g_fd, &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+  return true;
+}
+
+// Keeps one old file: the log never grows past about twice the limit on disk.
+void rotate() {
+  closeFile();
+  const std::string old = g_path + ".1";
+  // The old file's name must not be a link someone planted either; rename replaces a link
+  // itself rather than its target, so renaming over it is safe.
+  std::rename(g_path.c_str(), old.c_str());
+  openFile();
+}
+
+void writeAll(const char* data, std::size_t n) {
+  while (n > 0) {
+    const ssize_t w = ::write(g_fd, data, n);
+    if (w <= 0) return;  // a full disk loses log lines, nothing else
+    data += w;
+    n -= static_cast<std::size_t>(w);
+    g_size += static_cast<std::uint64_t>(w);
+  }
+}
 }  // namespace
 
 void setLogFile(const std::string& path) {
-  if (g_file) std::fclose(g_file);
-  g_file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
+  closeFile();
+  g_path = path;
+  if (path.empty()) return;
+  if (openFile() && g_size >= g_rotateAt) rotate();
 }
+
+void setLogRotateBytes(std::uint64_t bytes) { g_rotateAt = bytes; }
 
 void setConsoleLogQuiet(bool quiet) { g_quiet = quiet; }
 
 void log(LogLevel level, std::string_view text) {
   for (LogCapture* c : captures()) c->lines_.emplace_back(text);
-  if (g_file) {
-    std::fprintf(g_file, "%.3f %s %.*s\n", SDL_GetTicks64() / 1000.0, levelName(level), static_cast<int>(text.size()),
-                 text.data());
-    std::fflush(g_file);
+  if (g_fd >= 0) {
+    if (g_size >= g_rotateAt) rotate();
+    if (g_fd >= 0) {
+      char prefix[48];
+      const int n = std::snprintf(prefix, sizeof prefix, "%.3f %s ", SDL_GetTicks64() / 1000.0, levelName(level));
+      std::string line(prefix, static_cast<std::size_t>(std::max(n, 0)));
+      line.append(text);
+      line.push_back('\n');
+      writeAll(line.data(), line.size());
+    }
   }
   const bool loud = level == LogLevel::Warn || level == LogLevel::Error;
   if (g_quiet && !loud) return;

@@ -1,8 +1,11 @@
 #pragma once
-// The engine log. Every line goes to SDL_Log (standard error on the desktop) unless a
-// LogCapture is alive, in which case it is also recorded for tests to read. Debug lines carry
-// no behaviour: nothing may depend on what was logged.
+// The engine log. Every line goes to the log file when one is set (opened without following a
+// link or blocking, private to the user, rotated to "<file>.1" once it passes a size), and is
+// recorded by every live LogCapture for tests to read. Warnings and errors also go to SDL_Log
+// (standard error on the desktop); debug and info lines only when the console is made verbose.
+// Debug lines carry no behaviour: nothing may depend on what was logged.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,12 +20,18 @@ inline void logInfo(std::string_view t) { log(LogLevel::Info, t); }
 inline void logWarn(std::string_view t) { log(LogLevel::Warn, t); }
 inline void logError(std::string_view t) { log(LogLevel::Error, t); }
 
-// Silences debug and info lines on the console (they are still captured). Warnings and
-// errors always reach the console.
+// Debug and info lines reach the console only when not quiet (quiet is the default; they are
+// still written to the file and captured). Warnings and errors always reach the console.
 void setConsoleLogQuiet(bool quiet);
 
-// Also appends every line (with a time stamp and level) to this file; empty path stops it.
+// Also appends every line (with a time stamp and level) to this file; empty path stops it. A
+// path that is a link, a FIFO or anything but a regular file of this user is not used: one
+// line on standard error says why, and the log stays on the console.
 void setLogFile(const std::string& path);
+
+// The size past which the file is rotated (one old file kept).
+inline constexpr std::uint64_t kLogRotateBytes = 1u << 20;
+void setLogRotateBytes(std::uint64_t bytes);
 
 // While alive, records every logged line. Captures nest; each sees lines logged during its life.
 class LogCapture {

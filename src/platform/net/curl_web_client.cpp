@@ -6,9 +6,6 @@
 
 #include "platform/log/log.h"
 
-#ifndef BG_VERSION
-#define BG_VERSION "dev"
-#endif
 
 namespace eng {
 
@@ -112,7 +109,7 @@ RequestId CurlWebClient::get(const std::string& url, WebKind kind, Callback done
   set(curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->cap)));
   set(curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &writeBody));
   set(curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get()));
-  set(curl_easy_setopt(e, CURLOPT_USERAGENT, "backgammon/" BG_VERSION));
+  if (!settings_.userAgent.empty()) set(curl_easy_setopt(e, CURLOPT_USERAGENT, settings_.userAgent.c_str()));
   if (rc != CURLE_OK) {
     curl_easy_cleanup(e);
     return fail(curl_easy_strerror(rc));

@@ -29,6 +29,7 @@ struct WebSettings {
   long connectTimeoutMs{10000};
   long totalTimeoutMs{30000};
   std::size_t maxBodyBytes{8u << 20};
+  std::string userAgent{};  // the application's own, handed in by it; empty sends none
 };
 
 using RequestId = std::uint64_t;

@@ -38,11 +38,21 @@ class PrefsStore {
 // A store that lives only in memory (tests, and the fallback when the disk cannot be used).
 std::unique_ptr<PrefsStore> makeMemoryPrefs();
 
-// The SQLite store in `dataDir`/prefs.sqlite3. A corrupt or unreadable file is moved aside
-// (logged) and a fresh one is used. If the directory cannot be created or written, one
-// clear message naming it and the reason goes to standard error and a memory store is
+// The SQLite store in `dataDir`/prefs.sqlite3, the folder created private to the user when
+// missing. A file SQLite reports as corrupt or not a database is moved aside (logged) and a
+// fresh one is used; any other trouble leaves the file in place (see SqlitePrefsStore). If the
+// folder cannot be used (it cannot be created, is not ours, or holds a file that is not ours),
+// one clear message naming it and the reason goes to standard error and a memory store is
 // returned, so the game still runs.
 std::unique_ptr<PrefsStore> openPrefsStore(const std::string& dataDir);
+
+// Reads what `dataDir` holds without creating, moving or writing anything. A missing folder or
+// file reads as empty; `error` says why a folder or file that is there could not be read.
+struct PrefsReadResult {
+  std::vector<PrefEntry> entries;  // sorted by key
+  std::string error;
+};
+PrefsReadResult readPrefsStore(const std::string& dataDir);
 
 // One JSON object with every entry: integers as numbers, strings as strings.
 std::string prefsToJson(const PrefsStore& store);

@@ -1,6 +1,7 @@
 #include "platform/prefs/sqlite_prefs_store.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <system_error>
 
 #include "platform/log/log.h"
+#include "platform/runtime/private_files.h"
 
 namespace eng {
 namespace fs = std::filesystem;
@@ -35,18 +37,11 @@ std::string sqliteError(sqlite3* db, int rc) {
   return msg;
 }
 
-// Failures that say nothing about the file's contents: the file must not be moved aside.
-bool isTransient(int rc) {
-  switch (rc & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_NOMEM:
-    case SQLITE_FULL:
-    case SQLITE_INTERRUPT:
-      return true;
-    default:
-      return false;
-  }
+// The only answers that say the file itself is damaged. Everything else (a full disk, an I/O
+// error, a lock, a read-only file) says nothing about its contents.
+bool isCorruptCode(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
 int clampToInt(sqlite3_int64 v) {
@@ -116,114 +111,264 @@ std::string moveAside(const fs::path& file, std::string& why) {
 
 }  // namespace
 
+
 void SqlitePrefsStore::DbCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 void SqlitePrefsStore::StmtFinalizer::operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
 
-SqlitePrefsStore::SqlitePrefsStore(std::string file, sqlite3* db) : file_(std::move(file)), db_(db) {}
+namespace {
 
-SqlitePrefsStore::OpenResult SqlitePrefsStore::open(const std::string& file) {
-  std::error_code ec;
-  const bool existed = fs::symlink_status(file, ec).type() != fs::file_type::not_found;
+using DbPtr = std::unique_ptr<sqlite3, void (*)(sqlite3*)>;
+void closeDb(sqlite3* db) { sqlite3_close_v2(db); }
 
+// Opens `file` with `flags`; the connection is returned even on failure so that its error text
+// can be read.
+int openDb(const std::string& file, int flags, DbPtr& out) {
   sqlite3* raw = nullptr;
-  const int openRc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  std::unique_ptr<SqlitePrefsStore> store(new SqlitePrefsStore(file, raw));
-  sqlite3* db = raw;
+  // Never through a symbolic link: a link planted in the data folder must not redirect writes.
+  const int rc = sqlite3_open_v2(file.c_str(), &raw, flags | SQLITE_OPEN_NOFOLLOW, nullptr);
+  out = DbPtr(raw, closeDb);
+  if (raw) {
+    sqlite3_extended_result_codes(raw, 1);
+    // Short: this runs on the frame thread. A refused write is retried later anyway.
+    sqlite3_busy_timeout(raw, 200);
+  }
+  return rc;
+}
 
-  auto failure = [&](int rc, std::string what) {
-    OpenResult r;
-    r.error = (!existed || isTransient(rc)) ? OpenError::Unusable : OpenError::Corrupt;
-    r.message = std::move(what);
-    return r;
-  };
-  if (openRc != SQLITE_OK) return failure(openRc, sqliteError(db, openRc));
-  sqlite3_extended_result_codes(db, 1);
-  // Short: this runs on the frame thread. A refused write is retried at the next save anyway.
-  sqlite3_busy_timeout(db, 200);
-
-  if (sqlite3_db_readonly(db, "main") == 1) return failure(SQLITE_READONLY, "the file is read-only");
-
+// Checks the file and loads every entry into `into`. Returns SQLITE_OK, or the code that
+// stopped it with `why` filled; a table that is not ours counts as SQLITE_CORRUPT. Only reads.
+int loadRows(sqlite3* db, MemoryPrefsStore& into, std::string& why) {
   std::vector<std::string> rows;
-  if (int rc = queryColumn(db, "PRAGMA quick_check", rows); rc != SQLITE_OK)
-    return failure(rc, sqliteError(db, rc));
-  if (rows.size() != 1 || rows[0] != "ok")
-    return failure(SQLITE_CORRUPT, "quick_check failed: " + (rows.empty() ? std::string("no answer") : rows[0]));
-
-  // Everything up to here only reads, so a file found damaged is moved aside exactly as it was.
+  if (int rc = queryColumn(db, "PRAGMA quick_check", rows); rc != SQLITE_OK) {
+    why = sqliteError(db, rc);
+    return rc;
+  }
+  if (rows.size() != 1 || rows[0] != "ok") {
+    why = "quick_check failed: " + (rows.empty() ? std::string("no answer") : rows[0]);
+    return SQLITE_CORRUPT;
+  }
   // The table may predate this code or come from elsewhere: insist on exactly our columns.
   bool hasTable = false;
   {
     sqlite3_stmt* s = nullptr;
     int rc = sqlite3_prepare_v2(db, "SELECT name, pk FROM pragma_table_info('prefs') ORDER BY cid", -1, &s, nullptr);
-    if (rc != SQLITE_OK) return failure(rc, sqliteError(db, rc));
-    Stmt guard(s);
+    if (rc != SQLITE_OK) {
+      why = sqliteError(db, rc);
+      return rc;
+    }
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(s, sqlite3_finalize);
     std::vector<std::pair<std::string, int>> cols;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
       const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
       cols.emplace_back(name ? name : "", sqlite3_column_int(s, 1));
     }
-    if (rc != SQLITE_DONE) return failure(rc, sqliteError(db, rc));
+    if (rc != SQLITE_DONE) {
+      why = sqliteError(db, rc);
+      return rc;
+    }
     const std::vector<std::pair<std::string, int>> want{{"key", 1}, {"type", 0}, {"int_value", 0}, {"text_value", 0}};
-    if (!cols.empty() && cols != want) return failure(SQLITE_CORRUPT, "the prefs table has an unexpected layout");
+    if (!cols.empty() && cols != want) {
+      why = "the prefs table has an unexpected layout";
+      return SQLITE_CORRUPT;
+    }
     hasTable = !cols.empty();
   }
+  if (!hasTable) return SQLITE_OK;
 
-  if (hasTable) {
-    sqlite3_stmt* s = nullptr;
-    int rc = sqlite3_prepare_v2(db, "SELECT key, type, int_value, text_value FROM prefs", -1, &s, nullptr);
-    if (rc != SQLITE_OK) return failure(rc, sqliteError(db, rc));
-    Stmt guard(s);
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-      const auto* k = static_cast<const char*>(sqlite3_column_blob(s, 0));
-      const std::string key(k ? k : "", static_cast<size_t>(sqlite3_column_bytes(s, 0)));
-      const int type = sqlite3_column_int(s, 1);
-      if (type == kTypeInt) {
-        store->cache_.setInt(key, clampToInt(sqlite3_column_int64(s, 2)));
-      } else if (type == kTypeText) {
-        const auto* t = static_cast<const char*>(sqlite3_column_blob(s, 3));
-        store->cache_.setString(key, std::string_view(t ? t : "", static_cast<size_t>(sqlite3_column_bytes(s, 3))));
-      } else {
-        return failure(SQLITE_CORRUPT, "a row has unknown type " + std::to_string(type));
-      }
+  sqlite3_stmt* s = nullptr;
+  int rc = sqlite3_prepare_v2(db, "SELECT key, type, int_value, text_value FROM prefs", -1, &s, nullptr);
+  if (rc != SQLITE_OK) {
+    why = sqliteError(db, rc);
+    return rc;
+  }
+  std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(s, sqlite3_finalize);
+  while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+    const auto* k = static_cast<const char*>(sqlite3_column_blob(s, 0));
+    const std::string key(k ? k : "", static_cast<size_t>(sqlite3_column_bytes(s, 0)));
+    const int type = sqlite3_column_int(s, 1);
+    if (type == kTypeInt) {
+      into.setInt(key, clampToInt(sqlite3_column_int64(s, 2)));
+    } else if (type == kTypeText) {
+      const auto* t = static_cast<const char*>(sqlite3_column_blob(s, 3));
+      into.setString(key, std::string_view(t ? t : "", static_cast<size_t>(sqlite3_column_bytes(s, 3))));
+    } else {
+      why = "a row has unknown type " + std::to_string(type);
+      return SQLITE_CORRUPT;
     }
-    if (rc != SQLITE_DONE) return failure(rc, sqliteError(db, rc));
+  }
+  if (rc != SQLITE_DONE) {
+    why = sqliteError(db, rc);
+    return rc;
+  }
+  return SQLITE_OK;
+}
+
+// Reads through a read-only connection in exclusive locking mode: in that mode SQLite keeps the
+// write-ahead log's index in memory instead of a shared-memory side file, so the read needs no
+// file created or grown (on a full disk the side file cannot be). Another process holding the
+// file open makes this busy.
+int loadExclusiveReadOnly(const std::string& file, MemoryPrefsStore& into, std::string& why) {
+  DbPtr db(nullptr, closeDb);
+  int rc = openDb(file, SQLITE_OPEN_READONLY, db);
+  if (rc != SQLITE_OK) {
+    why = sqliteError(db.get(), rc);
+    return rc;
+  }
+  if ((rc = sqlite3_exec(db.get(), "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr)) != SQLITE_OK) {
+    why = sqliteError(db.get(), rc);
+    return rc;
+  }
+  return loadRows(db.get(), into, why);
+}
+
+// "file:" URI of a path, with the characters a URI gives meaning to escaped.
+std::string fileUri(const std::string& path) {
+  std::string out = "file:";
+  for (unsigned char c : path) {
+    if (c == '?' || c == '#' || c == '%' || c < 0x20 || c >= 0x7f) {
+      char buf[4];
+      std::snprintf(buf, sizeof buf, "%%%02X", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+SqlitePrefsStore::SqlitePrefsStore(std::string file) : file_(std::move(file)) {}
+
+SqlitePrefsStore::OpenResult SqlitePrefsStore::open(const std::string& file) {
+  std::error_code ec;
+  const bool existed = fs::symlink_status(file, ec).type() != fs::file_type::not_found;
+  std::unique_ptr<SqlitePrefsStore> store(new SqlitePrefsStore(file));
+  auto refuse = [](OpenError e, std::string why) {
+    OpenResult r;
+    r.error = e;
+    r.message = std::move(why);
+    return r;
+  };
+
+  DbPtr db(nullptr, closeDb);
+  std::string why;
+  int rc = openDb(file, SQLITE_OPEN_READWRITE | (existed ? 0 : SQLITE_OPEN_CREATE), db);
+  if (rc != SQLITE_OK) {
+    why = sqliteError(db.get(), rc);
+    db.reset();
+    if (!existed) return refuse(OpenError::Unreadable, why);
+  } else {
+    rc = loadRows(db.get(), store->cache_, why);
+  }
+  if (isCorruptCode(rc)) return refuse(OpenError::Corrupt, why);
+
+  if (rc != SQLITE_OK) {
+    // The file could not be read the usual way (a full disk cannot grow SQLite's side files,
+    // say): read it without them, keep the values and write later.
+    db.reset();
+    store->cache_.deleteAll();
+    std::string again;
+    const int rc2 = loadExclusiveReadOnly(file, store->cache_, again);
+    if (isCorruptCode(rc2)) return refuse(OpenError::Corrupt, again);
+    if (rc2 != SQLITE_OK) return refuse(OpenError::Unreadable, why);
+    store->lastAttempt_ = Clock::now();
+    store->warnOnce("prefs: cannot write '" + file + "' (" + why +
+                    "); changes are kept in memory and written once the file can be written again");
+    return OpenResult{std::move(store)};
   }
 
-  rows.clear();
-  if (int rc = queryColumn(db, "PRAGMA journal_mode=WAL", rows); rc != SQLITE_OK)
-    return failure(rc, sqliteError(db, rc));
-  if (rows.empty() || rows[0] != "wal")
-    logWarn("prefs: '" + file + "' cannot use a write-ahead log; journal mode is " +
-            (rows.empty() ? std::string("unknown") : rows[0]));
-  if (int rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr); rc != SQLITE_OK)
-    return failure(rc, sqliteError(db, rc));
-  if (int rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr); rc != SQLITE_OK)
-    return failure(rc, sqliteError(db, rc));
+  if (sqlite3_db_readonly(db.get(), "main") == 1) {
+    store->lastAttempt_ = Clock::now();
+    store->warnOnce("prefs: '" + file + "' is read-only; changes will not be kept");
+    return OpenResult{std::move(store)};
+  }
+  db.reset();  // connect() opens the connection that writes
+  if (int setup = store->connect(why); setup != SQLITE_OK) {
+    if (isCorruptCode(setup)) return refuse(OpenError::Corrupt, why);
+    store->lastAttempt_ = Clock::now();
+    store->warnOnce("prefs: cannot write '" + file + "' (" + why +
+                    "); changes are kept in memory and written once the file can be written again");
+  }
+  return OpenResult{std::move(store)};
+}
 
-  auto prepare = [&](Stmt& out, const char* sql) {
-    sqlite3_stmt* s = nullptr;
-    const int rc = sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
-    out.reset(s);
-    return rc;
+SqlitePrefsStore::ReadResult SqlitePrefsStore::readOnly(const std::string& file) {
+  ReadResult out;
+  MemoryPrefsStore values;
+  std::string why;
+  std::error_code ec;
+  int rc = SQLITE_OK;
+  if (!fs::exists(file + "-wal", ec)) {
+    // Everything is in the main file. Read it as immutable: SQLite then takes no locks and
+    // opens no side file, so nothing at all is created beside it.
+    DbPtr db(nullptr, closeDb);
+    rc = openDb(fileUri(file) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, db);
+    rc = rc == SQLITE_OK ? loadRows(db.get(), values, why) : (why = sqliteError(db.get(), rc), rc);
+  } else {
+    // A game has the file open (or was killed): its side files exist, so a plain read-only
+    // connection creates nothing; the in-memory index reads a log left by a killed game.
+    DbPtr db(nullptr, closeDb);
+    rc = openDb(file, SQLITE_OPEN_READONLY, db);
+    rc = rc == SQLITE_OK ? loadRows(db.get(), values, why) : (why = sqliteError(db.get(), rc), rc);
+    if (rc != SQLITE_OK && !isCorruptCode(rc)) {
+      values.deleteAll();
+      rc = loadExclusiveReadOnly(file, values, why);
+    }
+  }
+  if (rc != SQLITE_OK) {
+    out.error = why;
+    return out;
+  }
+  out.entries = values.entries();
+  return out;
+}
+
+int SqlitePrefsStore::connect(std::string& why) {
+  DbPtr conn(nullptr, closeDb);
+  int rc = openDb(file_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, conn);
+  sqlite3* db = conn.get();
+  auto failed = [&](int code) {
+    why = sqliteError(db, code);
+    return code;
   };
-  for (auto [stmt, sql] : {std::pair{&store->begin_, "BEGIN"}, std::pair{&store->commit_, "COMMIT"},
-                           std::pair{&store->rollback_, "ROLLBACK"},
-                           std::pair{&store->upsert_,
+  if (rc != SQLITE_OK) return failed(rc);
+  if (sqlite3_db_readonly(db, "main") == 1) {
+    why = "the file is read-only";
+    return SQLITE_READONLY;
+  }
+  std::vector<std::string> rows;
+  if ((rc = queryColumn(db, "PRAGMA journal_mode=WAL", rows)) != SQLITE_OK) return failed(rc);
+  if (rows.empty() || rows[0] != "wal")
+    logWarn("prefs: '" + file_ + "' cannot use a write-ahead log; journal mode is " +
+            (rows.empty() ? std::string("unknown") : rows[0]));
+  if ((rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr)) != SQLITE_OK) return failed(rc);
+  if ((rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr)) != SQLITE_OK) return failed(rc);
+
+  Stmt begin, commit, rollback, upsert, wipe;
+  for (auto [stmt, sql] : {std::pair{&begin, "BEGIN"}, std::pair{&commit, "COMMIT"}, std::pair{&rollback, "ROLLBACK"},
+                           std::pair{&upsert,
                                      "INSERT INTO prefs (key, type, int_value, text_value) VALUES (?1, ?2, ?3, ?4)"
                                      " ON CONFLICT (key) DO UPDATE SET type = excluded.type,"
                                      " int_value = excluded.int_value, text_value = excluded.text_value"},
-                           std::pair{&store->wipe_, "DELETE FROM prefs"}}) {
-    if (int rc = prepare(*stmt, sql); rc != SQLITE_OK) return failure(rc, sqliteError(db, rc));
+                           std::pair{&wipe, "DELETE FROM prefs"}}) {
+    sqlite3_stmt* s = nullptr;
+    rc = sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+    stmt->reset(s);
+    if (rc != SQLITE_OK) return failed(rc);
   }
-
-  OpenResult r;
-  r.store = std::move(store);
-  return r;
+  db_.reset(conn.release());
+  begin_ = std::move(begin);
+  commit_ = std::move(commit);
+  rollback_ = std::move(rollback);
+  upsert_ = std::move(upsert);
+  wipe_ = std::move(wipe);
+  inTransaction_ = false;
+  failed_ = false;
+  return SQLITE_OK;
 }
 
-SqlitePrefsStore::~SqlitePrefsStore() {
-  if (!db_) return;
-  save();
+void SqlitePrefsStore::disconnect() {
   // Statements must go before the connection; close_v2 would wait for them anyway.
   begin_.reset();
   commit_.reset();
@@ -231,13 +376,20 @@ SqlitePrefsStore::~SqlitePrefsStore() {
   upsert_.reset();
   wipe_.reset();
   db_.reset();
+  inTransaction_ = false;
+}
+
+SqlitePrefsStore::~SqlitePrefsStore() {
+  // A store refused at open has nothing to write and must not touch the file.
+  if (db_ || unsavedWipe_ || !unsavedKeys_.empty()) save();
+  disconnect();
 }
 
 void SqlitePrefsStore::setInt(std::string_view key, int value) {
   if (const auto* v = cache_.find(key); v && std::holds_alternative<int>(*v) && std::get<int>(*v) == value) return;
   cache_.setInt(key, value);
   unsavedKeys_.emplace(key);
-  if (!failed_) writeRow(key);
+  if (writable()) writeRow(key);
 }
 
 void SqlitePrefsStore::setString(std::string_view key, std::string_view value) {
@@ -245,18 +397,35 @@ void SqlitePrefsStore::setString(std::string_view key, std::string_view value) {
     return;
   cache_.setString(key, value);
   unsavedKeys_.emplace(key);
-  if (!failed_) writeRow(key);
+  if (writable()) writeRow(key);
 }
 
 void SqlitePrefsStore::deleteAll() {
   cache_.deleteAll();
   unsavedWipe_ = true;
   unsavedKeys_.clear();
-  if (failed_ || !ensureTransaction()) return;
+  if (!writable() || !ensureTransaction()) return;
   if (int rc = runStep(wipe_.get()); rc != SQLITE_OK) fail("delete all: " + sqliteError(db_.get(), rc));
 }
 
+void SqlitePrefsStore::endFrame() {
+  // After a failure the next attempt waits a little: a full disk is not retried sixty times a
+  // second.
+  if (!writable() && !retryDue()) return;
+  save();
+}
+
 void SqlitePrefsStore::save() {
+  if (!db_) {
+    std::string why;
+    if (connect(why) != SQLITE_OK) {
+      lastAttempt_ = Clock::now();
+      warnOnce("prefs: cannot write '" + file_ + "' (" + why +
+               "); changes are kept in memory and written once the file can be written again");
+      return;
+    }
+    failed_ = true;  // everything since open is still to be written
+  }
   if (failed_ && !replayUnsaved()) return;
   if (!inTransaction_) return;
   if (int rc = runStep(commit_.get()); rc != SQLITE_OK) {
@@ -271,6 +440,8 @@ void SqlitePrefsStore::save() {
     logInfo("prefs: '" + file_ + "' is being written again");
   }
 }
+
+bool SqlitePrefsStore::retryDue() { return Clock::now() - lastAttempt_ >= retryInterval_; }
 
 bool SqlitePrefsStore::ensureTransaction() {
   if (inTransaction_) return true;
@@ -321,18 +492,22 @@ bool SqlitePrefsStore::replayUnsaved() {
 }
 
 void SqlitePrefsStore::fail(std::string_view what) {
-  if (!warned_) {
-    warned_ = true;
-    logWarn("prefs: cannot write '" + file_ + "' (" + std::string(what) +
-            "); changes are kept in memory and retried at the next save");
-  }
+  warnOnce("prefs: cannot write '" + file_ + "' (" + std::string(what) +
+           "); changes are kept in memory and written once the file can be written again");
   if (sqlite3_get_autocommit(db_.get()) == 0) runStep(rollback_.get());
   inTransaction_ = false;
   failed_ = true;
+  lastAttempt_ = Clock::now();
+}
+
+void SqlitePrefsStore::warnOnce(const std::string& text) {
+  if (warned_) return;
+  warned_ = true;
+  logWarn(text);
 }
 
 std::unique_ptr<PrefsStore> openPrefsStore(const std::string& dataDir) {
-  const fs::path dir = dataDir.empty() ? fs::path(".") : fs::path(dataDir);
+  const fs::path dir(dataDir);
   // Deliberately not the engine log: that would print a second line for the same problem.
   auto unusable = [&](const std::string& reason) -> std::unique_ptr<PrefsStore> {
     std::fprintf(stderr, "backgammon: cannot use data directory '%s': %s; preferences will not be saved this run\n",
@@ -340,17 +515,21 @@ std::unique_ptr<PrefsStore> openPrefsStore(const std::string& dataDir) {
     std::fflush(stderr);
     return makeMemoryPrefs();
   };
-
-  std::error_code ec;
-  fs::create_directories(dir, ec);
-  if (ec) return unusable(ec.message());
-  if (!fs::is_directory(dir, ec)) return unusable(ec ? ec.message() : std::strerror(ENOTDIR));
-  if (std::string why = probeWritable(dir); !why.empty()) return unusable(why);
+  if (dataDir.empty()) return unusable("no data directory");
+  if (std::string why = makePrivateDirectory(dataDir); !why.empty()) return unusable(why);
 
   const fs::path file = dir / "prefs.sqlite3";
+  std::error_code ec;
+  if (fs::symlink_status(file, ec).type() == fs::file_type::not_found) {
+    if (std::string why = probeWritable(dir); !why.empty()) return unusable(why);
+  } else if (std::string why = checkOwnedRegularFile(file.string()); !why.empty()) {
+    return unusable("'" + file.string() + "' " + why);
+  }
+
   SqlitePrefsStore::OpenResult first = SqlitePrefsStore::open(file.string());
   if (first.store) return std::move(first.store);
-  if (first.error != SqlitePrefsStore::OpenError::Corrupt) return unusable(first.message);
+  if (first.error != SqlitePrefsStore::OpenError::Corrupt)
+    return unusable(first.message + " (the file is left as it is)");
 
   std::string why;
   const std::string aside = moveAside(file, why);
@@ -361,6 +540,41 @@ std::unique_ptr<PrefsStore> openPrefsStore(const std::string& dataDir) {
   SqlitePrefsStore::OpenResult fresh = SqlitePrefsStore::open(file.string());
   if (fresh.store) return std::move(fresh.store);
   return unusable(fresh.message);
+}
+
+PrefsReadResult readPrefsStore(const std::string& dataDir) {
+  PrefsReadResult out;
+  const fs::path file = fs::path(dataDir) / "prefs.sqlite3";
+  struct stat st {};
+  if (::stat(dataDir.c_str(), &st) != 0) {
+    if (errno == ENOENT) return out;  // nothing stored yet
+    out.error = "cannot read the data directory '" + dataDir + "': " + std::strerror(errno);
+    return out;
+  }
+  if (!S_ISDIR(st.st_mode)) {
+    out.error = "'" + dataDir + "' is not a directory";
+    return out;
+  }
+  if (::access(dataDir.c_str(), R_OK | X_OK) != 0) {
+    out.error = "cannot read the data directory '" + dataDir + "': " + std::strerror(errno);
+    return out;
+  }
+  if (::lstat(file.c_str(), &st) != 0) {
+    if (errno == ENOENT) return out;
+    out.error = "cannot read '" + file.string() + "': " + std::strerror(errno);
+    return out;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    out.error = "'" + file.string() + "' is not a regular file";
+    return out;
+  }
+  SqlitePrefsStore::ReadResult r = SqlitePrefsStore::readOnly(file.string());
+  if (!r.error.empty()) {
+    out.error = "cannot read '" + file.string() + "': " + r.error;
+    return out;
+  }
+  out.entries = std::move(r.entries);
+  return out;
 }
 
 }  // namespace eng

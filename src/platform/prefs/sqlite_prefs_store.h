@@ -5,11 +5,15 @@
 //   opens; save() (and endFrame(), once per frame) commits it, so a change is durable by the
 //   end of its frame. The journal is WAL with synchronous=NORMAL: a commit survives the
 //   process dying, and costs no fsync per frame.
-//   If a write fails (disk full, file removed), the copy in memory stays right, one warning
-//   is logged, and every later save() tries again to write what is not yet on disk.
+//   Only a file that SQLite itself reports as corrupt or not a database (or whose table is not
+//   ours) is refused as Corrupt, so that the caller may move it aside. Any other trouble (a
+//   full disk, an I/O error, a read-only file or folder, a lock held too long) leaves the file
+//   exactly where it is: the values read at open stay in memory, changes are kept there too,
+//   one warning says so, and the writes are tried again now and then for the rest of the run.
 //   The destructor commits.
 // Keys and texts are always bound as parameters, never spliced into SQL. Use from one thread.
 
+#include <chrono>
 #include <memory>
 #include <set>
 #include <string>
@@ -28,8 +32,8 @@ class SqlitePrefsStore final : public PrefsStore {
  public:
   enum class OpenError {
     None,
-    Corrupt,   // the file is there but is no usable preferences database: move it aside
-    Unusable,  // the file cannot be created or the database is busy: leave it alone
+    Corrupt,     // the file is there but is no usable preferences database: may be moved aside
+    Unreadable,  // the file cannot be created, or exists but cannot be read: leave it alone
   };
   struct [[nodiscard]] OpenResult {
     std::unique_ptr<SqlitePrefsStore> store{};
@@ -37,8 +41,17 @@ class SqlitePrefsStore final : public PrefsStore {
     std::string message{};  // why, when store is empty
   };
 
-  // Opens (creating if needed) the database at `file`, checks it and loads every entry.
+  // Opens (creating if needed) the database at `file`, checks it and loads every entry. The
+  // store may come back unable to write for now (see writable()); it retries by itself.
   static OpenResult open(const std::string& file);
+
+  // Reads every entry of an existing file without creating, moving or writing anything (not
+  // even SQLite's side files). Empty `error` on success.
+  struct ReadResult {
+    std::vector<PrefEntry> entries;
+    std::string error;
+  };
+  static ReadResult readOnly(const std::string& file);
 
   ~SqlitePrefsStore() override;
   SqlitePrefsStore(const SqlitePrefsStore&) = delete;
@@ -52,8 +65,13 @@ class SqlitePrefsStore final : public PrefsStore {
   void setString(std::string_view key, std::string_view value) override;
   void deleteAll() override;
   void save() override;
+  void endFrame() override;
 
   const std::string& file() const { return file_; }
+  // True while changes reach the file; false while they are held in memory awaiting a retry.
+  bool writable() const { return db_ != nullptr && !failed_; }
+  // The shortest wait between two attempts to write after a failure (tests shorten it).
+  void setRetryInterval(std::chrono::milliseconds interval) { retryInterval_ = interval; }
 
  private:
   struct DbCloser {
@@ -63,17 +81,24 @@ class SqlitePrefsStore final : public PrefsStore {
     void operator()(sqlite3_stmt* s) const;
   };
   using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
+  using Clock = std::chrono::steady_clock;
 
-  SqlitePrefsStore(std::string file, sqlite3* db);
+  explicit SqlitePrefsStore(std::string file);
 
+  // Opens a read-write connection and prepares it for writing; on failure returns the SQLite
+  // result code with `why` filled and leaves the store without a connection.
+  int connect(std::string& why);
+  void disconnect();
   // Each returns false (after fail()) when the database refused.
   bool ensureTransaction();
   bool writeRow(std::string_view key);
   bool replayUnsaved();
+  bool retryDue();
   void fail(std::string_view what);
+  void warnOnce(const std::string& text);
 
   std::string file_{};
-  std::unique_ptr<sqlite3, DbCloser> db_{};
+  std::unique_ptr<sqlite3, DbCloser> db_{};  // null while the file cannot be written
   Stmt begin_{}, commit_{}, rollback_{}, upsert_{}, wipe_{};
   MemoryPrefsStore cache_{};
   // What changed since the last successful commit, so a failed transaction can be redone.
@@ -81,7 +106,9 @@ class SqlitePrefsStore final : public PrefsStore {
   std::set<std::string, std::less<>> unsavedKeys_{};
   bool inTransaction_{false};
   bool failed_{false};  // the open transaction was rolled back; replay before going on
-  bool warned_{false};  // a failure was logged and writes have not worked since
+  bool warned_{false};  // a failure was reported and writes have not worked since
+  Clock::time_point lastAttempt_{};
+  std::chrono::milliseconds retryInterval_{2000};
 };
 
 }  // namespace eng

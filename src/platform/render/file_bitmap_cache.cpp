@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -6,6 +8,7 @@
 
 #include "platform/log/log.h"
 #include "platform/render/bitmap_cache.h"
+#include "platform/runtime/private_files.h"
 
 namespace eng {
 namespace {
@@ -54,10 +57,13 @@ class FileBitmapCache : public BitmapCache {
   void store(std::string_view key, const Bitmap& b) override {
     if (b.empty()) return;
     std::error_code ec;
-    std::filesystem::create_directories(dir_, ec);
-    // Written under a temporary name and renamed, so a reader never sees half a file.
+    // Written under a temporary name and renamed, so a reader never sees half a file; the
+    // folder is the user's own and the file is not reached through a planted link.
     const std::string path = pathFor(key), tmp = path + ".tmp";
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
+    std::string why = makePrivateDirectory(dir_);
+    const int fd = why.empty() ? openPrivateForWrite(tmp, why) : -1;
+    std::FILE* f = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
+    if (fd >= 0 && !f) ::close(fd);
     bool ok = f != nullptr;
     if (f) {
       Header h{};
@@ -71,7 +77,7 @@ class FileBitmapCache : public BitmapCache {
     }
     if (ok) std::filesystem::rename(tmp, path, ec);
     if (!ok || ec) {
-      std::filesystem::remove(tmp, ec);
+      if (f) std::filesystem::remove(tmp, ec);
       if (!warned_) logWarn("art cache: cannot write to " + dir_ + "; art will be painted at every start");
       warned_ = true;
     }

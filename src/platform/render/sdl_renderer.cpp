@@ -1,5 +1,11 @@
 #include "platform/render/sdl_renderer.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -418,6 +424,17 @@ void SdlRenderer::collectGarbage() {
   }
 }
 
+namespace {
+// SDL_image writes through an SDL_RWops; this one gathers the encoded bytes in memory so that
+// the file is written, and every error of the write seen, by savePng itself.
+std::size_t appendToVector(SDL_RWops* rw, const void* data, std::size_t size, std::size_t n) {
+  auto* out = static_cast<std::vector<std::uint8_t>*>(rw->hidden.unknown.data1);
+  const auto* p = static_cast<const std::uint8_t*>(data);
+  out->insert(out->end(), p, p + size * n);
+  return n;
+}
+}  // namespace
+
 bool savePng(const Bitmap& bmp, const std::string& path) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(bmp.rgba.data()), bmp.width,
                                                       bmp.height, 32, bmp.width * 4, SDL_PIXELFORMAT_RGBA32);
@@ -425,10 +442,42 @@ bool savePng(const Bitmap& bmp, const std::string& path) {
     logError(std::string("cannot save ") + path + ": " + SDL_GetError());
     return false;
   }
-  const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-  if (!ok) logError("cannot save " + path + ": " + IMG_GetError());
+  std::vector<std::uint8_t> png;
+  SDL_RWops* rw = SDL_AllocRW();
+  bool ok = rw != nullptr;
+  if (rw) {
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->write = appendToVector;
+    rw->close = [](SDL_RWops* r) {
+      SDL_FreeRW(r);
+      return 0;
+    };
+    rw->hidden.unknown.data1 = &png;
+    ok = IMG_SavePNG_RW(s, rw, /*freedst=*/1) == 0;
+    if (!ok) logError("cannot save " + path + ": " + IMG_GetError());
+  }
   SDL_FreeSurface(s);
-  return ok;
+  if (!ok) return false;
+
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    logError("cannot save " + path + ": " + std::strerror(errno));
+    return false;
+  }
+  std::size_t done = 0;
+  while (done < png.size()) {
+    const ssize_t w = ::write(fd, png.data() + done, png.size() - done);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) break;
+    done += static_cast<std::size_t>(w);
+  }
+  const int writeErr = done < png.size() ? (errno ? errno : EIO) : 0;
+  const bool closed = ::close(fd) == 0;
+  if (writeErr || !closed) {
+    logError("cannot save " + path + ": " + std::strerror(writeErr ? writeErr : errno));
+    return false;
+  }
+  return true;
 }
 
 Bitmap loadImageFile(const std::string& path) {

@@ -1,15 +1,52 @@
 #include "platform/runtime/data_dir.h"
 
-#include <SDL.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/runtime/private_files.h"
 
 namespace eng {
 
-std::string defaultDataDir() {
-  char* p = SDL_GetPrefPath(kOrganisation, kApplication);
-  std::string s = p ? p : "./backgammon-data/";
-  SDL_free(p);
-  if (!s.empty() && s.back() == '/') s.pop_back();
-  return s;
+std::string defaultDataDir(std::string_view organisation, std::string_view application) {
+  std::string base;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') {
+    base = xdg;
+  } else {
+    std::string home;
+    if (const char* h = std::getenv("HOME"); h && h[0] == '/') {
+      home = h;
+    } else if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/') {
+      home = pw->pw_dir;
+    }
+    if (home.empty()) return {};
+    base = home + "/.local/share";
+  }
+  while (base.size() > 1 && base.back() == '/') base.pop_back();
+  return base + "/" + std::string(organisation) + "/" + std::string(application);
+}
+
+DataDirLock DataDirLock::acquire(const std::string& dir, std::string_view name) {
+  const std::string path = dir + "/" + std::string(name) + ".lock";
+  std::string why;
+  const int fd = openPrivateForAppend(path, why);
+  if (fd < 0) return DataDirLock(State::Unavailable, -1, "'" + path + "': " + why);
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int err = errno;
+    ::close(fd);
+    if (err == EWOULDBLOCK) return DataDirLock(State::HeldElsewhere, -1, {});
+    return DataDirLock(State::Unavailable, -1, "'" + path + "': " + std::strerror(err));
+  }
+  return DataDirLock(State::Held, fd, {});
+}
+
+DataDirLock::~DataDirLock() {
+  if (fd_ >= 0) ::close(fd_);  // closing releases the lock
 }
 
 }  // namespace eng

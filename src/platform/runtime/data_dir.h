@@ -1,15 +1,40 @@
 #pragma once
-// Where a run keeps its files when no --data-dir is given: SDL's per-user preference folder
-// for our organisation and application names (fixed forever: changing them would orphan every
-// player's statistics).
+// Where a run keeps its files, and the lock that keeps a second run off the same folder.
+//
+// The default folder is "<organisation>/<application>" under $XDG_DATA_HOME, or under
+// ~/.local/share when that is unset or not absolute, the names handed in by the application
+// (they must never change: that would orphan every player's statistics). It is only computed
+// here: whoever writes creates it (see private_files.h). With no usable home there is no
+// default at all, never a path relative to wherever the game was started.
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace eng {
 
-inline constexpr const char* kOrganisation = "backgammon-desktop";
-inline constexpr const char* kApplication = "Backgammon";
+// Empty when neither $XDG_DATA_HOME nor a home folder is known.
+std::string defaultDataDir(std::string_view organisation, std::string_view application);
 
-std::string defaultDataDir();
+// An exclusive lock on "<dir>/<name>.lock", held for the lifetime of the object (and released
+// by the system if the process dies). Two runs on one folder would each overwrite what the
+// other counted, so the second one must not start.
+class DataDirLock {
+ public:
+  enum class State { Held, HeldElsewhere, Unavailable };
+  static DataDirLock acquire(const std::string& dir, std::string_view name);
+  DataDirLock(DataDirLock&& o) noexcept : state_(o.state_), fd_(o.fd_), why_(std::move(o.why_)) { o.fd_ = -1; }
+  DataDirLock& operator=(DataDirLock&&) = delete;
+  ~DataDirLock();
+
+  State state() const { return state_; }
+  const std::string& why() const { return why_; }  // when Unavailable
+
+ private:
+  DataDirLock(State s, int fd, std::string why) : state_(s), fd_(fd), why_(std::move(why)) {}
+  State state_;
+  int fd_;
+  std::string why_;
+};
 
 }  // namespace eng

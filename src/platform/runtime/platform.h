@@ -21,7 +21,7 @@ struct PlatformOptions {
   bool headless{false};
   int width{1280};
   int height{720};
-  std::string title{"Backgammon"};
+  std::string title{};  // the window title, handed in by the application
 };
 
 class Platform {

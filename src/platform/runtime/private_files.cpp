@@ -1,0 +1,85 @@
+#include "platform/runtime/private_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace eng {
+namespace {
+
+std::string ownerProblem(const struct stat& st) {
+  if (st.st_uid != ::geteuid()) return "it belongs to another user";
+  return {};
+}
+
+int openChecked(const std::string& path, int flags, std::string& why) {
+  const int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0600);
+  if (fd < 0) {
+    why = errno == ELOOP ? "it is a symbolic link" : std::strerror(errno);
+    return -1;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    why = std::strerror(errno);
+  } else if (!S_ISREG(st.st_mode)) {
+    why = "it is not a regular file";
+  } else {
+    why = ownerProblem(st);
+  }
+  if (!why.empty()) {
+    ::close(fd);
+    return -1;
+  }
+  // Writes to a regular file never block; the flag only mattered for opening.
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+}  // namespace
+
+std::string makePrivateDirectory(const std::string& dir) {
+  if (dir.empty()) return "no folder given";
+  // Walk down from the root, creating what is missing; existing parents are left as they are
+  // (a home folder may well be shared-readable), only the folders made here are private.
+  std::string path;
+  std::size_t pos = 0;
+  while (pos != std::string::npos) {
+    const std::size_t next = dir.find('/', pos + 1);
+    path = dir.substr(0, next);
+    pos = next;
+    if (path.empty() || path == "/") continue;
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return std::strerror(errno);
+  }
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) != 0) return std::strerror(errno);
+  if (!S_ISDIR(st.st_mode)) return std::strerror(ENOTDIR);
+  return ownerProblem(st);
+}
+
+std::string checkOwnedRegularFile(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return std::strerror(errno);
+  if (S_ISLNK(st.st_mode)) return "is a symbolic link";
+  if (!S_ISREG(st.st_mode)) return "is not a regular file";
+  if (st.st_uid != ::geteuid()) return "belongs to another user";
+  return {};
+}
+
+int openPrivateForAppend(const std::string& path, std::string& why) {
+  return openChecked(path, O_WRONLY | O_APPEND | O_CREAT, why);
+}
+
+int openPrivateForWrite(const std::string& path, std::string& why) {
+  const int fd = openChecked(path, O_WRONLY | O_CREAT, why);
+  if (fd >= 0 && ::ftruncate(fd, 0) != 0) {
+    why = std::strerror(errno);
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace eng
