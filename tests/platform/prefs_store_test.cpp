@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -433,6 +436,221 @@ TEST(PrefsJsonTest, StringsAreEscaped) {
     key.setInt(c.in, 1);
     EXPECT_EQ(eng::prefsToJson(key), "{" + c.out + ":1}") << "key: " << c.in;
   }
+}
+
+}  // namespace
+
+// ---- trouble that says nothing about the file: it stays where it is -------------------------
+
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+// Runs `body` in a child process, as an ordinary user when the tests run as root (root writes
+// through file permissions, so a read-only file is only read-only to someone else), and
+// returns its exit status. `owned` is handed to that user first.
+int runAsOrdinaryUser(const fs::path& owned, const std::function<int()>& body) {
+  const bool root = geteuid() == 0;
+  if (root) {
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(owned, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+      if (lchown(it->path().c_str(), kNobody, kNobody) != 0) return 90;
+    if (lchown(owned.c_str(), kNobody, kNobody) != 0) return 90;
+  }
+  const pid_t pid = fork();
+  if (pid < 0) return 91;
+  if (pid == 0) {
+    if (root && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(92);
+    _exit(body());
+  }
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return 93;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 94;
+}
+
+std::vector<std::string> listing(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void writeStats(const std::string& dataDir) {
+  auto s = eng::openPrefsStore(dataDir);
+  ASSERT_TRUE(isSqliteStore(*s));
+  s->setInt("PLAYER_1AIPW", 7);
+  s->setString("name", "kept");
+}
+
+struct ReadOnlyCase {
+  const char* name;
+  const char* file;  // chmod of prefs.sqlite3
+  mode_t dirMode;
+};
+class PrefsReadOnlyTest : public testing::TestWithParam<ReadOnlyCase> {};
+
+// The values are read and used; changes are kept for the run; nothing is moved, created or
+// changed; one warning says that changes will not be kept.
+TEST_P(PrefsReadOnlyTest, IsReadAndUsedAndLeftExactlyAsItWas) {
+  TempDir dir;
+  const std::string data = dir.sub("data");
+  writeStats(data);
+  const fs::path file = fs::path(data) / "prefs.sqlite3";
+  ASSERT_EQ(chmod(file.c_str(), static_cast<mode_t>(std::stoi(GetParam().file, nullptr, 8))), 0);
+  const std::string before = readFile(file);
+  const auto namesBefore = listing(data);
+  ASSERT_EQ(chmod(data.c_str(), GetParam().dirMode), 0);
+
+  const int status = runAsOrdinaryUser(dir.path(), [&] {
+    eng::LogCapture log;
+    auto s = eng::openPrefsStore(data);
+    auto* sql = dynamic_cast<eng::SqlitePrefsStore*>(s.get());
+    if (!sql) return 10;
+    if (s->getInt("PLAYER_1AIPW") != 7 || s->getString("name") != "kept") return 11;
+    sql->setRetryInterval(std::chrono::milliseconds(0));
+    s->setInt("PLAYER_1AIPW", 8);
+    for (int i = 0; i < 3; ++i) s->endFrame();
+    if (s->getInt("PLAYER_1AIPW") != 8) return 12;
+    const auto warnings = std::count_if(log.lines().begin(), log.lines().end(), [](const std::string& l) {
+      return l.find("read-only") != std::string::npos || l.find("cannot write") != std::string::npos;
+    });
+    return warnings == 1 ? 0 : 13;
+  });
+  chmod(data.c_str(), 0700);
+  EXPECT_EQ(status, 0) << "10: not the SQLite store, 11: values not read, 12: change lost, 13: not one warning";
+  EXPECT_TRUE(readFile(file) == before) << "the file was changed";
+  EXPECT_EQ(listing(data), namesBefore) << "something was created or moved beside the file";
+}
+
+INSTANTIATE_TEST_SUITE_P(Prefs, PrefsReadOnlyTest,
+                         testing::Values(ReadOnlyCase{"ReadOnlyFile", "0444", 0700},
+                                         ReadOnlyCase{"ReadOnlyFolder", "0644", 0500},
+                                         ReadOnlyCase{"ReadOnlyFileAndFolder", "0444", 0500}),
+                         [](const testing::TestParamInfo<ReadOnlyCase>& i) { return std::string(i.param.name); });
+
+// A small file system that the test fills up. Mounting needs root; otherwise the test is skipped.
+class FullDisk {
+ public:
+  FullDisk() {
+    if (geteuid() != 0) return;
+    if (mount("tmpfs", dir_.path().c_str(), "tmpfs", 0, "size=2m,mode=0700") != 0) return;
+    mounted_ = true;
+  }
+  ~FullDisk() {
+    if (mounted_) umount2(dir_.path().c_str(), MNT_DETACH);
+  }
+  bool mounted() const { return mounted_; }
+  std::string sub(const std::string& name) const { return dir_.sub(name); }
+  void fill() {
+    std::ofstream f(dir_.path() / "filler", std::ios::binary);
+    const std::string block(4096, 'x');
+    while (f.write(block.data(), block.size())) {}
+    // The last partial block: byte by byte until nothing more fits.
+    std::ofstream g(dir_.path() / "filler2", std::ios::binary);
+    for (int i = 0; i < 4096 && g.put('x') && g.flush(); ++i) {}
+  }
+  void makeRoom() {
+    fs::remove(dir_.path() / "filler");
+    fs::remove(dir_.path() / "filler2");
+  }
+
+ private:
+  TempDir dir_;
+  bool mounted_{false};
+};
+
+TEST(PrefsFullDiskTest, KeepsTheFileAndItsValuesAndWritesThemOnceThereIsRoom) {
+  FullDisk disk;
+  if (!disk.mounted()) GTEST_SKIP() << "mounting a small file system needs root";
+  const std::string data = disk.sub("data");
+  writeStats(data);
+  disk.fill();
+
+  eng::LogCapture log;
+  {
+    auto s = eng::openPrefsStore(data);
+    auto* sql = dynamic_cast<eng::SqlitePrefsStore*>(s.get());
+    ASSERT_NE(sql, nullptr) << "a full disk must not lose the store";
+    sql->setRetryInterval(std::chrono::milliseconds(0));
+    EXPECT_EQ(s->getInt("PLAYER_1AIPW"), 7) << "the values on disk are read";
+    s->setInt("PLAYER_1AIPW", 8);
+    for (int i = 0; i < 3; ++i) s->endFrame();
+    EXPECT_EQ(s->getInt("PLAYER_1AIPW"), 8);
+    EXPECT_TRUE(asideFiles(data).empty()) << "an intact file was moved aside";
+    EXPECT_EQ(std::count_if(log.lines().begin(), log.lines().end(),
+                            [](const std::string& l) { return l.find("cannot write") != std::string::npos; }),
+              1);
+
+    disk.makeRoom();
+    s->endFrame();
+    EXPECT_TRUE(sql->writable());
+  }
+  EXPECT_EQ(eng::openPrefsStore(data)->getInt("PLAYER_1AIPW"), 8) << "the change reached the file once there was room";
+  EXPECT_EQ(eng::openPrefsStore(data)->getString("name"), "kept");
+}
+
+TEST(PrefsSafetyTest, AFileThatIsALinkIsNotFollowed) {
+  TempDir dir;
+  const std::string data = dir.sub("data");
+  ASSERT_EQ(mkdir(data.c_str(), 0700), 0);
+  const fs::path victim = dir.path() / "victim.txt";
+  writeFile(victim, "mine");
+  fs::create_symlink(victim, fs::path(data) / "prefs.sqlite3");
+  testing::internal::CaptureStderr();
+  auto s = eng::openPrefsStore(data);
+  const std::string err = testing::internal::GetCapturedStderr();
+  s->setInt("a", 1);
+  s->save();
+  EXPECT_NE(dynamic_cast<eng::MemoryPrefsStore*>(s.get()), nullptr);
+  EXPECT_NE(err.find("symbolic link"), std::string::npos) << err;
+  EXPECT_EQ(readFile(victim), "mine");
+}
+
+TEST(PrefsSafetyTest, AFolderCreatedForTheStoreIsPrivate) {
+  TempDir dir;
+  const std::string data = dir.sub("a/b");
+  eng::openPrefsStore(data)->setInt("a", 1);
+  struct stat st {};
+  ASSERT_EQ(stat(data.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  ASSERT_EQ(stat(dir.sub("a").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST(PrefsSafetyTest, AFolderOfAnotherUserIsNotUsed) {
+  if (geteuid() != 0) GTEST_SKIP() << "making a folder another user's needs root";
+  TempDir dir;
+  const std::string data = dir.sub("theirs");
+  ASSERT_EQ(mkdir(data.c_str(), 0777), 0);
+  ASSERT_EQ(chown(data.c_str(), kNobody, kNobody), 0);
+  expectMemoryFallback(data, "it belongs to another user");
+  EXPECT_TRUE(listing(data).empty());
+}
+
+TEST(PrefsReadOnlyAccessTest, ReadsWithoutCreatingAnything) {
+  TempDir dir;
+  EXPECT_TRUE(eng::readPrefsStore(dir.sub("missing")).error.empty());
+  EXPECT_FALSE(fs::exists(dir.sub("missing")));
+
+  const std::string data = dir.sub("data");
+  writeStats(data);
+  const auto before = listing(data);
+  const eng::PrefsReadResult r = eng::readPrefsStore(data);
+  ASSERT_TRUE(r.error.empty()) << r.error;
+  ASSERT_EQ(r.entries.size(), 2u);
+  EXPECT_EQ(r.entries[0].key, "PLAYER_1AIPW");
+  EXPECT_EQ(listing(data), before);
+
+  // While a store has the file open (and its side files exist) it is read as it stands.
+  auto live = eng::openPrefsStore(data);
+  live->setInt("PLAYER_1AIPW", 9);
+  live->endFrame();
+  const auto whileOpen = listing(data);
+  const eng::PrefsReadResult r2 = eng::readPrefsStore(data);
+  ASSERT_TRUE(r2.error.empty()) << r2.error;
+  EXPECT_EQ(std::get<int>(r2.entries[0].value), 9);
+  EXPECT_EQ(listing(data), whileOpen);
 }
 
 }  // namespace

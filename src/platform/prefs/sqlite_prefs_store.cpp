@@ -236,6 +236,31 @@ std::string fileUri(const std::string& path) {
   return out;
 }
 
+// Loads `file` without creating, growing or writing any file, side files included. Returns the
+// SQLite code with `why` filled on failure.
+int loadWithoutWriting(const std::string& file, MemoryPrefsStore& into, std::string& why) {
+  std::error_code ec;
+  int rc = SQLITE_OK;
+  const std::string wal = file + "-wal";
+  if (!fs::exists(wal, ec) || fs::file_size(wal, ec) == 0) {
+    // Everything is in the main file (an empty log may be left by a connection that failed). Read it as immutable: SQLite then takes no locks and
+    // opens no side file, so nothing at all is created beside it.
+    DbPtr db(nullptr, closeDb);
+    rc = openDb(fileUri(file) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, db);
+    return rc == SQLITE_OK ? loadRows(db.get(), into, why) : (why = sqliteError(db.get(), rc), rc);
+  }
+  // A game has the file open (or was killed): its side files exist, so a plain read-only
+  // connection creates nothing; failing that, the in-memory index reads the log as it is.
+  {
+    DbPtr db(nullptr, closeDb);
+    rc = openDb(file, SQLITE_OPEN_READONLY, db);
+    rc = rc == SQLITE_OK ? loadRows(db.get(), into, why) : (why = sqliteError(db.get(), rc), rc);
+  }
+  if (rc == SQLITE_OK || isCorruptCode(rc)) return rc;
+  into.deleteAll();
+  return loadExclusiveReadOnly(file, into, why);
+}
+
 }  // namespace
 
 SqlitePrefsStore::SqlitePrefsStore(std::string file) : file_(std::move(file)) {}
@@ -253,8 +278,13 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::open(const std::string& file) {
 
   DbPtr db(nullptr, closeDb);
   std::string why;
-  int rc = openDb(file, SQLITE_OPEN_READWRITE | (existed ? 0 : SQLITE_OPEN_CREATE), db);
-  if (rc != SQLITE_OK) {
+  int rc = SQLITE_OK;
+  if (existed && ::access(file.c_str(), W_OK) != 0) {
+    // Not ours to write: read it without a read-write connection, which would create SQLite's
+    // side files beside it.
+    why = "the file is read-only";
+    rc = SQLITE_READONLY;
+  } else if ((rc = openDb(file, SQLITE_OPEN_READWRITE | (existed ? 0 : SQLITE_OPEN_CREATE), db)) != SQLITE_OK) {
     why = sqliteError(db.get(), rc);
     db.reset();
     if (!existed) return refuse(OpenError::Unreadable, why);
@@ -263,13 +293,22 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::open(const std::string& file) {
   }
   if (isCorruptCode(rc)) return refuse(OpenError::Corrupt, why);
 
+  if (rc == SQLITE_READONLY) {
+    std::string again;
+    const int rc2 = loadWithoutWriting(file, store->cache_, again);
+    if (isCorruptCode(rc2)) return refuse(OpenError::Corrupt, again);
+    if (rc2 != SQLITE_OK) return refuse(OpenError::Unreadable, again);
+    store->lastAttempt_ = Clock::now();
+    store->warnOnce("prefs: '" + file + "' is read-only; changes will not be kept");
+    return OpenResult{std::move(store)};
+  }
   if (rc != SQLITE_OK) {
-    // The file could not be read the usual way (a full disk cannot grow SQLite's side files,
-    // say): read it without them, keep the values and write later.
+    // The file could not be read the usual way (a full disk or a read-only folder cannot hold
+    // SQLite's side files, say): read it without them, keep the values and write later.
     db.reset();
     store->cache_.deleteAll();
     std::string again;
-    const int rc2 = loadExclusiveReadOnly(file, store->cache_, again);
+    const int rc2 = loadWithoutWriting(file, store->cache_, again);
     if (isCorruptCode(rc2)) return refuse(OpenError::Corrupt, again);
     if (rc2 != SQLITE_OK) return refuse(OpenError::Unreadable, why);
     store->lastAttempt_ = Clock::now();
@@ -296,30 +335,9 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::open(const std::string& file) {
 SqlitePrefsStore::ReadResult SqlitePrefsStore::readOnly(const std::string& file) {
   ReadResult out;
   MemoryPrefsStore values;
-  std::string why;
-  std::error_code ec;
-  int rc = SQLITE_OK;
-  if (!fs::exists(file + "-wal", ec)) {
-    // Everything is in the main file. Read it as immutable: SQLite then takes no locks and
-    // opens no side file, so nothing at all is created beside it.
-    DbPtr db(nullptr, closeDb);
-    rc = openDb(fileUri(file) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, db);
-    rc = rc == SQLITE_OK ? loadRows(db.get(), values, why) : (why = sqliteError(db.get(), rc), rc);
-  } else {
-    // A game has the file open (or was killed): its side files exist, so a plain read-only
-    // connection creates nothing; the in-memory index reads a log left by a killed game.
-    DbPtr db(nullptr, closeDb);
-    rc = openDb(file, SQLITE_OPEN_READONLY, db);
-    rc = rc == SQLITE_OK ? loadRows(db.get(), values, why) : (why = sqliteError(db.get(), rc), rc);
-    if (rc != SQLITE_OK && !isCorruptCode(rc)) {
-      values.deleteAll();
-      rc = loadExclusiveReadOnly(file, values, why);
-    }
-  }
-  if (rc != SQLITE_OK) {
-    out.error = why;
-    return out;
-  }
+  const int rc = loadWithoutWriting(file, values, out.error);
+  if (rc != SQLITE_OK) return out;
+  out.error.clear();
   out.entries = values.entries();
   return out;
 }
