@@ -50,8 +50,9 @@ T* findComponent(eng::Engine& e) {
   return found;
 }
 
-int hitCount(eng::Engine& e) {
-  int sum = 0;
+// Wide enough for four counters at the top of their range.
+long long hitCount(eng::Engine& e) {
+  long long sum = 0;
   for (const char* key : {"PLAYER_1AIKC", "AIAIKC", "PLAYER_1MULTI_PLAYERKC", "PLAYER_2MULTI_PLAYERKC"})
     sum += e.prefs().getInt(key);
   return sum;

@@ -74,7 +74,8 @@ class Autoplay {
   std::map<std::string, int> lastCounters_;
   // The game being played.
   double gameStart_{0};
-  int turns_{0}, moves_{0}, hitsAtStart_{0};
+  int turns_{0}, moves_{0};
+  long long hitsAtStart_{0};
   bool wasRolling_{false};
   std::size_t lastDiceCount_{0};
   bool winSeen_{false};
