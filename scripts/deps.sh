@@ -4,6 +4,7 @@
 #   scripts/deps.sh            what building and running the game needs
 #   scripts/deps.sh --test     plus what the test suite needs (an X server for the window tests)
 #   scripts/deps.sh --bench    plus what the benchmarks need (Mesa's GL drivers under Xvfb)
+#   scripts/deps.sh --fuzz     plus what the fuzz targets need (clang and its libFuzzer)
 #
 # Silent when nothing is missing. As root it installs what is missing with apt-get; otherwise it
 # prints the exact command to run and exits with status 1.
@@ -20,9 +21,10 @@ build_packages=(
 test_packages=(xvfb xauth)
 # SDL's accelerated renderer under Xvfb is OpenGL on Mesa's software rasteriser (llvmpipe).
 bench_packages=(xvfb xauth libgl1-mesa-dri)
+fuzz_packages=(clang libclang-rt-dev)
 
 usage() {
-  sed -n '2,9s/^# \{0,1\}//p' "$0"
+  sed -n '2,10s/^# \{0,1\}//p' "$0"
 }
 
 wanted=("${build_packages[@]}")
@@ -30,6 +32,7 @@ for arg in "$@"; do
   case "$arg" in
     --test) wanted+=("${test_packages[@]}") ;;
     --bench) wanted+=("${bench_packages[@]}") ;;
+    --fuzz) wanted+=("${fuzz_packages[@]}") ;;
     -h | --help) usage; exit 0 ;;
     *) echo "deps.sh: unknown option '$arg' (try --help)" >&2; exit 2 ;;
   esac
