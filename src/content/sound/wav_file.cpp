@@ -1,5 +1,6 @@
 #include "content/sound/wav_file.h"
 
+#include <bit>
 #include <cstdio>
 #include <cstring>
 
@@ -70,7 +71,10 @@ std::optional<std::vector<std::int16_t>> WavFile::decode(std::span<const std::ui
     } else if (std::memcmp(chunk, "data", 4) == 0) {
       if (!haveFormat || size % 2 != 0 || size == 0) return std::nullopt;
       std::vector<std::int16_t> out(size / 2);
-      for (std::size_t i = 0; i < out.size(); ++i) out[i] = static_cast<std::int16_t>(get16(body + 2 * i));
+      if constexpr (std::endian::native == std::endian::little)
+        std::memcpy(out.data(), body, size);
+      else
+        for (std::size_t i = 0; i < out.size(); ++i) out[i] = static_cast<std::int16_t>(get16(body + 2 * i));
       return out;
     }
     at += 8 + size + (size & 1);  // chunks are padded to an even length
@@ -87,18 +91,19 @@ bool WavFile::write(const std::string& path, std::span<const std::int16_t> sampl
 }
 
 std::optional<std::vector<std::int16_t>> WavFile::read(const std::string& path) {
+  // One read of the whole file: the menu music is 3.5 MB and is read while a scene is built.
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return std::nullopt;
   std::vector<std::uint8_t> b;
-  std::uint8_t buf[1 << 16];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-    b.insert(b.end(), buf, buf + n);
-    if (b.size() > kMaxBytes) break;
+  bool ok = std::fseek(f, 0, SEEK_END) == 0;
+  const long size = ok ? std::ftell(f) : -1;
+  ok = ok && size >= 0 && static_cast<unsigned long>(size) <= kMaxBytes && std::fseek(f, 0, SEEK_SET) == 0;
+  if (ok) {
+    b.resize(static_cast<std::size_t>(size));
+    ok = std::fread(b.data(), 1, b.size(), f) == b.size();
   }
-  const bool err = std::ferror(f) != 0;
   std::fclose(f);
-  if (err) return std::nullopt;
+  if (!ok) return std::nullopt;
   return decode(b);
 }
 
