@@ -4,6 +4,7 @@
 #   scripts/deps.sh            what building and running the game needs
 #   scripts/deps.sh --test     plus what the test suite needs (an X server for the window tests)
 #   scripts/deps.sh --bench    plus what the benchmarks need (Mesa's GL drivers under Xvfb)
+#   scripts/deps.sh --package  plus what `cpack -G DEB` needs to compute the package's dependencies
 #
 # Silent when nothing is missing. As root it installs what is missing with apt-get; otherwise it
 # prints the exact command to run and exits with status 1.
@@ -21,9 +22,12 @@ build_packages=(
 test_packages=(xvfb xauth desktop-file-utils appstream)
 # SDL's accelerated renderer under Xvfb is OpenGL on Mesa's software rasteriser (llvmpipe).
 bench_packages=(xvfb xauth libgl1-mesa-dri)
+# cpack's Debian generator finds the binaries with file(1) and their libraries' packages with
+# dpkg-shlibdeps.
+package_packages=(dpkg-dev file)
 
 usage() {
-  sed -n '2,9s/^# \{0,1\}//p' "$0"
+  sed -n '2,10s/^# \{0,1\}//p' "$0"
 }
 
 wanted=("${build_packages[@]}")
@@ -31,6 +35,7 @@ for arg in "$@"; do
   case "$arg" in
     --test) wanted+=("${test_packages[@]}") ;;
     --bench) wanted+=("${bench_packages[@]}") ;;
+    --package) wanted+=("${package_packages[@]}") ;;
     -h | --help) usage; exit 0 ;;
     *) echo "deps.sh: unknown option '$arg' (try --help)" >&2; exit 2 ;;
   esac
