@@ -218,9 +218,9 @@ Buffer renderDry(Buffer& padBus) {
       addWrapped(padBus, start, padTone(c.pad[k], hold, c.release), k == 0 ? 0.085f : 0.07f);
     // The bass plays the root on the chord; in the later phrases it moves on the half bar.
     const int bassHold = c.bar >= 4 && c.beats >= 4 ? hold / 2 : hold;
-    addWrapped(mix, start, bassTone(c.bass, bassHold - kBeat / 8), 0.26f);
+    addWrapped(mix, start, bassTone(c.bass, bassHold - kBeat / 8), 0.19f);
     if (c.bar >= 4 && c.beats >= 4)
-      addWrapped(mix, start + hold / 2, bassTone(c.bass + 7, hold / 2 - kBeat / 8), 0.2f);
+      addWrapped(mix, start + hold / 2, bassTone(c.bass + 7, hold / 2 - kBeat / 8), 0.15f);
   }
 
   // The piano: soft chord tones an octave up. First phrase: one gentle chord per bar, rolled;
@@ -230,14 +230,14 @@ Buffer renderDry(Buffer& padBus) {
     if (c.bar < 4) {
       if (c.beat != 0) continue;
       for (std::size_t k = 1; k < c.pad.size(); ++k)
-        addWrapped(mix, start + static_cast<int>(k) * 1200, pianoTone(c.pad[k] + 12, beatsToSamples(1.5)), 0.045f);
+        addWrapped(mix, start + static_cast<int>(k) * 1200, pianoTone(c.pad[k] + 12, beatsToSamples(1.5)), 0.07f);
     } else if (c.bar < 8) {
       for (int b = 0; b < static_cast<int>(c.beats); ++b)
         addWrapped(mix, start + b * kBeat, pianoTone(c.pad[static_cast<std::size_t>(b % 4)] + 12, kBeat),
-                   b == 0 ? 0.06f : 0.045f);
+                   b == 0 ? 0.09f : 0.07f);
     } else if (c.bar < 11) {
-      addWrapped(mix, start + kBeat, pianoTone(c.pad[1] + 12, kBeat * 2), 0.045f);
-      addWrapped(mix, start + kBeat * 3, pianoTone(c.pad[3] + 12, kBeat), 0.04f);
+      addWrapped(mix, start + kBeat, pianoTone(c.pad[1] + 12, kBeat * 2), 0.07f);
+      addWrapped(mix, start + kBeat * 3, pianoTone(c.pad[3] + 12, kBeat), 0.06f);
     }
   }
 
@@ -246,7 +246,7 @@ Buffer renderDry(Buffer& padBus) {
     const int hold = beatsToSamples(n.beats) - kBeat / 10;  // a small gap: the phrase breathes
     const float v = static_cast<float>(n.velocity);
     addWrapped(mix, start, fluteTone(n.pitch, hold, noise), 0.25f * v);
-    if (n.bar >= 4 && n.bar < 8) addWrapped(mix, start, pianoTone(n.pitch + 12, hold), 0.07f * v);
+    if (n.bar >= 4 && n.bar < 8) addWrapped(mix, start, pianoTone(n.pitch + 12, hold), 0.1f * v);
   }
   return mix;
 }
