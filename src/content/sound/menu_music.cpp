@@ -305,8 +305,9 @@ eng::AudioClipRef renderMenuMusic() {
   const double mean = std::accumulate(mix.begin(), mix.end(), 0.0) / static_cast<double>(mix.size());
   for (float& s : mix) s -= static_cast<float>(mean);
 
-  // Start the loop on the quietest zero crossing in the breath just before the top, so the very
-  // first play starts from (nearly) nothing. Rotating a periodic signal keeps it periodic.
+  // Start the loop on a zero crossing in the breath just before the top, the one where the wave
+  // is flattest (for a crossing |a| + |b| is the step across it), so the very first play starts
+  // from nothing without a kink. Rotating a periodic signal keeps it periodic.
   const int from = kLoop - beatsToSamples(0.5), to = kLoop - 1;
   int best = to;
   float bestScore = 1e9f;
