@@ -5,6 +5,7 @@
 #   scripts/deps.sh --test     plus what the test suite needs (an X server for the window tests)
 #   scripts/deps.sh --bench    plus what the benchmarks need (Mesa's GL drivers under Xvfb)
 #   scripts/deps.sh --fuzz     plus what the fuzz targets need (clang and its libFuzzer)
+#   scripts/deps.sh --package  plus what `cpack -G DEB` needs to compute the package's dependencies
 #
 # Silent when nothing is missing. As root it installs what is missing with apt-get; otherwise it
 # prints the exact command to run and exits with status 1.
@@ -17,14 +18,18 @@ build_packages=(
   libcli11-dev libgtest-dev libgmock-dev libcpp-httplib-dev
   fonts-dejavu-core xdg-utils
 )
-# xvfb-run needs xauth to hand the X server's cookie to the program it starts.
-test_packages=(xvfb xauth)
+# xvfb-run needs xauth to hand the X server's cookie to the program it starts; the install
+# tests validate the desktop entry and the metainfo with desktop-file-utils and appstream.
+test_packages=(xvfb xauth desktop-file-utils appstream)
 # SDL's accelerated renderer under Xvfb is OpenGL on Mesa's software rasteriser (llvmpipe).
 bench_packages=(xvfb xauth libgl1-mesa-dri)
 fuzz_packages=(clang libclang-rt-dev)
+# cpack's Debian generator finds the binaries with file(1) and their libraries' packages with
+# dpkg-shlibdeps.
+package_packages=(dpkg-dev file)
 
 usage() {
-  sed -n '2,10s/^# \{0,1\}//p' "$0"
+  sed -n '2,11s/^# \{0,1\}//p' "$0"
 }
 
 wanted=("${build_packages[@]}")
@@ -33,6 +38,7 @@ for arg in "$@"; do
     --test) wanted+=("${test_packages[@]}") ;;
     --bench) wanted+=("${bench_packages[@]}") ;;
     --fuzz) wanted+=("${fuzz_packages[@]}") ;;
+    --package) wanted+=("${package_packages[@]}") ;;
     -h | --help) usage; exit 0 ;;
     *) echo "deps.sh: unknown option '$arg' (try --help)" >&2; exit 2 ;;
   esac

@@ -15,7 +15,7 @@ constexpr int kRate = eng::AudioClip::kSampleRate;
 
 class SoundBankTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { bank_ = new content::SoundBank(content::makeSoundBank(1)); }
+  static void SetUpTestSuite() { bank_ = new content::SoundBank(content::makeSoundBank(1, /*withMusic=*/false)); }
   static void TearDownTestSuite() {
     delete bank_;
     bank_ = nullptr;
@@ -47,7 +47,6 @@ const std::vector<Expect> kClips = {
     {"pointClick", &content::SoundBank::pointClick, 0.03f, 0.07f, 0.002f},
     {"dialogOpen", &content::SoundBank::dialogOpen, 0.30f, 0.55f, 0.015f},
     {"diceRoll", &content::SoundBank::diceRoll, 0.75f, 1.05f, 0.010f},
-    {"menuMusic", &content::SoundBank::menuMusic, 14.0f, 18.0f, 0.400f},
 };
 
 TEST_F(SoundBankTest, EveryClipHasSaneLengthLevelsAndEnds) {
@@ -79,23 +78,9 @@ TEST_F(SoundBankTest, EveryClipHasSaneLengthLevelsAndEnds) {
   }
 }
 
-TEST_F(SoundBankTest, MusicWrapsAtNearSilenceWithoutAJump) {
-  const auto& s = bank().menuMusic->samples;
-  const int peak = peakOf(s);
-  const std::size_t tenMs = kRate / 100;
-  EXPECT_LT(peakOf(s, s.size() - tenMs), peak * 3 / 100) << "loop end";
-  EXPECT_LT(peakOf(s, 0, tenMs), peak * 3 / 100) << "loop start";
-  EXPECT_LT(std::abs(static_cast<int>(s.back()) - static_cast<int>(s.front())), peak / 100);
-  // And it is music in between, not a fade to silence: the middle is busy throughout.
-  for (float t = 1.0f; t < 15.0f; t += 0.5f) {
-    const std::size_t at = static_cast<std::size_t>(t * kRate);
-    EXPECT_GT(peakOf(s, at, at + kRate / 4), peak / 20) << "at " << t << " s";
-  }
-}
-
 TEST_F(SoundBankTest, SameSeedGivesTheSameSamplesAndOtherSeedsVaryTheNoisyParts) {
-  const content::SoundBank again = content::makeSoundBank(1);
-  const content::SoundBank other = content::makeSoundBank(2);
+  const content::SoundBank again = content::makeSoundBank(1, false);
+  const content::SoundBank other = content::makeSoundBank(2, false);
   for (const Expect& e : kClips) EXPECT_EQ((again.*(e.clip))->samples, (bank().*(e.clip))->samples) << e.name;
   EXPECT_NE(other.diceRoll->samples, bank().diceRoll->samples);
   EXPECT_NE(other.checkerFlight->samples, bank().checkerFlight->samples);

@@ -111,4 +111,9 @@ eng::ImageRef makeRollButton(eng::Vec2 size, bool pressed, float pxPerUnit);
 // Where the roll button's label goes, relative to the button's centre, for a button of `size`.
 eng::Vec2 rollButtonTextCentre(eng::Vec2 size);
 
+// ---- application icon (app_icon_art.cpp) ----
+// The desktop icon at `sizePx` x `sizePx` pixels (transparent outside the board): a walnut
+// board with points and two checkers. Drawn by the build tool into the installed PNG icons.
+eng::Bitmap makeAppIconBitmap(int sizePx);
+
 }  // namespace content

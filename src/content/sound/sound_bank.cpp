@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "content/sound/menu_music.h"
 #include "content/sound/synth_dsp.h"
 
 namespace content {
@@ -180,74 +181,6 @@ eng::AudioClipRef diceRoll(Noise& n) {
   return finish("diceRoll", std::move(b), 0.0005f, 0.060f);
 }
 
-// Menu music: I–vi–IV–V in C (Cmaj7, Am7, Fmaj7, Gadd9), four seconds a chord at 60 beats a
-// minute, a soft detuned pad under a sparse plucked melody, through a small room. The tail of
-// the room is folded back onto the start, and the phrase breathes out at the end, so the loop
-// wraps with neither a click nor a jump.
-eng::AudioClipRef menuMusic() {
-  constexpr float kLoop = 16.0f;
-  constexpr float kBeat = 1.0f;
-  Buffer mix = silence(kLoop);
-
-  const std::vector<std::vector<float>> chords = {
-      {130.81f, 196.00f, 246.94f, 329.63f},  // Cmaj7: C3 G3 B3 E4
-      {110.00f, 164.81f, 196.00f, 261.63f},  // Am7:   A2 E3 G3 C4
-      {87.31f, 130.81f, 164.81f, 220.00f},   // Fmaj7: F2 C3 E3 A3
-      {98.00f, 146.83f, 220.00f, 246.94f},   // Gadd9: G2 D3 A3 B3
-  };
-  synth::Partials pad;
-  pad.amps = {1.0f, 0.30f, 0.12f, 0.05f, 0.025f};
-  pad.decay = 30.0f;  // effectively sustained
-  pad.attack = 0.9f;
-  pad.release = 1.3f;
-  pad.detuneCents = 4.0f;
-  for (std::size_t c = 0; c < chords.size(); ++c) {
-    const bool first = c == 0, last = c + 1 == chords.size();
-    // Chords overlap by a crossfade; the first starts from silence, the last dies out by the end.
-    const float start = first ? 0.0f : 4.0f * static_cast<float>(c) - 0.5f;
-    const float end = last ? kLoop : 4.0f * static_cast<float>(c + 1) + 0.8f;
-    synth::Partials p = pad;
-    if (first) p.attack = 0.6f;
-    if (last) p.release = 1.2f;
-    for (std::size_t k = 0; k < chords[c].size(); ++k) {
-      const float level = k == 0 ? 0.14f : 0.10f;  // a little more root
-      synth::addTone(mix, start, end - start, chords[c][k], level, p);
-    }
-  }
-
-  struct Note {
-    float beat;
-    float freq;
-    float velocity;
-    float beats;  // sounding length
-  };
-  constexpr float C5 = 523.25f, D5 = 587.33f, E5 = 659.26f, G5 = 783.99f, A5 = 880.00f, C6 = 1046.50f;
-  const std::vector<Note> melody = {
-      {0.5f, G5, 0.9f, 1.0f},  {1.5f, E5, 0.7f, 0.5f},  {2.0f, D5, 0.6f, 0.5f},  {2.5f, E5, 0.8f, 1.0f},
-      {3.5f, C5, 0.6f, 1.0f},  {4.5f, A5, 0.9f, 1.0f},  {5.5f, G5, 0.7f, 0.5f},  {6.0f, E5, 0.7f, 1.0f},
-      {7.0f, C5, 0.6f, 1.5f},  {8.5f, A5, 0.8f, 1.0f},  {9.5f, C6, 0.9f, 0.5f},  {10.0f, A5, 0.7f, 0.5f},
-      {10.5f, G5, 0.8f, 1.0f}, {11.5f, E5, 0.6f, 1.0f}, {12.5f, D5, 0.8f, 0.5f}, {13.0f, E5, 0.7f, 0.5f},
-      {13.5f, G5, 0.8f, 1.0f}, {14.5f, D5, 0.7f, 1.2f},
-  };
-  synth::Partials pluck;
-  pluck.amps = {1.0f, 0.45f, 0.25f, 0.12f, 0.06f, 0.03f};
-  pluck.decay = 0.55f;
-  pluck.decaySpread = 0.7f;
-  pluck.attack = 0.004f;
-  pluck.release = 0.15f;
-  for (const Note& nt : melody) {
-    const float len = std::min(nt.beats * kBeat + 0.4f, kLoop - 0.2f - nt.beat * kBeat);
-    synth::addTone(mix, nt.beat * kBeat, len, nt.freq, 0.30f * nt.velocity, pluck);
-    // A quiet octave-below doubling gives the pluck some warmth.
-    synth::addTone(mix, nt.beat * kBeat, len, nt.freq * 0.5f, 0.07f * nt.velocity, pluck);
-  }
-
-  Buffer wet = synth::reverb(mix, 0.45f, 0.75f, 0.4f, 3.0f);
-  Buffer loop(wet.begin(), wet.begin() + static_cast<std::ptrdiff_t>(mix.size()));
-  for (std::size_t i = mix.size(); i < wet.size(); ++i) loop[i - mix.size()] += wet[i];  // wrap the tail
-  return finish("menuMusic", std::move(loop), 0.030f, 0.030f);
-}
-
 }  // namespace
 
 SoundBank makeSoundBank(std::uint32_t seed, bool withMusic) {
@@ -261,7 +194,7 @@ SoundBank makeSoundBank(std::uint32_t seed, bool withMusic) {
   bank.pointClick = pointClick(point);
   bank.dialogOpen = dialogOpen();
   bank.diceRoll = diceRoll(dice);
-  if (withMusic) bank.menuMusic = menuMusic();
+  if (withMusic) bank.menuMusic = content::menuMusic();
   return bank;
 }
 

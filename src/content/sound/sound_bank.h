@@ -1,6 +1,6 @@
 #pragma once
-// The game's sound effects and menu music, synthesised at start-up (no sound files ship with
-// the game). Each clip is mono at the engine's clip rate, peak-normalised to about -3 dBFS,
+// The game's sound effects, synthesised at start-up, and the menu music, synthesised when the
+// game is built and read from the file the build wrote (see menu_music.h). Each clip is mono at the engine's clip rate, peak-normalised to about -3 dBFS,
 // faded at its ends and free of DC. The same seed always gives the same samples; the seed only
 // varies the noisy parts (the whoosh, the dice train, the contact transients).
 
@@ -17,10 +17,11 @@ struct SoundBank {
   eng::AudioClipRef pointClick;     // ~50 ms light tick when a point is chosen
   eng::AudioClipRef dialogOpen;     // ~400 ms gentle two-note chime
   eng::AudioClipRef diceRoll;       // ~0.9 s dice rattling in a cup, then tumbling on wood
-  eng::AudioClipRef menuMusic;      // 16 s calm loop; starts and ends near silence so it wraps cleanly
+  eng::AudioClipRef menuMusic;      // 40 s calm loop that joins itself seamlessly; content::menuMusic()
 };
 
-// The music takes most of the synthesis time; scenes that play no music leave it out.
+// Scenes that play no music leave it out (it is 3.5 MB of samples). With it, the bank's
+// menuMusic is content::menuMusic(): empty when the build's music file cannot be found.
 SoundBank makeSoundBank(std::uint32_t seed = 1, bool withMusic = true);
 
 }  // namespace content

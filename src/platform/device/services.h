@@ -19,12 +19,30 @@ class UrlOpener {
   virtual ~UrlOpener() = default;
   virtual void open(std::string_view url) = 0;
 };
-std::unique_ptr<UrlOpener> makeSdlUrlOpener();   // SDL_OpenURL
+// SDL_OpenURL, after desktopUrlFor(): store links go to the desktop's software centre.
+std::unique_ptr<UrlOpener> makeSdlUrlOpener();
 std::unique_ptr<UrlOpener> makeLogUrlOpener();   // headless: logs "open URL: <url>"
 class RecordingUrlOpener : public UrlOpener {
  public:
   void open(std::string_view url) override { opened.emplace_back(url); }
   std::vector<std::string> opened;
+};
+
+// The desktop's form of a link. A store page "market://details?id=X" (further query parameters
+// after X are dropped) becomes "appstream://X", which the software centre (GNOME Software, KDE
+// Discover) opens on X's page; everything else, including a store link whose X is not a plain
+// package name (see isPlainPackageName), is returned unchanged.
+std::string desktopUrlFor(std::string_view url);
+// Hands desktopUrlFor(url) on to another opener (which it owns, or only refers to).
+class StoreLinkUrlOpener : public UrlOpener {
+ public:
+  explicit StoreLinkUrlOpener(UrlOpener& next) : next_(&next) {}
+  explicit StoreLinkUrlOpener(std::unique_ptr<UrlOpener> next) : owned_(std::move(next)), next_(owned_.get()) {}
+  void open(std::string_view url) override;
+
+ private:
+  std::unique_ptr<UrlOpener> owned_;
+  UrlOpener* next_;
 };
 
 // "Is this package installed, and does it have a launch intent?"

@@ -1,5 +1,5 @@
 // URL openers: SDL's own platform hook (never a shell command line, so a URL can't smuggle
-// arguments) and a headless one that only logs.
+// arguments) behind the store-link mapping, and a headless one that only logs.
 #include <SDL.h>
 
 #include <string>
@@ -23,9 +23,23 @@ class LogUrlOpener : public UrlOpener {
   void open(std::string_view url) override { logInfo("open URL: " + std::string(url)); }
 };
 
+constexpr std::string_view kStorePrefix = "market://details?id=";
+
 }  // namespace
 
-std::unique_ptr<UrlOpener> makeSdlUrlOpener() { return std::make_unique<SdlUrlOpener>(); }
+std::string desktopUrlFor(std::string_view url) {
+  if (!url.starts_with(kStorePrefix)) return std::string(url);
+  std::string_view id = url.substr(kStorePrefix.size());
+  id = id.substr(0, id.find('&'));
+  if (!isPlainPackageName(id)) return std::string(url);
+  return "appstream://" + std::string(id);
+}
+
+void StoreLinkUrlOpener::open(std::string_view url) { next_->open(desktopUrlFor(url)); }
+
+std::unique_ptr<UrlOpener> makeSdlUrlOpener() {
+  return std::make_unique<StoreLinkUrlOpener>(std::make_unique<SdlUrlOpener>());
+}
 std::unique_ptr<UrlOpener> makeLogUrlOpener() { return std::make_unique<LogUrlOpener>(); }
 
 }  // namespace eng
