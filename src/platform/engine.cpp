@@ -301,6 +301,14 @@ void collectAreas(Node& n, const Affine2& parentWorld, const Canvas* canvas, con
 }
 }  // namespace
 
+std::optional<Touch> Engine::touch(int index) {
+  std::optional<Touch> t = input_.touch(index);
+  if (!t)
+    logError("touch " + std::to_string(index) + " asked for, but " + std::to_string(input_.touches.size()) +
+             " touches are down");
+  return t;
+}
+
 Node* Engine::topmostAt(Vec2 p) {
   HitWalk w{p, Camera::main()};
   if (scene_) hitWalk(scene_->root(), {}, nullptr, nullptr, w);

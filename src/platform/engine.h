@@ -84,6 +84,9 @@ class Engine {
   // Switches drawing on (a renderer) or off (null) from the next frame.
   void setRenderer(Renderer* r) { s_.renderer = r; }
   InputState& input() { return input_; }
+  // The touch at `index` (0 = the first finger down). Asking for one that does not exist is an
+  // error of the call: it is logged and there is no result.
+  std::optional<Touch> touch(int index);
 
   // --- scenes ---
   void setScenes(SceneTable table) { table_ = std::move(table); }
