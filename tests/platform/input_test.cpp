@@ -153,6 +153,17 @@ TEST_F(Phases, ACancelledPressDoesNotClick) {
   EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(Phases, AGraphicWithoutAControlOverAButtonSwallowsThePress) {
+  eng::Node& backdrop = button->node().parent()->createChild("Backdrop");
+  backdrop.setRect(eng::RectTransform::centered({-300, 0}, {300, 300}));
+  backdrop.addComponent<eng::ImageWidget>();
+  h.tap({340, 360});
+  EXPECT_EQ(clicks, 0);
+  backdrop.getComponent<eng::ImageWidget>()->raycastTarget = false;
+  h.tap({340, 360});
+  EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(Phases, ADragAwayFromAButtonOutsideAnyScrollViewStillClicksOnlyIfReleasedOverIt) {
   h.drag({340, 360}, {380, 360}, 5);
   EXPECT_EQ(clicks, 1) << "moved, but released over it";
