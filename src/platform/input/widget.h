@@ -72,6 +72,8 @@ class Widget : public Component {
   // Pixels the pointer moves from its press point before a drag is taken over.
   static constexpr float kDragThreshold = 8;
 
+  static constexpr bool kIsWidget = true;
+
   Widget() { traits_ |= kWidget; }
   unsigned roles() const { return roles_; }
   bool hasRole(unsigned r) const { return (roles_ & r) != 0; }

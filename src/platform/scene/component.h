@@ -79,6 +79,8 @@ class Component {
 
  public:
   bool hasTrait(unsigned t) const { return (traits_ & t) != 0; }
+  // Whether a class is a widget (input/widget.h), known without a cast.
+  static constexpr bool kIsWidget = false;
 
  protected:
   unsigned traits_{0};
@@ -94,5 +96,7 @@ class Component {
   bool destroyedCalled_{false};
   LifeToken life_{std::make_shared<const int>(0)};
 };
+
+inline bool isWidgetComponent(const Component& c) { return c.hasTrait(Component::kWidget); }
 
 }  // namespace eng
