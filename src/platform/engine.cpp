@@ -386,13 +386,14 @@ void Engine::deliverPointer() {
         lastPointer_ = p;
         auto* held = static_cast<Widget*>(pressTarget_.get());
         const Vec2 moved = p - pressPos_;
-        if (!dragDecided_ && std::hypot(moved.x, moved.y) >= Widget::kDragThreshold &&
-            !(held && held->hasRole(Widget::kDrag))) {
-          // The press has become a drag: the nearest widget above that takes drags in this
-          // direction takes it over, and the control that had it is cancelled (no click).
+        if (!dragDecided_ && std::hypot(moved.x, moved.y) >= Widget::kDragThreshold) {
+          // The press has become a drag; who drags is decided once. The holder keeps it if it
+          // takes drags in this direction; otherwise the nearest widget above that does takes it
+          // over, and the holder is cancelled (so a button inside a scroll view does not click).
           dragDecided_ = true;
+          const bool keeps = held && held->hasRole(Widget::kDrag) && held->wantsDrag(moved);
           Widget* owner = nullptr;
-          for (Node* n = pressNode_.get(); n && !owner; n = n->parent())
+          for (Node* n = pressNode_.get(); n && !owner && !keeps; n = n->parent())
             for (auto& c : n->components())
               if (Widget* wd = asWidget(c); wd && wd->hasRole(Widget::kDrag) && wd != held && wd->acceptsPress() &&
                                             wd->isActiveAndEnabled() && wd->wantsDrag(moved)) {

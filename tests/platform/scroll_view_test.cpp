@@ -190,4 +190,39 @@ TEST_F(ScrollFixture, ThePositionCanBeSetWithOrWithoutAnimation) {
   EXPECT_NEAR(values.back().x, 0, 1e-5);
 }
 
+// A vertical list whose row is a horizontal carousel: each drag goes to the view that scrolls
+// in its direction.
+TEST(NestedScrollViews, EachDragGoesToTheViewThatScrollsItsWay) {
+  Harness h;
+  eng::ScrollView* list = nullptr;
+  eng::ScrollView* row = nullptr;
+  h.engine->setScenes({{"S", [&](eng::Scene& s) {
+                          eng::Node& canvas = s.root().createChild("Canvas");
+                          canvas.addComponent<eng::Canvas>();
+                          eng::Node& lv = canvas.createChild("List");
+                          lv.setRect(eng::RectTransform::centered({0, 0}, {400, 300}));
+                          list = &lv.addComponent<eng::ScrollView>();
+                          list->horizontal = false;
+                          eng::Node& lc = lv.createChild("ListContent");
+                          lc.setRect(eng::RectTransform::anchored({0.5f, 1}, {0, 0}, {400, 900}, {0.5f, 1}));
+                          list->content = lc.weak();
+                          eng::Node& rv = lc.createChild("Row");
+                          rv.setRect(eng::RectTransform::anchored({0.5f, 1}, {0, -100}, {400, 150}));
+                          row = &rv.addComponent<eng::ScrollView>();
+                          row->vertical = false;
+                          eng::Node& rc = rv.createChild("RowContent");
+                          rc.setRect(eng::RectTransform::anchored({0, 0.5f}, {0, 0}, {1200, 150}, {0, 0.5f}));
+                          row->content = rc.weak();
+                        }}});
+  h.engine->loadScene(0);
+  h.step();
+  // The row sits at screen y 235..385 (the list's top is at 210).
+  h.drag({700, 300}, {600, 300}, 10, 20);
+  EXPECT_FLOAT_EQ(row->contentPosition().x, -100);
+  EXPECT_FLOAT_EQ(list->contentPosition().y, 0);
+  h.drag({700, 300}, {700, 200}, 10, 20);
+  EXPECT_FLOAT_EQ(list->contentPosition().y, 100) << "an upward drag on the row scrolls the list";
+  EXPECT_FLOAT_EQ(row->contentPosition().x, -100);
+}
+
 }  // namespace

@@ -14,10 +14,11 @@
 //             from the topmost target upwards gets the press if acceptsPress(); if it does not,
 //             nothing gets it (a control that is not interactable still covers what is below),
 //             and a target with no kPress widget above it swallows the press.
-//   kDrag     the widget keeps the drags of its own presses (slider, scroll view) and takes
-//             over a drag from a kPress widget below it once the pointer has moved
-//             kDragThreshold pixels, if wantsDrag(movement) says so: the widget below gets
-//             Cancel, and no click.
+//   kDrag     drags: once the pointer has moved kDragThreshold pixels from the press point,
+//             the widget holding the press keeps it if it is a kDrag widget whose
+//             wantsDrag(movement) says yes (a slider; a scroll view in its direction); otherwise
+//             the nearest kDrag widget above that wants it takes the drag over, and the holder
+//             gets Cancel, and no click. This is decided once per press.
 //   kWheel    onWheel() for wheel steps over its node or its descendants (nearest one wins).
 //
 // Pointer phases reach the widget holding the press as onPointer(): Down, then Move for every
