@@ -53,6 +53,15 @@ struct CountingRenderer : eng::Renderer {
     r.drawText(t, st, b, c);
   }
   eng::Vec2 measureText(const std::string& t, const eng::TextStyle& st) override { return r.measureText(t, st); }
+  float measureLine(const std::string& l, const eng::TextStyle& st) override { return r.measureLine(l, st); }
+  void pushClip(const eng::Rect& c) override {
+    Renderer::pushClip(c);
+    r.pushClip(c);
+  }
+  void popClip() override {
+    Renderer::popClip();
+    r.popClip();
+  }
   void present() override { r.present(); }
   bool readPixels(eng::Bitmap& b) override { return r.readPixels(b); }
 };

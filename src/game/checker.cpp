@@ -14,7 +14,7 @@
 #include "platform/log/log.h"
 #include "platform/render/animation.h"
 #include "platform/render/graphics.h"
-#include "ui/player_pre_manager.h"
+#include "game/player_pre_manager.h"
 
 namespace bg {
 

@@ -11,8 +11,7 @@
 #include "game/roll_the_dice_controller.h"
 #include "platform/engine.h"
 #include "platform/log/log.h"
-#include "ui/player_pre_manager.h"
-#include "ui/ui_game_play_controller.h"
+#include "game/player_pre_manager.h"
 
 namespace bg {
 
@@ -37,9 +36,15 @@ void GamePlayManager_Backgammon::awake() {
   checkerControllerScript = componentOf<CheckerController>(checkerController_obMnager);
   pipeControllerScript = componentOf<Pipe_PointsController>(PointsController_ObjManager);
   diceControllerScript = componentOf<RollTheDice_Controller>(DiceRollObject);
-  UiGamePlayerController = componentOf<UIGamePlay_Controller>(Gamplay_UIObj);
+  if (Gamplay_UIObj)
+    for (auto& c : Gamplay_UIObj->components())
+      if (auto* s = dynamic_cast<GamePlayScreen*>(c.get())) {
+        UiGamePlayerController = c->weakComponent();
+        uiScreen_ = s;
+        break;
+      }
 
-  if (auto* ui = UiGamePlayerController.get()) theemID = ui->SetTheems();
+  if (auto* ui = screen()) theemID = ui->SetTheems();
   engine().screen().setSleepTimeout(eng::SleepTimeout::NeverSleep);
 }
 
@@ -83,7 +88,7 @@ void GamePlayManager_Backgammon::afterDiceRolled(const std::vector<int>& pr_Dice
       Current_Player_Turn = App::gamePlayMode == App::PlayMode::AI ? PlayerTurn::AI : PlayerTurn::PLAYER_2;
       ShowCurrentPlayer_Turn(Current_Player_Turn);
     }
-    if (auto* ui = UiGamePlayerController.get()) ui->OpenPlayerTurn_Db(ToString(Current_Player_Turn));
+    if (auto* ui = screen()) ui->OpenPlayerTurn_Db(ToString(Current_Player_Turn));
 
     const std::string key = statisticsKey(Current_Player_Turn, "DW");
     PlayerPreManager::PlayerWininDiceKey = key;
@@ -178,13 +183,14 @@ void GamePlayManager_Backgammon::SpwingChecker(int Pr_number, int Pr_PointNumber
 }
 
 void GamePlayManager_Backgammon::SetChecktheemGotiSprite(eng::Node* Pr_checker1, eng::Node* Pr_checker2) {
-  auto* ui = UiGamePlayerController.get();
+  auto* ui = screen();
   if (!ui) return;
+  const std::vector<eng::ImageRef>& faces = ui->checkerImages();
   const std::size_t first = theemID == 0 ? 0 : 2;
   auto face = [&](eng::Node* checker, std::size_t index) {
     auto* img = checker ? checker->getComponent<eng::ImageWidget>() : nullptr;
-    if (!img || index >= ui->DiceDumSprite.size()) return;
-    img->image = ui->DiceDumSprite[index];
+    if (!img || index >= faces.size()) return;
+    img->image = faces[index];
     img->setNativeSize();
   };
   face(Pr_checker1, first);

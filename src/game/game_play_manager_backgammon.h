@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "game/app_controller_back_gammon.h"
+#include "game/game_play_screen.h"
 #include "platform/render/graphics.h"
 #include "platform/scene/component.h"
 #include "platform/scene/weak.h"
@@ -28,7 +29,6 @@ namespace bg {
 class CheckerController;
 class Pipe_PointsController;
 class RollTheDice_Controller;
-class UIGamePlay_Controller;
 
 class GamePlayManager_Backgammon : public eng::Component {
  public:
@@ -38,7 +38,7 @@ class GamePlayManager_Backgammon : public eng::Component {
   eng::Node* checkerController_obMnager{nullptr};   // CheckerController
   eng::Node* PointsController_ObjManager{nullptr};  // Pipe_PointsController
   eng::Node* DiceRollObject{nullptr};               // RollTheDice_Controller
-  eng::Node* Gamplay_UIObj{nullptr};                // UIGamePlay_Controller
+  eng::Node* Gamplay_UIObj{nullptr};                // the in-game screen (a GamePlayScreen)
   // Turn indicators: an ImageWidget each, and a child 1 shown only during that side's turn.
   eng::Node* Player1TurnShow_Obj{nullptr};
   eng::Node* Player2TurnShow_Obj{nullptr};
@@ -81,7 +81,10 @@ class GamePlayManager_Backgammon : public eng::Component {
   eng::Weak<RollTheDice_Controller> diceControllerScript;
   eng::Weak<CheckerController> checkerControllerScript;
   eng::Weak<Pipe_PointsController> pipeControllerScript;
-  eng::Weak<UIGamePlay_Controller> UiGamePlayerController;
+  // The in-game screen: the component's handle says whether it is still alive.
+  eng::Weak<eng::Component> UiGamePlayerController;
+  GamePlayScreen* uiScreen_{nullptr};
+  GamePlayScreen* screen() const { return UiGamePlayerController ? uiScreen_ : nullptr; }
 
   PlayerTurn Current_Player_Turn{PlayerTurn::PLAYER_1};
   std::optional<std::vector<int>> CurrentTurn_PlayerDiceNumbers;  // none before the first roll

@@ -1,15 +1,30 @@
 #include "game/statics.h"
 
+#include <vector>
+
 #include "game/app_controller_back_gammon.h"
 #include "game/data_manager.h"
-#include "ui/player_pre_manager.h"  // header-only, so the game library may use it
+#include "game/player_pre_manager.h"
 
 namespace bg {
+namespace {
+// A function-local list: registrations run during static initialisation, in any order.
+std::vector<void (*)()>& registered() {
+  static std::vector<void (*)()> list;
+  return list;
+}
+}  // namespace
+
+bool registerStaticsReset(void (*reset)()) {
+  registered().push_back(reset);
+  return true;
+}
 
 void resetAllStatics() {
   AppController_BackGammon::ResetStatics();
   DataManager::ResetStatics();
   PlayerPreManager::ResetStatics();
+  for (auto* reset : registered()) reset();
 }
 
 }  // namespace bg

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
+#include <functional>
 
 #include "platform/audio/audio_source.h"
 #include "platform/input/controls.h"
@@ -9,6 +11,7 @@
 #include "platform/render/animation.h"
 #include "platform/render/canvas.h"
 #include "platform/render/graphics.h"
+#include "platform/input/widget.h"
 
 namespace eng {
 namespace {
@@ -80,7 +83,7 @@ void Engine::applySceneLoad() {
   }
   // Calls and tasks of components that died with the old scene.
   calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const Call& c) { return !c.owner; }), calls_.end());
-  pressTarget_.reset();
+  endPress();
   buildScene(index);
 }
 
@@ -181,7 +184,6 @@ void Engine::freeQueued() {
     if (!n || !n->parent()) continue;
     disableTree(*n);
     destroyTree(*n);
-    if (pressTarget_ && n == &pressTarget_->node()) pressTarget_.reset();
     auto owned = n->detachFromParent();
     owned.reset();
   }
@@ -224,100 +226,217 @@ void Engine::dropComponent(Component& c) {
   if (pressTarget_.get() == &c) pressTarget_.reset();
 }
 
-// ---------------------------------------------------------------- input to controls
+// ---------------------------------------------------------------- input to widgets
 namespace {
-Rect screenRectOf(const Node& n, const Canvas* canvas) { return screenBounds(n, n.localRect(), canvas); }
-
 const Canvas* canvasOn(const Node& n) {
   for (auto& c : n.components())
     if (c->hasTrait(Component::kCanvas) && c->enabled()) return static_cast<const Canvas*>(c.get());
   return nullptr;
 }
 
-// Walks the tree in drawing order, carrying each node's world transform down from its parent.
-void collectHits(Node& n, const Affine2& parentWorld, const Canvas* canvas, Vec2 p, Node*& top) {
+Widget* asWidget(const std::unique_ptr<Component>& c) {
+  return c->hasTrait(Component::kWidget) && c->enabled() ? static_cast<Widget*>(c.get()) : nullptr;
+}
+
+Rect intersect(const Rect& a, const Rect& b) {
+  const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+struct HitWalk {
+  Vec2 p;
+  const Camera* camera;
+  Node* top{nullptr};
+};
+
+// Walks the tree in drawing order, carrying each node's world transform and clip down from its
+// parent; the last raycast target containing the point is the topmost.
+void hitWalk(Node& n, const Affine2& parentWorld, const Canvas* canvas, const Rect* clip, HitWalk& w) {
   if (!n.activeSelf()) return;
   if (const Canvas* cv = canvasOn(n)) canvas = cv;
   const Affine2 world = parentWorld * n.localToParent();
+  const WidgetFrame f{n, world, canvas, w.camera};
   bool target = false;
+  Rect own;
+  const Rect* childClip = clip;
   for (auto& c : n.components()) {
-    if (target || !c->enabled()) continue;
-    if (c->hasTrait(Component::kImageWidget)) {
-      if (canvas && static_cast<ImageWidget*>(c.get())->raycastTarget)
-        target = screenBounds(world, n.localRect(), canvas).contains(p);
-    } else if (c->hasTrait(Component::kTextLabel)) {
-      if (canvas && static_cast<TextLabel*>(c.get())->raycastTarget)
-        target = screenBounds(world, n.localRect(), canvas).contains(p);
-    } else if (c->hasTrait(Component::kHitArea)) {
-      target = static_cast<HitArea*>(c.get())->containsScreenPoint(p);
+    Widget* wd = asWidget(c);
+    if (!wd) continue;
+    if (!target && wd->hasRole(Widget::kHitTest)) target = wd->hitTest(w.p, f);
+    if (wd->hasRole(Widget::kClips)) {
+      own = childClip ? intersect(*childClip, wd->clipRect(f)) : wd->clipRect(f);
+      childClip = &own;
     }
   }
-  if (target) top = &n;
-  for (std::size_t i = 0; i < n.childCount(); ++i) collectHits(*n.child(i), world, canvas, p, top);
+  if (target && (!clip || clip->contains(w.p))) w.top = &n;
+  if (childClip && !childClip->contains(w.p)) return;  // nothing below is visible here
+  for (std::size_t i = 0; i < n.childCount(); ++i) hitWalk(*n.child(i), world, canvas, childClip, w);
 }
 
-Component* controlOf(Node* n) {
+// The nearest widget with `role` on the node or its ancestors (enabled ones only).
+Widget* nearestWithRole(Node* n, unsigned role) {
   for (; n; n = n->parent())
     for (auto& c : n->components())
-      if (c->hasTrait(Component::kControl) && c->enabled()) return c.get();
+      if (Widget* wd = asWidget(c); wd && wd->hasRole(role)) return wd;
   return nullptr;
 }
 
-bool interactable(Component* c) {
-  if (auto* b = dynamic_cast<Button*>(c)) return b->interactable;
-  if (auto* t = dynamic_cast<Toggle*>(c)) return t->interactable;
-  if (auto* s = dynamic_cast<Slider*>(c)) return s->interactable;
-  return false;
-}
+struct AreaEntry {
+  HitArea* area;
+  Rect screen;
+};
 
-void slideTo(Slider& s, Vec2 p, const Canvas* canvas) {
-  const Rect r = screenRectOf(s.node(), canvas);
-  if (r.w <= 0) return;
-  const float t = std::clamp((p.x - r.x) / r.w, 0.0f, 1.0f);
-  s.setValue(s.minValue + (s.maxValue - s.minValue) * t);
+void collectAreas(Node& n, const Affine2& parentWorld, const Canvas* canvas, const Camera* cam,
+                  std::vector<AreaEntry>& out) {
+  if (!n.activeSelf()) return;
+  if (const Canvas* cv = canvasOn(n)) canvas = cv;
+  const Affine2 world = parentWorld * n.localToParent();
+  for (auto& c : n.components())
+    if (c->hasTrait(Component::kHitArea) && c->enabled()) {
+      auto* a = static_cast<HitArea*>(c.get());
+      out.push_back({a, WidgetFrame{n, world, canvas, cam}.screenRect(a->localArea())});
+    }
+  for (std::size_t i = 0; i < n.childCount(); ++i) collectAreas(*n.child(i), world, canvas, cam, out);
 }
 }  // namespace
 
+std::optional<Touch> Engine::touch(int index) {
+  std::optional<Touch> t = input_.touch(index);
+  if (!t)
+    logError("touch " + std::to_string(index) + " asked for, but " + std::to_string(input_.touches.size()) +
+             " touches are down");
+  return t;
+}
+
 Node* Engine::topmostAt(Vec2 p) {
-  Node* top = nullptr;
-  if (scene_) collectHits(scene_->root(), {}, nullptr, p, top);
-  collectHits(*persistent_, {}, nullptr, p, top);
-  return top;
+  HitWalk w{p, Camera::main()};
+  if (scene_) hitWalk(scene_->root(), {}, nullptr, nullptr, w);
+  hitWalk(*persistent_, {}, nullptr, nullptr, w);
+  return w.top;
+}
+
+std::vector<HitArea*> Engine::hitAreasInDrawOrder(const std::function<bool(const Rect&)>& keep, LayerMask mask) {
+  std::vector<AreaEntry> all;
+  const Camera* cam = Camera::main();
+  if (scene_) collectAreas(scene_->root(), {}, nullptr, cam, all);
+  collectAreas(*persistent_, {}, nullptr, cam, all);
+  std::vector<HitArea*> out;
+  for (auto it = all.rbegin(); it != all.rend(); ++it)  // topmost (drawn last) first
+    if (mask.contains(it->area->layer) && keep(it->screen)) out.push_back(it->area);
+  return out;
+}
+
+std::vector<HitArea*> Engine::overlapPointAll(Vec2 worldPoint, LayerMask mask) {
+  const Vec2 s = screenPointFromWorld(worldPoint);
+  return hitAreasInDrawOrder([&](const Rect& r) { return r.contains(s); }, mask);
+}
+
+HitArea* Engine::overlapPoint(Vec2 worldPoint, LayerMask mask) {
+  auto all = overlapPointAll(worldPoint, mask);
+  return all.empty() ? nullptr : all.front();
+}
+
+std::vector<HitArea*> Engine::overlapAreaAll(Vec2 cornerA, Vec2 cornerB, LayerMask mask) {
+  const Vec2 a = screenPointFromWorld(cornerA), b = screenPointFromWorld(cornerB);
+  const Rect q{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+  // Closed rectangles: touching edges count, and so does a query of zero size inside an area.
+  return hitAreasInDrawOrder(
+      [&](const Rect& r) { return q.x <= r.x + r.w && r.x <= q.x + q.w && q.y <= r.y + r.h && r.y <= q.y + q.h; },
+      mask);
+}
+
+HitArea* Engine::overlapArea(Vec2 cornerA, Vec2 cornerB, LayerMask mask) {
+  auto all = overlapAreaAll(cornerA, cornerB, mask);
+  return all.empty() ? nullptr : all.front();
+}
+
+void Engine::endPress() {
+  pressTarget_.reset();
+  pressNode_.reset();
+  pressHeld_ = false;
+  dragDecided_ = false;
 }
 
 void Engine::deliverPointer() {
   if (!scene_) return;
+  auto send = [&](Widget* w, PointerPhase phase, Vec2 p, Vec2 delta, bool over = false) {
+    w->onPointer(PointerInput{phase, p, pressPos_, delta, over, time_});
+  };
   for (const PointerEvent& ev : input_.events) {
-    Node* top = nullptr;
-    collectHits(scene_->root(), {}, nullptr, ev.position, top);
-    collectHits(*persistent_, {}, nullptr, ev.position, top);
-    Component* ctl = top ? controlOf(top) : nullptr;
-    const Canvas* canvas = ctl ? canvasOf(ctl->node()) : nullptr;
+    const Vec2 p = ev.position;
     switch (ev.kind) {
-      case PointerEvent::Kind::Down:
-        pressTarget_.reset();
-        if (ctl && interactable(ctl) && ctl->isActiveAndEnabled()) {
+      case PointerEvent::Kind::Down: {
+        if (auto* held = static_cast<Widget*>(pressTarget_.get())) send(held, PointerPhase::Cancel, p, {});
+        endPress();
+        Node* top = topmostAt(p);
+        pressNode_ = top ? top->weak() : Weak<Node>{};
+        pressHeld_ = true;
+        pressPos_ = lastPointer_ = p;
+        Widget* ctl = nearestWithRole(top, Widget::kPress);
+        if (ctl && ctl->acceptsPress() && ctl->isActiveAndEnabled()) {
           pressTarget_ = ctl->weakComponent();
-          if (auto* b = dynamic_cast<Button*>(ctl)) b->pressed_ = true;
-          if (auto* s = dynamic_cast<Slider*>(ctl)) slideTo(*s, ev.position, canvas);
+          send(ctl, PointerPhase::Down, p, {});
         }
         break;
-      case PointerEvent::Kind::Move:
-        if (auto* s = dynamic_cast<Slider*>(pressTarget_.get())) slideTo(*s, ev.position, canvasOf(s->node()));
-        break;
-      case PointerEvent::Kind::Up: {
-        Component* target = pressTarget_.get();
-        pressTarget_.reset();
-        if (auto* b = dynamic_cast<Button*>(target)) b->pressed_ = false;
-        if (!target || target != ctl || !interactable(target) || !target->isActiveAndEnabled()) break;
-        if (auto* b = dynamic_cast<Button*>(target)) {
-          if (b->onClick) {
-            auto fn = b->onClick;  // the handler may destroy the button
-            fn();
+      }
+      case PointerEvent::Kind::Move: {
+        if (!pressHeld_) break;
+        const Vec2 delta = p - lastPointer_;
+        lastPointer_ = p;
+        auto* held = static_cast<Widget*>(pressTarget_.get());
+        const Vec2 moved = p - pressPos_;
+        if (!dragDecided_ && std::hypot(moved.x, moved.y) >= Widget::kDragThreshold) {
+          // The press has become a drag; who drags is decided once. The holder keeps it if it
+          // takes drags in this direction; otherwise the nearest widget above that does takes it
+          // over, and the holder is cancelled (so a button inside a scroll view does not click).
+          dragDecided_ = true;
+          const bool keeps = held && held->hasRole(Widget::kDrag) && held->wantsDrag(moved);
+          Widget* owner = nullptr;
+          for (Node* n = pressNode_.get(); n && !owner && !keeps; n = n->parent())
+            for (auto& c : n->components())
+              if (Widget* wd = asWidget(c); wd && wd->hasRole(Widget::kDrag) && wd != held && wd->acceptsPress() &&
+                                            wd->isActiveAndEnabled() && wd->wantsDrag(moved)) {
+                owner = wd;
+                break;
+              }
+          if (owner) {
+            if (held) send(held, PointerPhase::Cancel, p, {});
+            pressTarget_ = owner->weakComponent();
+            send(owner, PointerPhase::Down, pressPos_, {});
+            send(owner, PointerPhase::Move, p, moved);
+            break;
           }
-        } else if (auto* t = dynamic_cast<Toggle*>(target)) {
-          t->setIsOn(!t->isOn());
         }
+        if (held) send(held, PointerPhase::Move, p, delta);
+        break;
+      }
+      case PointerEvent::Kind::Up: {
+        auto* held = static_cast<Widget*>(pressTarget_.get());
+        const Vec2 delta = p - lastPointer_;
+        endPress();
+        if (!held) break;
+        const bool over = nearestWithRole(topmostAt(p), Widget::kPress) == held;
+        send(held, PointerPhase::Up, p, delta, over);
+        break;
+      }
+      case PointerEvent::Kind::Cancel: {
+        auto* held = static_cast<Widget*>(pressTarget_.get());
+        endPress();
+        if (held) send(held, PointerPhase::Cancel, p, {});
+        break;
+      }
+      case PointerEvent::Kind::Wheel: {
+        // The nearest wheel widget above what the pointer is over that takes it now.
+        Widget* taker = nullptr;
+        for (Node* n = topmostAt(p); n && !taker; n = n->parent())
+          for (auto& c : n->components())
+            if (Widget* wd = asWidget(c);
+                wd && wd->hasRole(Widget::kWheel) && wd->acceptsPress() && wd->isActiveAndEnabled()) {
+              taker = wd;
+              break;
+            }
+        if (taker) taker->onWheel(ev.wheel, p);
         break;
       }
     }
@@ -470,62 +589,38 @@ void Engine::render() {
   Renderer* r = s_.renderer;
   if (!r) return;
   Camera* cam = Camera::main();
+  r->resetClip();
   r->beginFrame(cam ? cam->background : Color{0, 0, 0, 1});
-  if (scene_) renderNode(scene_->root(), {}, nullptr);
-  renderNode(*persistent_, {}, nullptr);
+  if (scene_) renderNode(scene_->root(), {}, nullptr, cam);
+  renderNode(*persistent_, {}, nullptr, cam);
+  r->resetClip();
   r->present();
 }
 
-void Engine::renderNode(Node& n, const Affine2& parentWorld, const Canvas* canvas) {
+void Engine::renderNode(Node& n, const Affine2& parentWorld, const Canvas* canvas, const Camera* cam) {
   if (!n.activeSelf()) return;
   Renderer& r = *s_.renderer;
   if (const Canvas* cv = canvasOn(n)) canvas = cv;
   const Affine2 world = parentWorld * n.localToParent();
+  const WidgetFrame f{n, world, canvas, cam};
+  bool clips = false;
   for (auto& comp : n.components()) {
-    Component* c = comp.get();
-    if (!c->enabled()) continue;
-    if (auto* sp = dynamic_cast<SpriteRenderer*>(c)) {
-      if (!sp->sprite) continue;
-      Camera* cam = Camera::main();
-      if (!cam) continue;
-      const Affine2& m = world;
-      const Vec2 sz = sp->drawSize();
-      const Vec2 sc = m.scale();
-      const float ppu = cam->pixelsPerUnit();
-      const Vec2 centre = cam->worldToScreen({m.tx, m.ty});
-      const float w = sz.x * std::fabs(sc.x) * ppu, h = sz.y * std::fabs(sc.y) * ppu;
-      r.drawImage(*sp->sprite, {centre.x - w / 2, centre.y - h / 2, w, h}, -m.rotationDegrees(), sp->color);
-    } else if (auto* img = dynamic_cast<ImageWidget*>(c)) {
-      const ImageRef& shown = img->shownImage();
-      if (!canvas || img->color.a <= 0) continue;
-      const Affine2& m = world;
-      const Rect lr = n.localRect();
-      const Vec2 centre = canvas->toScreen(m.apply(lr.center()));
-      const Vec2 sc = m.scale();
-      float w = lr.w * std::fabs(sc.x) * canvas->scaleFactor();
-      float h = lr.h * std::fabs(sc.y) * canvas->scaleFactor();
-      if (!shown) {
-        r.fillRect({centre.x - w / 2, centre.y - h / 2, w, h}, img->color);
-        continue;
-      }
-      if (img->preserveAspect && shown->nativeWidth > 0 && shown->nativeHeight > 0) {
-        const float ar = shown->nativeWidth / shown->nativeHeight;
-        if (w / h > ar) w = h * ar; else h = w / ar;
-      }
-      r.drawImage(*shown, {centre.x - w / 2, centre.y - h / 2, w, h}, -m.rotationDegrees(), img->color);
-    } else if (auto* txt = dynamic_cast<TextLabel*>(c)) {
-      if (!canvas || txt->text.empty() || txt->color.a <= 0) continue;
-      const Affine2& m = world;
-      const Rect lr = n.localRect();
-      const Vec2 sc = m.scale();
-      const float k = canvas->scaleFactor();
-      const Vec2 centre = canvas->toScreen(m.apply(lr.center()));
-      const float w = lr.w * std::fabs(sc.x) * k, h = lr.h * std::fabs(sc.y) * k;
-      TextStyle st{txt->fontSize * std::fabs(sc.y) * k, txt->bold, txt->align};
-      r.drawText(txt->text, st, {centre.x - w / 2, centre.y - h / 2, w, h}, txt->color);
-    }
+    Widget* w = asWidget(comp);
+    if (!w) continue;
+    if (w->hasRole(Widget::kDraws)) w->draw(r, f);
+    clips = clips || w->hasRole(Widget::kClips);
   }
-  for (std::size_t i = 0; i < n.childCount(); ++i) renderNode(*n.child(i), world, canvas);
+  if (n.childCount() == 0) return;
+  int pushed = 0;
+  if (clips)
+    for (auto& comp : n.components())
+      if (Widget* w = asWidget(comp); w && w->hasRole(Widget::kClips)) {
+        r.pushClip(w->clipRect(f));
+        ++pushed;
+      }
+  if (!r.clippedAway())
+    for (std::size_t i = 0; i < n.childCount(); ++i) renderNode(*n.child(i), world, canvas, cam);
+  while (pushed-- > 0) r.popClip();
 }
 
 }  // namespace eng

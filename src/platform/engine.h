@@ -4,7 +4,7 @@
 // Frame order (step(dt)), which everything relies on:
 //   1. input: the caller has filled input() for this frame (platform events or a script)
 //   2. pump the network, the ad SDK and audio
-//   3. deliver pointer events to controls (presses, clicks)
+//   3. deliver pointer events to widgets (presses, drags, clicks, wheel; see input/widget.h)
 //   4. run pending start()s in tree order
 //   5. run update(dt) in tree order over a snapshot, skipping what died or went inactive
 //   6. run delayed calls that fell due, in due order
@@ -13,7 +13,8 @@
 //   9. apply a pending scene load (survivors kept, the rest destroyed, the new scene built)
 //  10. free nodes queued for destruction
 //  11. end the preferences frame (sets become durable)
-//  12. render, if a renderer was given
+//  12. render, if a renderer was given: widgets draw in tree order, clipped by the clipping
+//      widgets above them
 // Time: components only see the dt handed to step(); delayed calls and task waits count this
 // engine time, never the wall clock.
 
@@ -28,6 +29,7 @@
 #include "platform/device/ad_network_sdk.h"
 #include "platform/device/services.h"
 #include "platform/input/input_state.h"
+#include "platform/input/layer_mask.h"
 #include "platform/net/web_client.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/render/bitmap_cache.h"
@@ -38,6 +40,8 @@
 #include "platform/time/task.h"
 
 namespace eng {
+
+class HitArea;
 
 // Everything the engine is handed when the application starts. Non-owning.
 struct Services {
@@ -80,6 +84,9 @@ class Engine {
   // Switches drawing on (a renderer) or off (null) from the next frame.
   void setRenderer(Renderer* r) { s_.renderer = r; }
   InputState& input() { return input_; }
+  // The touch at `index` (0 = the first finger down). Asking for one that does not exist is an
+  // error of the call: it is logged and there is no result.
+  std::optional<Touch> touch(int index);
 
   // --- scenes ---
   void setScenes(SceneTable table) { table_ = std::move(table); }
@@ -100,6 +107,16 @@ class Engine {
   // The node that a press at this screen point would land on (the topmost raycast target), or
   // null. Scripted players and tests use it to check what they are about to press.
   Node* topmostAt(Vec2 screenPoint);
+
+  // --- 2D queries over the hit areas (input/controls.h), in world units ---
+  // Every active, enabled hit area on a layer of `mask` counts, whatever its clip; results are
+  // in drawing order from the top: the first is the one drawn last.
+  HitArea* overlapPoint(Vec2 worldPoint, LayerMask mask = LayerMask::everything());
+  std::vector<HitArea*> overlapPointAll(Vec2 worldPoint, LayerMask mask = LayerMask::everything());
+  // The hit areas whose bounds overlap the rectangle with these opposite corners (edges
+  // touching count).
+  HitArea* overlapArea(Vec2 cornerA, Vec2 cornerB, LayerMask mask = LayerMask::everything());
+  std::vector<HitArea*> overlapAreaAll(Vec2 cornerA, Vec2 cornerB, LayerMask mask = LayerMask::everything());
 
   // --- frames ---
   void step(float dt);
@@ -144,9 +161,11 @@ class Engine {
   void disableTree(Node& n);
   void destroyTree(Node& n);
   void deliverPointer();
+  void endPress();
+  std::vector<HitArea*> hitAreasInDrawOrder(const std::function<bool(const Rect&)>& keep, LayerMask mask);
   void freeQueued();
   void collect(Node& n, std::vector<Component*>& out);
-  void renderNode(Node& n, const Affine2& parentWorld, const class Canvas* canvas);
+  void renderNode(Node& n, const Affine2& parentWorld, const class Canvas* canvas, const class Camera* camera);
 
   Services s_;
   InputState input_;
@@ -165,7 +184,12 @@ class Engine {
   std::uint64_t frame_{0};
   bool quit_{false};
   bool building_{false};
+  // The press in progress: the widget holding it, the node it went down on, where.
   Weak<Component> pressTarget_;
+  Weak<Node> pressNode_;
+  Vec2 pressPos_{}, lastPointer_{};
+  bool pressHeld_{false};
+  bool dragDecided_{false};  // whether the press has passed the drag threshold yet
   std::vector<Component*> frameList_;  // this frame's components in tree order (reused storage)
 };
 

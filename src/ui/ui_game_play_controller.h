@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game/game_play_screen.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/core/bitmap.h"
 #include "platform/render/graphics.h"
@@ -18,7 +19,7 @@
 
 namespace bg {
 
-class UIGamePlay_Controller : public eng::Component {
+class UIGamePlay_Controller : public eng::Component, public GamePlayScreen {
  public:
   // Set by the scene.
   eng::Node* PlayerTurnDb{nullptr};  // toss dialog; child 1 of its child 0 holds the TextLabel
@@ -39,7 +40,7 @@ class UIGamePlay_Controller : public eng::Component {
 
   void ApplyStringPlayerNameToShowInGameMenu();
   // Shows "<winner> Win Toss " and closes the dialog 1.5 s later ("CloseDB").
-  void OpenPlayerTurn_Db(const std::string& Pr_WinnerString);
+  void OpenPlayerTurn_Db(const std::string& Pr_WinnerString) override;
   void onOkClicked();
   void CloseDB();
   void CloseDB(eng::Node* Pr_DialogBox);
@@ -57,7 +58,8 @@ class UIGamePlay_Controller : public eng::Component {
   void showDialog_returnToControl(const std::string& text) {}
   void DialogOPenSound();
   // Draws a theme, shows its board and background and the players' checker images; returns it.
-  int SetTheems();
+  int SetTheems() override;
+  const std::vector<eng::ImageRef>& checkerImages() const override { return DiceDumSprite; }
 
  protected:
   void start() override;

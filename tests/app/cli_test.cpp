@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -57,7 +58,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliRejects,
                          ::testing::Values(BadArgs{"--bogus", "--bogus"}, BadArgs{"--window 12x", "--window"},
                                            BadArgs{"--window 800by600", "--window"},
                                            BadArgs{"--run-for -1", "--run-for"}, BadArgs{"--seed abc", "--seed"},
-                                           BadArgs{"--mode solo", "--mode"}));
+                                           BadArgs{"--mode solo", "--mode"}),
+                         [](const ::testing::TestParamInfo<BadArgs>& i) {
+                           std::string n = i.param.args;
+                           n.erase(0, n.find_first_not_of('-'));
+                           for (char& ch : n)
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return n;
+                         });
 
 TEST(Cli, HelpAndVersionSucceed) {
   const ProcessResult help = run("--help");

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/test_board.h"
-#include "ui/player_pre_manager.h"
+#include "game/player_pre_manager.h"
 
 namespace bgtest {
 namespace {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 
 #include "game/point_pipes.h"
@@ -27,7 +28,13 @@ INSTANTIATE_TEST_SUITE_P(Points, NodeNameId,
                                            NameCase{"Pipe 3 (19)", 19}, NameCase{"Point", 0}, NameCase{"", 0},
                                            NameCase{"Point-4", 4}, NameCase{"p007", 7},
                                            NameCase{"p5_99999999999", 5},  // too big for 32 bits: skipped
-                                           NameCase{"a1b2c", 2}));
+                                           NameCase{"a1b2c", 2}),
+                         [](const ::testing::TestParamInfo<NameCase>& i) {
+                           std::string n = i.param.name;
+                           for (char& ch : n)
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return (n.empty() ? std::string("EmptyName") : n) + "_Is" + std::to_string(i.param.id);
+                         });
 
 TEST(Points, SceneIdsMatchTheirIndex) {
   TestBoard b;
@@ -123,7 +130,10 @@ TEST_P(BarSlots, AimAtXZeroTidyToTheFullSlot) {
   EXPECT_EQ(topChecker->localPosition(), slot);
 }
 
-INSTANTIATE_TEST_SUITE_P(Points, BarSlots, ::testing::Values(BarCase{1, 0}, BarCase{2, 1}, BarCase{5, 4}, BarCase{8, 4}));
+INSTANTIATE_TEST_SUITE_P(Points, BarSlots, ::testing::Values(BarCase{1, 0}, BarCase{2, 1}, BarCase{5, 4}, BarCase{8, 4}),
+                         [](const ::testing::TestParamInfo<BarCase>& i) {
+                           return std::to_string(i.param.checkers) + "CheckersTopOnSlot" + std::to_string(i.param.slot);
+                         });
 
 // Highlight options: invisible-but-clickable, and the flashing animation.
 struct HighlightCase {

@@ -4,7 +4,7 @@
 
 #include "game/app_controller_back_gammon.h"
 #include "game/statics.h"
-#include "ui/player_pre_manager.h"
+#include "game/player_pre_manager.h"
 
 namespace {
 

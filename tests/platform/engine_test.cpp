@@ -251,7 +251,12 @@ INSTANTIATE_TEST_SUITE_P(Sizes, CanvasScalerTest,
                                            ScalerCase{2560, 1080, 0, 2}, ScalerCase{1024, 768, 0, 0.8f},
                                            ScalerCase{1024, 768, 1, 768.0f / 720},
                                            // geometric mean of 0.8 and 1.0667 for a half match
-                                           ScalerCase{1024, 768, 0.5f, 0.92376f}));
+                                           ScalerCase{1024, 768, 0.5f, 0.92376f}),
+                         [](const ::testing::TestParamInfo<ScalerCase>& i) {
+                           return std::to_string(static_cast<int>(i.param.w)) + "x" +
+                                  std::to_string(static_cast<int>(i.param.h)) + "_Match" +
+                                  std::to_string(static_cast<int>(std::lround(i.param.match * 100)));
+                         });
 
 TEST_F(EngineTest, ThePressGoesToTheTopmostInteractableControl) {
   eng::Button* under = nullptr;

@@ -57,6 +57,13 @@ struct Harness {
   }
   // Taps the centre of a node's on-screen rectangle (UI node or world node with a HitArea).
   void tapNode(const eng::Node& n);
+  // A press at `from`, then `frames` equal moves to `to` (one per frame), then `holdFrames`
+  // frames held still there, then (with `release`) the release at `to` in the next frame. Few
+  // frames and no hold make a flick; a hold lets the speed die first.
+  void drag(eng::Vec2 from, eng::Vec2 to, int frames = 10, int holdFrames = 0, bool release = true);
+  // The pointer moves to `at` and the wheel turns by `notches` (y > 0 away from the user), in the
+  // next frame.
+  void wheel(eng::Vec2 at, eng::Vec2 notches);
 };
 
 // Centre of a node on screen (canvas or world space).

@@ -5,7 +5,7 @@
 #include "game/dice_script.h"
 #include "game/data_manager.h"
 #include "game/statics.h"
-#include "ui/player_pre_manager.h"
+#include "game/player_pre_manager.h"
 #include "ui/statis_tics_script.h"
 
 namespace {

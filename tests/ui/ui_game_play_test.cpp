@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "game/dice_script.h"
-#include "ui/player_pre_manager.h"
+#include "game/player_pre_manager.h"
 #include "ui/statis_tics_script.h"
 
 namespace {

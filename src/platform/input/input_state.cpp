@@ -5,6 +5,7 @@ namespace eng {
 void InputState::beginFrame() {
   backDown = backUp = false;
   pointerDownThisFrame = pointerUpThisFrame = false;
+  wheel = {};
   events.clear();
   touches.erase(std::remove_if(touches.begin(), touches.end(),
                                [](const Touch& t) {
@@ -14,25 +15,37 @@ void InputState::beginFrame() {
   for (Touch& t : touches) t.phase = TouchPhase::Stationary;
 }
 
+Touch* InputState::findTouch(int id) {
+  for (Touch& t : touches)
+    if (t.fingerId == id && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) return &t;
+  return nullptr;
+}
+
 void InputState::pushDown(Vec2 p) {
   pointer = p;
   pointerHeld = true;
   pointerDownThisFrame = true;
   events.push_back({PointerEvent::Kind::Down, p});
-  touches.clear();
-  touches.push_back({0, p, TouchPhase::Began});
+  if (!pointerFinger_) {
+    // The mouse (or a script) as a finger of its own.
+    pointerFinger_ = kMouseFinger;
+    if (Touch* t = findTouch(kMouseFinger)) {
+      t->position = p;
+      t->phase = TouchPhase::Began;
+    } else {
+      touches.push_back({kMouseFinger, p, TouchPhase::Began});
+    }
+  }
 }
 
 void InputState::pushMove(Vec2 p) {
   pointer = p;
   events.push_back({PointerEvent::Kind::Move, p});
-  for (Touch& t : touches)
-    if (t.phase != TouchPhase::Began) {
-      t.position = p;
-      t.phase = TouchPhase::Moved;
-    } else {
-      t.position = p;
-    }
+  if (!pointerFinger_) return;
+  if (Touch* t = findTouch(*pointerFinger_)) {
+    t->position = p;
+    if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
+  }
 }
 
 void InputState::pushUp(Vec2 p) {
@@ -40,9 +53,63 @@ void InputState::pushUp(Vec2 p) {
   pointerHeld = false;
   pointerUpThisFrame = true;
   events.push_back({PointerEvent::Kind::Up, p});
-  for (Touch& t : touches) {
-    t.position = p;
-    t.phase = TouchPhase::Ended;
+  if (!pointerFinger_) return;
+  if (Touch* t = findTouch(*pointerFinger_)) {
+    t->position = p;
+    t->phase = TouchPhase::Ended;
+  }
+  pointerFinger_.reset();
+}
+
+void InputState::pushCancel() {
+  pointerHeld = false;
+  events.push_back({PointerEvent::Kind::Cancel, pointer});
+  if (!pointerFinger_) return;
+  if (Touch* t = findTouch(*pointerFinger_)) t->phase = TouchPhase::Canceled;
+  pointerFinger_.reset();
+}
+
+void InputState::pushWheel(Vec2 notches) {
+  wheel = wheel + notches;
+  events.push_back({PointerEvent::Kind::Wheel, pointer, notches});
+}
+
+void InputState::pushFingerDown(int id, Vec2 p) {
+  if (findTouch(id)) return;  // already down
+  if (!pointerFinger_) {
+    pointerFinger_ = id;
+    touches.push_back({id, p, TouchPhase::Began});
+    pointer = p;
+    pointerHeld = true;
+    pointerDownThisFrame = true;
+    events.push_back({PointerEvent::Kind::Down, p});
+    return;
+  }
+  touches.push_back({id, p, TouchPhase::Began});
+}
+
+void InputState::pushFingerMove(int id, Vec2 p) {
+  Touch* t = findTouch(id);
+  if (!t) return;
+  t->position = p;
+  if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
+  if (pointerFinger_ && *pointerFinger_ == id) {
+    pointer = p;
+    events.push_back({PointerEvent::Kind::Move, p});
+  }
+}
+
+void InputState::pushFingerUp(int id, Vec2 p) {
+  Touch* t = findTouch(id);
+  if (!t) return;
+  t->position = p;
+  t->phase = TouchPhase::Ended;
+  if (pointerFinger_ && *pointerFinger_ == id) {
+    pointer = p;
+    pointerHeld = false;
+    pointerUpThisFrame = true;
+    events.push_back({PointerEvent::Kind::Up, p});
+    pointerFinger_.reset();
   }
 }
 
@@ -51,6 +118,11 @@ void InputState::pushBack(bool down) {
     backDown = true;
   else
     backUp = true;
+}
+
+std::optional<Touch> InputState::touch(int index) const {
+  if (index < 0 || index >= static_cast<int>(touches.size())) return std::nullopt;
+  return touches[static_cast<std::size_t>(index)];
 }
 
 }  // namespace eng

@@ -1,8 +1,15 @@
 #pragma once
 // Input as plain data for one frame. The platform fills it from SDL events (or a test from a
 // script) before the frame runs. Positions are screen pixels, origin top-left, y down.
+//
+// The pointer: the mouse's left button, or the first finger down (later fingers add touches but
+// do not move the pointer). `touches` lists the fingers down this frame in the order they went
+// down (the mouse counts as one finger while its button is held); a touch that ended or was
+// cancelled stays listed, in that phase, until the end of its frame. The wheel is counted in
+// notches, x to the right and y away from the user, and reaches the widget under the pointer.
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -19,25 +26,43 @@ struct Touch {
 
 // One pointer event, in the order they happened within the frame.
 struct PointerEvent {
-  enum class Kind { Down, Move, Up } kind{Kind::Down};
+  enum class Kind { Down, Move, Up, Cancel, Wheel } kind{Kind::Down};
   Vec2 position{};
+  Vec2 wheel{};  // Wheel only: notches
 };
 
 struct InputState {
+  static constexpr int kMouseFinger = -1;  // the finger id the mouse's press is listed under
+
   bool backDown{false};  // the back key went down this frame (repeats ignored)
   bool backUp{false};    // the back key was released this frame
   Vec2 pointer{};
   bool pointerHeld{false};
   bool pointerDownThisFrame{false};
   bool pointerUpThisFrame{false};
-  std::vector<Touch> touches;          // the primary pointer as a touch while it is held
+  Vec2 wheel{};                        // notches this frame, summed
+  std::vector<Touch> touches;          // fingers down this frame, first down first
   std::vector<PointerEvent> events;    // this frame's pointer events, in order
 
   void beginFrame();                   // clears the per-frame flags and events
+  // The pointer (mouse, or a script): press, move, release, abandon.
   void pushDown(Vec2 p);
   void pushMove(Vec2 p);
   void pushUp(Vec2 p);
+  void pushCancel();
+  void pushWheel(Vec2 notches);
+  // Fingers: the first one down drives the pointer until it lifts.
+  void pushFingerDown(int fingerId, Vec2 p);
+  void pushFingerMove(int fingerId, Vec2 p);
+  void pushFingerUp(int fingerId, Vec2 p);
   void pushBack(bool down);
+
+  // The touch at `index` (0 = the first finger down), or none when there is no such touch.
+  std::optional<Touch> touch(int index) const;
+
+ private:
+  Touch* findTouch(int fingerId);
+  std::optional<int> pointerFinger_;  // the finger that drives the pointer
 };
 
 }  // namespace eng

@@ -91,4 +91,14 @@ Vec2 Camera::screenToWorld(Vec2 s) const {
   return {c.x + (s.x - sw * 0.5f) / ppu, c.y + (sh * 0.5f - s.y) / ppu};
 }
 
+Vec2 worldPointFromScreen(Vec2 s) {
+  const Camera* cam = Camera::main();
+  return cam ? cam->screenToWorld(s) : s;
+}
+
+Vec2 screenPointFromWorld(Vec2 w) {
+  const Camera* cam = Camera::main();
+  return cam ? cam->worldToScreen(w) : w;
+}
+
 }  // namespace eng

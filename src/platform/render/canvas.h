@@ -59,5 +59,8 @@ const Canvas* canvasOf(const Node& n);
 Rect screenBounds(const Node& n, const Rect& local, const Canvas* canvas);
 // The same for a node whose local-to-world transform the caller already has.
 Rect screenBounds(const Affine2& localToWorld, const Rect& local, const Canvas* canvas);
+// Screen pixels <-> world units through the main camera; with no camera the two are the same.
+Vec2 worldPointFromScreen(Vec2 screenPoint);
+Vec2 screenPointFromWorld(Vec2 worldPoint);
 
 }  // namespace eng

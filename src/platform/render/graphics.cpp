@@ -1,5 +1,9 @@
 #include "platform/render/graphics.h"
 
+#include <cmath>
+
+#include "platform/render/canvas.h"
+
 namespace eng {
 
 Vec2 SpriteRenderer::drawSize() const {
@@ -8,10 +12,80 @@ Vec2 SpriteRenderer::drawSize() const {
   return {sprite->nativeWidth / pixelsPerUnit, sprite->nativeHeight / pixelsPerUnit};
 }
 
+void SpriteRenderer::draw(Renderer& r, const WidgetFrame& f) {
+  if (!sprite || !f.camera) return;
+  const Affine2& m = f.world;
+  const Vec2 sz = drawSize();
+  const Vec2 sc = m.scale();
+  const float ppu = f.camera->pixelsPerUnit();
+  const Vec2 centre = f.camera->worldToScreen({m.tx, m.ty});
+  const float w = sz.x * std::fabs(sc.x) * ppu, h = sz.y * std::fabs(sc.y) * ppu;
+  r.drawImage(*sprite, {centre.x - w / 2, centre.y - h / 2, w, h}, -m.rotationDegrees(), color);
+}
+
 void ImageWidget::setNativeSize() {
   const ImageRef& img = shownImage();
   if (!img) return;
   node().setSize({img->nativeWidth, img->nativeHeight});
+}
+
+void ImageWidget::draw(Renderer& r, const WidgetFrame& f) {
+  const ImageRef& shown = shownImage();
+  if (!f.canvas || color.a <= 0) return;
+  const Affine2& m = f.world;
+  const Rect lr = f.node.localRect();
+  const Vec2 centre = f.canvas->toScreen(m.apply(lr.center()));
+  const Vec2 sc = m.scale();
+  float w = lr.w * std::fabs(sc.x) * f.canvas->scaleFactor();
+  float h = lr.h * std::fabs(sc.y) * f.canvas->scaleFactor();
+  if (!shown) {
+    r.fillRect({centre.x - w / 2, centre.y - h / 2, w, h}, color);
+    return;
+  }
+  if (preserveAspect && shown->nativeWidth > 0 && shown->nativeHeight > 0) {
+    const float ar = shown->nativeWidth / shown->nativeHeight;
+    if (w / h > ar) w = h * ar; else h = w / ar;
+  }
+  r.drawImage(*shown, {centre.x - w / 2, centre.y - h / 2, w, h}, -m.rotationDegrees(), color);
+}
+
+bool ImageWidget::hitTest(Vec2 p, const WidgetFrame& f) const {
+  return raycastTarget && f.canvas && f.screenRect().contains(p);
+}
+
+TextStyle TextLabel::styleAt(float scale, Vec2 nodeScale) const {
+  TextStyle st{fontSize * std::fabs(nodeScale.y) * scale, bold, align};
+  st.lineSpacing = lineSpacing;
+  st.verticalAlign = verticalAlign;
+  if (wrap) st.wrapWidth = std::max(1.0f, node().size().x * std::fabs(nodeScale.x) * scale);
+  return st;
+}
+
+Vec2 TextLabel::measure(Renderer& r, float scale) const {
+  if (scale <= 0) return {0, 0};
+  const Vec2 px = r.measureText(text, styleAt(scale));
+  return {px.x / scale, px.y / scale};
+}
+
+bool TextLabel::fitsRect(Renderer& r, float scale) const {
+  const Vec2 need = measure(r, scale);
+  const Vec2 have = node().size();
+  return need.x <= have.x + 0.5f && need.y <= have.y + 0.5f;
+}
+
+void TextLabel::draw(Renderer& r, const WidgetFrame& f) {
+  if (!f.canvas || text.empty() || color.a <= 0) return;
+  const Affine2& m = f.world;
+  const Rect lr = f.node.localRect();
+  const Vec2 sc = m.scale();
+  const float k = f.canvas->scaleFactor();
+  const Vec2 centre = f.canvas->toScreen(m.apply(lr.center()));
+  const float w = lr.w * std::fabs(sc.x) * k, h = lr.h * std::fabs(sc.y) * k;
+  r.drawText(text, styleAt(k, sc), {centre.x - w / 2, centre.y - h / 2, w, h}, color);
+}
+
+bool TextLabel::hitTest(Vec2 p, const WidgetFrame& f) const {
+  return raycastTarget && f.canvas && f.screenRect().contains(p);
 }
 
 }  // namespace eng

@@ -20,6 +20,7 @@
 #include <unordered_map>
 
 #include "platform/log/log.h"
+#include "platform/render/text_wrap.h"
 
 namespace eng {
 
@@ -71,6 +72,22 @@ struct SdlRenderer::Impl {
     }
   };
   std::map<TextKey, Tex> texts;
+  // Line breaks of wrapped texts by text, size, weight and whole-pixel width.
+  struct WrapKey {
+    std::string text;
+    int px;
+    bool bold;
+    int width;
+    bool operator<(const WrapKey& o) const {
+      return std::tie(px, bold, width, text) < std::tie(o.px, o.bold, o.width, o.text);
+    }
+  };
+  struct Wrapped {
+    std::vector<std::string> lines;
+    std::uint64_t lastUsed{0};
+  };
+  std::map<WrapKey, Wrapped> wraps;
+  std::vector<std::string> unwrapped;  // the lines of the last unwrapped text
   // Large images shown at another size than they were painted (a background stretched to cover
   // a wide window): scaled once, then copied 1:1 every frame.
   std::map<std::tuple<std::uint64_t, int, int>, Tex> scaled;
@@ -271,12 +288,23 @@ static Uint8 to8(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 
 
 void SdlRenderer::beginFrame(Color c) {
   ++impl_->frame;
+  resetClip();  // a clear is clipped too
   SDL_SetRenderDrawColor(impl_->r, to8(c.r), to8(c.g), to8(c.b), 255);
   SDL_RenderClear(impl_->r);
 }
 
+void SdlRenderer::applyClip(const Rect* c) {
+  if (!c) {
+    SDL_RenderSetClipRect(impl_->r, nullptr);
+    return;
+  }
+  // An empty rectangle would switch SDL's clipping off; clippedAway() stops those draws instead.
+  const SDL_Rect r{static_cast<int>(c->x), static_cast<int>(c->y), static_cast<int>(c->w), static_cast<int>(c->h)};
+  if (r.w > 0 && r.h > 0) SDL_RenderSetClipRect(impl_->r, &r);
+}
+
 void SdlRenderer::drawImage(const Image& image, const Rect& dst, float rotationDeg, Color tint, const Rect& src) {
-  if (dst.w <= 0 || dst.h <= 0 || tint.a <= 0) return;
+  if (dst.w <= 0 || dst.h <= 0 || tint.a <= 0 || clippedAway()) return;
   Impl::Tex* t = impl_->image(image);
   if (!t) return;
   SDL_SetTextureColorMod(t->t, to8(tint.r), to8(tint.g), to8(tint.b));
@@ -328,46 +356,59 @@ void SdlRenderer::drawImage(const Image& image, const Rect& dst, float rotationD
 }
 
 void SdlRenderer::fillRect(const Rect& dst, Color c) {
+  if (clippedAway()) return;
   SDL_SetRenderDrawColor(impl_->r, to8(c.r), to8(c.g), to8(c.b), to8(c.a));
   const SDL_FRect d{dst.x, dst.y, dst.w, dst.h};
   SDL_RenderFillRectF(impl_->r, &d);
 }
 
-namespace {
-std::vector<std::string> splitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t nl = text.find('\n', start);
-    lines.push_back(text.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
-    if (nl == std::string::npos) break;
-    start = nl + 1;
-  }
-  return lines;
+float SdlRenderer::measureLine(const std::string& line, const TextStyle& style) {
+  const int px = std::max(1, static_cast<int>(std::lround(style.pixelSize)));
+  TTF_Font* f = impl_->font(px, style.bold);
+  if (!f || line.empty()) return 0;
+  int w = 0, h = 0;
+  TTF_SizeUTF8(f, line.c_str(), &w, &h);
+  return static_cast<float>(w);
 }
-}  // namespace
+
+const std::vector<std::string>& SdlRenderer::linesOf(const std::string& text, const TextStyle& style) {
+  if (style.wrapWidth <= 0) {
+    impl_->unwrapped = wrapText(text, 0, {});
+    return impl_->unwrapped;
+  }
+  const int px = std::max(1, static_cast<int>(std::lround(style.pixelSize)));
+  TextStyle st = style;
+  st.wrapWidth = std::max(1.0f, std::floor(style.wrapWidth));
+  Impl::WrapKey key{text, px, style.bold, static_cast<int>(st.wrapWidth)};
+  auto it = impl_->wraps.find(key);
+  if (it == impl_->wraps.end()) it = impl_->wraps.emplace(std::move(key), Impl::Wrapped{layoutLines(text, st)}).first;
+  it->second.lastUsed = impl_->frame;
+  return it->second.lines;
+}
 
 Vec2 SdlRenderer::measureText(const std::string& text, const TextStyle& style) {
   const int px = std::max(1, static_cast<int>(std::lround(style.pixelSize)));
   TTF_Font* f = impl_->font(px, style.bold);
   if (!f) return {0, 0};
   float w = 0;
-  const auto lines = splitLines(text);
-  for (const auto& l : lines) {
-    int lw = 0, lh = 0;
-    TTF_SizeUTF8(f, l.c_str(), &lw, &lh);
-    w = std::max(w, static_cast<float>(lw));
-  }
-  return {w, static_cast<float>(TTF_FontLineSkip(f) * lines.size())};
+  const auto& lines = linesOf(text, style);
+  for (const auto& l : lines) w = std::max(w, measureLine(l, style));
+  const float lineH = static_cast<float>(TTF_FontLineSkip(f));
+  return {w, lineH + lineH * style.lineSpacing * static_cast<float>(lines.size() - 1)};
 }
 
 void SdlRenderer::drawText(const std::string& text, const TextStyle& style, const Rect& box, Color color) {
+  if (clippedAway()) return;
   const int px = std::max(1, static_cast<int>(std::lround(style.pixelSize)));
   TTF_Font* f = impl_->font(px, style.bold);
   if (!f) return;
-  const auto lines = splitLines(text);
+  const auto& lines = linesOf(text, style);
   const float lineH = static_cast<float>(TTF_FontLineSkip(f));
-  float y = box.y + (box.h - lineH * lines.size()) / 2;
+  const float advance = lineH * style.lineSpacing;
+  const float blockH = lineH + advance * static_cast<float>(lines.size() - 1);
+  float y = box.y + (box.h - blockH) / 2;
+  if (style.verticalAlign == TextVAlign::Top) y = box.y;
+  if (style.verticalAlign == TextVAlign::Bottom) y = box.y + box.h - blockH;
   for (const auto& l : lines) {
     if (!l.empty()) {
       Impl::Tex* t = impl_->textLine(l, px, style.bold);
@@ -381,7 +422,7 @@ void SdlRenderer::drawText(const std::string& text, const TextStyle& style, cons
         SDL_RenderCopyF(impl_->r, t->t, nullptr, &d);
       }
     }
-    y += lineH;
+    y += advance;
   }
 }
 
@@ -413,6 +454,12 @@ void SdlRenderer::collectGarbage() {
     } else {
       ++it;
     }
+  }
+  for (auto it = impl_->wraps.begin(); it != impl_->wraps.end();) {
+    if (now - it->second.lastUsed > kEvictAfterFrames)
+      it = impl_->wraps.erase(it);
+    else
+      ++it;
   }
   for (auto it = impl_->texts.begin(); it != impl_->texts.end();) {
     if (now - it->second.lastUsed > kEvictAfterFrames) {

@@ -3,7 +3,9 @@
 // SDL_RENDER_DRIVER hint says) or for an off-screen surface (headless runs and screenshots
 // without a display). Text comes from SDL2_ttf with the DejaVu fonts, found through a search
 // path that starts with $BG_FONT_DIR, then fonts/ beside the executable, then the Debian
-// location. Textures of images and of text lines are cached and dropped when unused for a while.
+// location. Textures of images and of text lines are cached and dropped when unused for a while,
+// and so are the line breaks of wrapped texts. Clipping is SDL's clip rectangle, which both the
+// window's renderer and the software one honour for every draw.
 
 #include <memory>
 #include <string>
@@ -30,10 +32,14 @@ class SdlRenderer : public Renderer {
   void fillRect(const Rect& dst, Color color) override;
   void drawText(const std::string& text, const TextStyle& style, const Rect& box, Color color) override;
   Vec2 measureText(const std::string& text, const TextStyle& style) override;
+  float measureLine(const std::string& line, const TextStyle& style) override;
   void present() override;
   bool readPixels(Bitmap& out) override;
   void collectGarbage() override;
   std::string driverName() const;
+
+ protected:
+  void applyClip(const Rect* clip) override;
 
   // Where the fonts are looked for, in order.
   static std::vector<std::string> fontSearchPath();
@@ -42,6 +48,7 @@ class SdlRenderer : public Renderer {
   struct Impl;
   explicit SdlRenderer(std::unique_ptr<Impl> impl);
   static std::unique_ptr<SdlRenderer> finishSetup(std::unique_ptr<Impl> impl);
+  const std::vector<std::string>& linesOf(const std::string& text, const TextStyle& style);
   std::unique_ptr<Impl> impl_;
 };
 

@@ -90,16 +90,27 @@ bool Platform::pollEvents(InputState& input) {
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
         input.pushMove({e.motion.x * sx, e.motion.y * sy});
         break;
+      case SDL_MOUSEWHEEL: {
+        if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+        const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        input.pushWheel({e.wheel.preciseX * flip, e.wheel.preciseY * flip});
+        break;
+      }
       case SDL_FINGERDOWN:
       case SDL_FINGERUP:
       case SDL_FINGERMOTION: {
         if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
         const Vec2 p{e.tfinger.x * renderer_->width(), e.tfinger.y * renderer_->height()};
-        if (e.type == SDL_FINGERDOWN) input.pushDown(p);
-        if (e.type == SDL_FINGERUP) input.pushUp(p);
-        if (e.type == SDL_FINGERMOTION) input.pushMove(p);
+        const int id = static_cast<int>(e.tfinger.fingerId);
+        if (e.type == SDL_FINGERDOWN) input.pushFingerDown(id, p);
+        if (e.type == SDL_FINGERUP) input.pushFingerUp(id, p);
+        if (e.type == SDL_FINGERMOTION) input.pushFingerMove(id, p);
         break;
       }
+      case SDL_WINDOWEVENT:
+        // A press held while the window loses focus may never see its release: abandon it.
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && input.pointerHeld) input.pushCancel();
+        break;
       default: break;
     }
   }

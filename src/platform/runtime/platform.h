@@ -5,7 +5,9 @@
 // Input rules: Escape and the Android back key give "back went down / was released this frame"
 // (key repeats ignored); the left mouse button and touches both drive the one pointer, and
 // SDL's synthetic copies (mouse events made from touches and touches made from the mouse) are
-// dropped so that one tap is one press. F11 toggles full screen.
+// dropped so that one tap is one press. Every finger is a touch; the first one down drives the
+// pointer. The mouse wheel gives wheel notches (SDL's direction flag undone). A press held when
+// the window loses focus is cancelled. F11 toggles full screen.
 
 #include <memory>
 #include <string>

@@ -73,11 +73,14 @@ class Component {
     kImageWidget = 4,
     kTextLabel = 8,
     kHitArea = 16,
-    kControl = 32,  // Button, Toggle or Slider
+    kControl = 32,  // Button, Toggle, Slider or ScrollView
+    kWidget = 64,   // derives from Widget (input/widget.h): drawn, hit-tested and pressed through it
   };
 
  public:
   bool hasTrait(unsigned t) const { return (traits_ & t) != 0; }
+  // Whether a class is a widget (input/widget.h), known without a cast.
+  static constexpr bool kIsWidget = false;
 
  protected:
   unsigned traits_{0};
@@ -93,5 +96,7 @@ class Component {
   bool destroyedCalled_{false};
   LifeToken life_{std::make_shared<const int>(0)};
 };
+
+inline bool isWidgetComponent(const Component& c) { return c.hasTrait(Component::kWidget); }
 
 }  // namespace eng

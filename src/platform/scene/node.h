@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -33,6 +34,8 @@ namespace eng {
 class Component;
 class Scene;
 class Engine;
+
+inline bool isWidgetComponent(const Component& c);  // component.h
 
 // 2D affine transform: p' = (a*x + c*y + tx, b*x + d*y + ty).
 struct Affine2 {
@@ -114,8 +117,13 @@ class Node {
   }
   template <class T>
   T* getComponent() const {
-    for (auto& c : components_)
+    for (auto& c : components_) {
+      // A widget is never a plain component's kind and the other way round: skipping those
+      // saves the costly failing casts (most nodes carry a graphic and a control).
+      if constexpr (requires { T::kIsWidget; } && !std::is_same_v<T, Component>)
+        if (isWidgetComponent(*c) != T::kIsWidget) continue;
       if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    }
     return nullptr;
   }
   template <class T>

@@ -1,0 +1,222 @@
+// The renderer's clipping and wrapped text, on the off-screen software renderer where pixels are
+// looked at, and line breaking on its own with a width function of fixed advance.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/render/graphics.h"
+#include "platform/render/rect_mask.h"
+#include "platform/render/sdl_renderer.h"
+#include "platform/render/text_wrap.h"
+#include "support/harness.h"
+
+namespace {
+
+using eng::Rect;
+
+const std::uint8_t* px(const eng::Bitmap& b, int x, int y) { return b.pixel(x, y); }
+bool isRed(const eng::Bitmap& b, int x, int y) { return px(b, x, y)[0] > 200 && px(b, x, y)[1] < 50; }
+bool isClear(const eng::Bitmap& b, int x, int y) { return px(b, x, y)[0] < 20 && px(b, x, y)[1] < 20; }
+
+struct SoftwareRenderer : ::testing::Test {
+  std::unique_ptr<eng::SdlRenderer> r = eng::SdlRenderer::offscreen(200, 100);
+  eng::Bitmap frame;
+  void read() { ASSERT_TRUE(r->readPixels(frame)); }
+};
+
+TEST_F(SoftwareRenderer, AClipCutsFillsAndImagesExactlyAtItsRoundedEdges) {
+  ASSERT_TRUE(r);
+  eng::Bitmap white(100, 100);
+  for (std::size_t i = 0; i < white.rgba.size(); ++i) white.rgba[i] = 255;
+  auto image = eng::makeImage("white", std::move(white));
+  r->beginFrame({0, 0, 0, 1});
+  r->pushClip({50.4f, 10, 100, 80});  // rounds to x 50..150, y 10..90
+  r->fillRect({0, 0, 200, 50}, {1, 0, 0, 1});
+  r->drawImage(*image, {0, 50, 100, 50}, 0, {1, 1, 1, 1}, {});
+  r->popClip();
+  r->present();
+  read();
+  EXPECT_TRUE(isClear(frame, 49, 30));
+  EXPECT_TRUE(isRed(frame, 50, 30));
+  EXPECT_TRUE(isRed(frame, 149, 30));
+  EXPECT_TRUE(isClear(frame, 150, 30));
+  EXPECT_TRUE(isClear(frame, 60, 9));
+  EXPECT_TRUE(isRed(frame, 60, 10));
+  EXPECT_TRUE(isClear(frame, 49, 70)) << "the image is cut at the same edge";
+  EXPECT_EQ(px(frame, 50, 70)[0], 255);
+  EXPECT_EQ(px(frame, 60, 89)[0], 255);
+  EXPECT_TRUE(isClear(frame, 60, 90));
+}
+
+TEST_F(SoftwareRenderer, NestedClipsIntersectAndPoppingRestoresTheOuterOne) {
+  ASSERT_TRUE(r);
+  r->beginFrame({0, 0, 0, 1});
+  r->pushClip({20, 0, 100, 100});
+  r->pushClip({80, 20, 100, 60});  // together: x 80..120, y 20..80
+  r->fillRect({0, 0, 200, 100}, {1, 0, 0, 1});
+  r->pushClip({150, 0, 50, 100});  // outside the other two: nothing at all
+  EXPECT_TRUE(r->clippedAway());
+  r->fillRect({0, 0, 200, 100}, {0, 1, 0, 1});
+  r->popClip();
+  r->popClip();
+  r->fillRect({0, 90, 200, 10}, {0, 0, 1, 1});  // the outer clip again: x 20..120
+  r->popClip();
+  EXPECT_EQ(r->currentClip(), nullptr);
+  r->present();
+  read();
+  EXPECT_TRUE(isClear(frame, 79, 50));
+  EXPECT_TRUE(isRed(frame, 80, 50));
+  EXPECT_TRUE(isRed(frame, 119, 50));
+  EXPECT_TRUE(isClear(frame, 120, 50));
+  EXPECT_TRUE(isClear(frame, 100, 19));
+  EXPECT_TRUE(isClear(frame, 100, 80));
+  EXPECT_TRUE(isClear(frame, 170, 50)) << "an empty clip draws nothing";
+  EXPECT_EQ(px(frame, 19, 95)[2], 0);
+  EXPECT_EQ(px(frame, 20, 95)[2], 255);
+  EXPECT_EQ(px(frame, 119, 95)[2], 255);
+  EXPECT_EQ(px(frame, 120, 95)[2], 0);
+}
+
+// A scene on a 200 x 100 canvas (one unit per pixel, origin in the middle).
+struct MaskedScene : SoftwareRenderer {
+  testing_support::Harness h;
+  eng::Node* canvas{nullptr};
+  void build(const std::function<void(eng::Node&)>& fill) {
+    h.engine->setRenderer(r.get());
+    h.engine->setScenes({{"S", [&](eng::Scene& s) {
+                            canvas = &s.root().createChild("Canvas");
+                            canvas->addComponent<eng::Canvas>();
+                            fill(*canvas);
+                          }}});
+    h.engine->loadScene(0);
+    h.step();
+    read();
+  }
+  static eng::Node& box(eng::Node& parent, const char* name, eng::Vec2 pos, eng::Vec2 size) {
+    eng::Node& n = parent.createChild(name);
+    n.setRect(eng::RectTransform::centered(pos, size));
+    return n;
+  }
+  static void red(eng::Node& n) { n.addComponent<eng::ImageWidget>().color = {1, 0, 0, 1}; }
+};
+
+TEST_F(MaskedScene, AChildHalfOutsideItsMaskIsCutAtTheMasksEdge) {
+  build([](eng::Node& c) {
+    eng::Node& mask = box(c, "Mask", {0, 0}, {60, 60});  // screen x 70..130, y 20..80
+    mask.addComponent<eng::RectMask>();
+    red(box(mask, "Child", {30, 0}, {60, 60}));          // screen x 100..160
+  });
+  EXPECT_TRUE(isClear(frame, 99, 50));
+  EXPECT_TRUE(isRed(frame, 100, 50));
+  EXPECT_TRUE(isRed(frame, 129, 50));
+  EXPECT_TRUE(isClear(frame, 130, 50));
+  EXPECT_TRUE(isClear(frame, 150, 50));
+}
+
+TEST_F(MaskedScene, AMaskInsideAMaskShowsOnlyWhereBothDo) {
+  build([](eng::Node& c) {
+    eng::Node& outer = box(c, "Outer", {0, 0}, {60, 60});  // x 70..130
+    outer.addComponent<eng::RectMask>();
+    eng::Node& inner = box(outer, "Inner", {40, 0}, {60, 60});  // x 110..170
+    inner.addComponent<eng::RectMask>();
+    red(box(inner, "Child", {-30, 0}, {130, 40}));  // x 15..145, y 30..70
+  });
+  EXPECT_TRUE(isClear(frame, 109, 50));
+  EXPECT_TRUE(isRed(frame, 110, 50));
+  EXPECT_TRUE(isRed(frame, 129, 50));
+  EXPECT_TRUE(isClear(frame, 130, 50));
+  EXPECT_TRUE(isClear(frame, 120, 29));
+  EXPECT_TRUE(isRed(frame, 120, 30));
+}
+
+// ---- line breaking
+
+struct WrapCase {
+  const char* name;
+  std::string text;
+  float width;
+  std::vector<std::string> lines;
+};
+
+class LineBreaking : public ::testing::TestWithParam<WrapCase> {};
+
+TEST_P(LineBreaking, BreaksBetweenWordsAndInsideWordsTooLongForALine) {
+  const WrapCase& c = GetParam();
+  // Ten units a byte: a width of 100 holds ten bytes.
+  const auto width = [](const std::string& s) { return 10.0f * static_cast<float>(s.size()); };
+  EXPECT_EQ(eng::wrapText(c.text, c.width, width), c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, LineBreaking,
+    ::testing::Values(WrapCase{"FitsOnOneLine", "Play now", 100, {"Play now"}},
+                      WrapCase{"BreaksBetweenWords", "the quick brown fox", 100, {"the quick", "brown fox"}},
+                      WrapCase{"ExactFitStaysOnTheLine", "abcde fghi", 100, {"abcde fghi"}},
+                      WrapCase{"LongWordBreaks", "abcdefghijklmnopqrstuvwxy", 100, {"abcdefghij", "klmnopqrst", "uvwxy"}},
+                      WrapCase{"RestOfALongWordTakesTheNextWord", "go abcdefghijklmno end", 100,
+                               {"go", "abcdefghij", "klmno end"}},
+                      WrapCase{"NewlinesAndEmptyLinesKept", "one\n\ntwo", 100, {"one", "", "two"}},
+                      WrapCase{"SpacesCollapse", "a   b", 100, {"a b"}},
+                      WrapCase{"MultiByteCharactersStayWhole", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", 50,
+                               {"\xC3\xA9\xC3\xA9", "\xC3\xA9\xC3\xA9", "\xC3\xA9\xC3\xA9"}},
+                      WrapCase{"NoWidthNoWrapping", "the quick brown fox", 0, {"the quick brown fox"}},
+                      WrapCase{"NarrowerThanOneCharacterStillOnePerLine", "abc", 5, {"a", "b", "c"}}),
+    [](const ::testing::TestParamInfo<WrapCase>& i) { return std::string(i.param.name); });
+
+TEST_F(SoftwareRenderer, WrappedTextIsMeasuredAndDrawnWithinItsWidth) {
+  ASSERT_TRUE(r);
+  const std::string text = "The quick brown fox jumps over the lazy dog";
+  eng::TextStyle one{16, false, eng::TextAlign::Left};
+  eng::TextStyle wrapped = one;
+  wrapped.wrapWidth = 90;
+  wrapped.lineSpacing = 1.5f;
+  wrapped.verticalAlign = eng::TextVAlign::Top;
+  const eng::Vec2 single = r->measureText(text, one);
+  ASSERT_GT(single.x, 90);
+  const auto lines = r->layoutLines(text, wrapped);
+  ASSERT_GE(lines.size(), 3u);
+  for (const auto& l : lines) EXPECT_LE(r->measureLine(l, wrapped), 90) << l;
+  const eng::Vec2 size = r->measureText(text, wrapped);
+  EXPECT_LE(size.x, 90);
+  EXPECT_NEAR(size.y, single.y * (1 + 1.5f * static_cast<float>(lines.size() - 1)), 0.01);
+
+  r->beginFrame({0, 0, 0, 1});
+  r->drawText(text, wrapped, {10, 0, 90, 100}, {1, 1, 1, 1});
+  r->present();
+  read();
+  int inkRight = 0, inkRows = 0;
+  for (int y = 0; y < 100; ++y) {
+    bool row = false;
+    for (int x = 0; x < 200; ++x) {
+      if (px(frame, x, y)[0] < 80) continue;
+      row = true;
+      if (x >= 100) ++inkRight;
+    }
+    inkRows += row;
+  }
+  EXPECT_EQ(inkRight, 0) << "nothing beyond the wrap width";
+  EXPECT_GT(inkRows, static_cast<int>(single.y) * 2) << "several lines drawn";
+}
+
+TEST_F(MaskedScene, ALabelStaysOnOneLineUnlessItWrapsAndCanTellWhetherItFits) {
+  eng::TextLabel* label = nullptr;
+  build([&](eng::Node& c) {
+    label = &box(c, "Label", {0, 0}, {120, 60}).addComponent<eng::TextLabel>();
+    label->text = "Show legal moves for the selected checker";
+    label->fontSize = 14;
+  });
+  const eng::Vec2 line = label->measure(*r);
+  EXPECT_GT(line.x, 120);
+  EXPECT_FALSE(label->fitsRect(*r));
+  label->wrap = true;
+  const eng::Vec2 block = label->measure(*r);
+  EXPECT_LE(block.x, 120);
+  EXPECT_GT(block.y, line.y * 1.5f);
+  EXPECT_TRUE(label->fitsRect(*r));
+  label->fontSize = 30;
+  EXPECT_FALSE(label->fitsRect(*r)) << "too many lines for the height";
+}
+
+}  // namespace
