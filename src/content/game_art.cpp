@@ -44,6 +44,7 @@ std::shared_ptr<GameArt> paintGameArt(float k) {
   }
   a->checkers = makeCheckerSprites(k);
   a->highlighter = makeHighlighterRing(k);
+  a->selectedRing = makeSelectedRing(k);
   a->pointHighlight = {makePointHighlight(1, L, k), makePointHighlight(-1, L, k)};
   a->trayHighlight = {makeTrayHighlight(1, L, k), makeTrayHighlight(-1, L, k)};
   // Small pieces that no first frame shows are painted when first drawn (not worth a file).

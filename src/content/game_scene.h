@@ -8,9 +8,9 @@
 // Node names relied on: "GamePlayManager", "CheckersController", "PipeController",
 // "DiceParent_Controller", "Board", "Point_0".."Point_23", "Bar_Player1", "Bar_Player2",
 // "BearOff_Player1", "BearOff_Player2", "MySounds", "MenuDB". Also named for tests and tools:
-// "RollButton", "MenuButton", "SoundButton", "Player1TurnShow", "Player2TurnShow",
+// "RollButton", "MenuButton", "TopPanel", "TopBand", "Player1TurnShow", "Player2TurnShow",
 // "PlayerTurnDb", "NoMovesDialoge", "WiningDialoge", "StatisticsDialoge",
-// "ResetPlayerPrefabWarningDialoge", "UIController", "GamePlayBg", "Main Camera", "Canvas".
+// "ResetPlayerPrefabWarningDialoge", "UIController", "GamePlayBg", "Main Camera", "Canvas" (the UI), "BoardCanvas".
 //
 // The art is painted for the screen size the scene is built at (engine screen()) and cached
 // per resolution.
@@ -20,5 +20,9 @@
 namespace content {
 
 void buildGameScene(eng::Scene& scene);
+
+// The scale (pixels per unit) of the board canvas on a w x h screen, the game table applied:
+// the art is painted at it.
+float gameBoardCanvasScale(int w, int h);
 
 }  // namespace content

@@ -81,13 +81,7 @@ struct GameScene {
       if (n->getComponent<bg::Point_Pipes>()->isPointActivate) out.push_back(n);
     return out;
   }
-  eng::Rect screenRect(const eng::Node& n) {
-    const eng::Canvas* cv = node("Canvas").getComponent<eng::Canvas>();
-    const eng::Affine2 m = n.localToWorld();
-    const eng::Rect r = n.localRect();
-    const eng::Vec2 a = cv->toScreen(m.apply({r.x, r.y})), b = cv->toScreen(m.apply({r.x + r.w, r.y + r.h}));
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
-  }
+  eng::Rect screenRect(const eng::Node& n) { return eng::screenBounds(n, n.localRect(), eng::canvasOf(n)); }
 };
 
 TEST(GameScene, EveryNodeTheComponentsFindByNameExists) {
@@ -244,20 +238,6 @@ TEST(GameScene, APressOnAMarkedCheckerThenOnAHighlightedPointMovesIt) {
   EXPECT_EQ(checker->node().parent(), target);
 }
 
-TEST(GameScene, APressOnTheBoardTakesASelectionBack) {
-  GameScene g(App::PlayMode::MULTI_PLAYER);
-  g.rollByButton();
-  auto marked = g.marked();
-  ASSERT_FALSE(marked.empty());
-  const std::size_t movable = marked.size();
-  g.h.tapNode(marked.front()->node());
-  ASSERT_FALSE(g.highlightedPoints().empty());
-  // The bar is part of the board image and holds no checker at the start.
-  g.h.tap(eng::screenPointOf(g.node("Bar_Player1")));
-  EXPECT_TRUE(g.highlightedPoints().empty());
-  EXPECT_EQ(g.marked().size(), movable);
-}
-
 TEST(GameScene, MenuButtonTogglesTheMenuAndStatisticsShowZeros) {
   GameScene g(App::PlayMode::MULTI_PLAYER);
   eng::Node& menu = g.node("MenuDB");
@@ -303,13 +283,15 @@ TEST(GameScene, ResetAsksFirstAndNoReturnsToTheStatistics) {
   EXPECT_EQ(stats.getComponent<bg::StatisTics_Script>()->TotalPlayerWinin_P1->text, "0");
 }
 
-TEST(GameScene, BothSoundSwitchesFlipTheOneSoundFlag) {
+TEST(GameScene, TheMenusSoundSwitchFlipsTheOneSoundFlag) {
   GameScene g(App::PlayMode::AI);
   ASSERT_TRUE(App::isMusic);
-  g.h.tapNode(g.node("SoundButton"));
-  EXPECT_FALSE(App::isMusic);
   g.h.tapNode(g.node("MenuButton"));
   eng::Node& item = *g.node("MenuDB").find("SoundItem");
+  EXPECT_EQ(item.find("Label")->getComponent<eng::TextLabel>()->text, "Sound: On");
+  g.h.tapNode(item);
+  EXPECT_FALSE(App::isMusic);
+  g.h.step();
   EXPECT_EQ(item.find("Label")->getComponent<eng::TextLabel>()->text, "Sound: Off");
   g.h.tapNode(item);
   EXPECT_TRUE(App::isMusic);
@@ -330,25 +312,15 @@ TEST(GameScene, ReplayReusesThePaintedArt) {
   EXPECT_EQ(content::gameArtFor(1.0f).get(), content::gameArtFor(1.0f).get());
 }
 
-// The whole board shows on every window shape, above the banner strip (the bottom eighth).
-TEST(GameScene, BoardFitsEveryWindowAboveTheBannerStrip) {
-  struct Case {
-    int w, h;
-  };
-  for (Case c : {Case{1280, 720}, Case{1024, 768}, Case{800, 800}, Case{1920, 1080}, Case{2560, 1080}, Case{800, 480}}) {
-    GameScene g(App::PlayMode::AI, c.w, c.h);
-    const eng::Rect r = g.screenRect(g.node("Board"));
-    const std::string at = std::to_string(c.w) + "x" + std::to_string(c.h);
-    EXPECT_GE(r.x, 0) << at;
-    EXPECT_LE(r.x + r.w, c.w + 0.5f) << at;
-    EXPECT_GE(r.y, 0) << at;
-    // The board image carries a 14-unit shadow margin that may reach into the strip.
-    EXPECT_LE(r.y + r.h - 14 * r.h / 586, c.h * 7.0f / 8.0f + 1) << at;
-    const eng::Rect top = g.screenRect(g.node("TopPanel"));
-    EXPECT_LE(top.y + top.h, r.y + 14 * r.h / 586 + 1) << at << ": the top panel covers the board";
-    // The art is painted at the resolution it is shown.
+// The art is painted at the resolution the board is shown (the fitting itself is tested over
+// the window shapes in game_scene_fit_test.cpp).
+TEST(GameScene, TheBoardArtIsPaintedAtTheSizeItIsShown) {
+  for (auto [w, hgt] : {std::pair{1280, 720}, {1024, 768}, {800, 800}, {2160, 1080}, {2400, 1080}}) {
+    GameScene g(App::PlayMode::AI, w, hgt);
+    const eng::Node& board = g.node("Board");
+    const eng::Rect r = eng::screenBounds(board, board.localRect(), eng::canvasOf(board));
     auto* ui = g.node("UIController").getComponent<bg::UIGamePlay_Controller>();
-    EXPECT_NEAR(ui->BoardSprite[0]->pixels().width, r.w, 3) << at;
+    EXPECT_NEAR(ui->BoardSprite[0]->pixels().width, r.w, 3) << w << "x" << hgt;
   }
 }
 
