@@ -352,3 +352,134 @@ TEST(GameScene, APressOnAStackReachesItsMovableChecker) {
 }
 
 }  // namespace
+
+namespace {
+
+// Once a person has selected a checker, only one of its highlighted points moves it: a press
+// on another movable checker, on the selected checker again, on an opponent's checker or on
+// the empty board changes nothing (presses go through the board's controls).
+struct AfterSelectionCase {
+  const char* name;
+  // What to press, given the selected checker and the checkers marked before the selection;
+  // null when the position offers no such target.
+  eng::Node* (*target)(GameScene&, bg::Checker& selected, const std::vector<bg::Checker*>& markedBefore);
+};
+
+class PressAfterSelection : public ::testing::TestWithParam<AfterSelectionCase> {};
+
+TEST_P(PressAfterSelection, ChangesNothing) {
+  GameScene g(App::PlayMode::MULTI_PLAYER);
+  g.rollByButton();
+  const auto markedBefore = g.marked();
+  ASSERT_GE(markedBefore.size(), 2u);
+  bg::Checker& selected = *markedBefore.front();
+  g.h.tapNode(selected.node());
+  ASSERT_EQ(App::selectedCheckertoMove.get(), &selected.node());
+  const auto targets = g.highlightedPoints();
+  ASSERT_FALSE(targets.empty());
+  const auto* manager = g.node("GamePlayManager").getComponent<bg::GamePlayManager_Backgammon>();
+  const std::vector<int> dice = manager->GetCurrentDiceNumbers();
+  eng::Node* from = selected.node().parent();
+  const std::vector<bg::Checker*> markedAfterSelection = g.marked();
+
+  eng::Node* press = GetParam().target(g, selected, markedBefore);
+  ASSERT_NE(press, nullptr);
+  g.h.tapNode(*press);
+  g.h.step(3);
+  EXPECT_EQ(App::selectedCheckertoMove.get(), &selected.node()) << "the selection switched";
+  EXPECT_EQ(g.highlightedPoints(), targets) << "the destinations changed";
+  EXPECT_EQ(g.marked(), markedAfterSelection) << "checkers were marked again";
+  EXPECT_EQ(manager->GetCurrentDiceNumbers(), dice);
+  EXPECT_EQ(selected.node().parent(), from);
+  EXPECT_TRUE(selected.node().child(1)->activeSelf()) << "the selected look went away";
+  for (eng::Node* n : g.h.engine->findNodesWithTag(selected.node().tag))
+    EXPECT_FALSE(n->getComponent<bg::Checker>()->isFlying()) << n->name << " moved";
+
+  // One of its highlighted points still moves it.
+  g.h.tapNode(*targets.front());
+  EXPECT_EQ(selected.node().parent(), targets.front());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presses, PressAfterSelection,
+    ::testing::Values(
+        AfterSelectionCase{"AnotherMovableChecker",
+                           [](GameScene&, bg::Checker& sel, const std::vector<bg::Checker*>& before) -> eng::Node* {
+                             for (bg::Checker* c : before)
+                               if (c != &sel && c->node().parent() != sel.node().parent()) return &c->node();
+                             return nullptr;
+                           }},
+        AfterSelectionCase{"TheSelectedCheckerAgain",
+                           [](GameScene&, bg::Checker& sel, const std::vector<bg::Checker*>&) -> eng::Node* {
+                             return &sel.node();
+                           }},
+        AfterSelectionCase{"AnOpponentsChecker",
+                           [](GameScene& g, bg::Checker& sel, const std::vector<bg::Checker*>&) -> eng::Node* {
+                             const std::string other = sel.node().tag == "PLAYER_1" ? "PLAYER_2" : "PLAYER_1";
+                             for (eng::Node* n : g.h.engine->findNodesWithTag(other))
+                               if (auto* p = n->parent()->getComponent<bg::Point_Pipes>(); p && !p->isPointActivate)
+                                 return n;
+                             return nullptr;
+                           }},
+        // The bar holds no checker at the start: there the press lands on the board itself.
+        AfterSelectionCase{"TheEmptyBoard",
+                           [](GameScene& g, bg::Checker&, const std::vector<bg::Checker*>&) -> eng::Node* {
+                             eng::Node& bar = g.node("Bar_Player1");
+                             return g.h.engine->topmostAt(eng::screenPointOf(bar)) == &g.node("Board") ? &bar : nullptr;
+                           }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Against the computer, a person's presses never act for it: during its 0.5 s wait its marked
+// checkers and, after a press on one, the points stay the computer's; it then moves as usual.
+TEST(GameScene, APersonCannotMoveTheComputersCheckers) {
+  GameScene g(App::PlayMode::AI);
+  auto* manager = g.node("GamePlayManager").getComponent<bg::GamePlayManager_Backgammon>();
+  bg::Checker* computers = nullptr;
+  // Play the person's side through the controls until the computer has marked its checkers.
+  for (int frame = 0; frame < 60 * 600 && !computers; ++frame) {
+    if (g.node("PlayerTurnDb").activeSelf()) {
+      g.h.tapNode(*g.node("PlayerTurnDb").find("OkButton"));
+      continue;
+    }
+    if (manager->GetCurrentPlayerTurn() == App::PlayerTurn::AI) {
+      for (eng::Node* n : g.h.engine->findNodesWithTag("PLAYER_2"))
+        if (auto* c = n->getComponent<bg::Checker>(); c && c->isCheckerActivate && !c->isFlying()) computers = c;
+      g.h.step();
+      continue;
+    }
+    if (auto points = g.highlightedPoints(); !points.empty()) {
+      g.h.tapNode(*points.front());
+    } else if (auto marked = g.marked(); !marked.empty() && !marked.front()->isFlying()) {
+      g.h.tapNode(marked.front()->node());
+    } else if (g.node("RollButton").activeInHierarchy() && !g.rolling()) {
+      g.h.tapNode(g.node("RollButton"));
+    } else {
+      g.h.step();
+    }
+  }
+  ASSERT_NE(computers, nullptr) << "the computer never got to move";
+  const std::vector<int> dice = manager->GetCurrentDiceNumbers();
+  eng::Node* from = computers->node().parent();
+  ASSERT_EQ(g.h.engine->topmostAt(eng::screenPointOf(computers->node())), &computers->node());
+  g.h.tapNode(computers->node());
+  EXPECT_NE(App::selectedCheckertoMove.get(), &computers->node()) << "the person selected the computer's checker";
+  EXPECT_TRUE(g.highlightedPoints().empty());
+  EXPECT_TRUE(computers->isCheckerActivate) << "still the computer's to choose";
+  EXPECT_EQ(computers->node().parent(), from);
+  // Even with the computer's destinations highlighted (its own click, as its move makes it), a
+  // person's press on one of them does nothing.
+  computers->ClickChecker();
+  const auto points = g.highlightedPoints();
+  ASSERT_FALSE(points.empty());
+  g.h.tapNode(*points.front());
+  EXPECT_EQ(manager->GetCurrentDiceNumbers(), dice);
+  EXPECT_FALSE(computers->isFlying());
+  EXPECT_EQ(g.highlightedPoints(), points);
+  // The computer's own move comes after its wait.
+  g.h.advance(0.6f);
+  bool moving = false;
+  for (eng::Node* n : g.h.engine->findNodesWithTag("PLAYER_2")) moving = moving || n->getComponent<bg::Checker>()->isFlying();
+  EXPECT_TRUE(moving || manager->GetCurrentDiceNumbers().size() < dice.size()) << "the computer did not move";
+}
+
+}  // namespace
