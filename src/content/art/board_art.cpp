@@ -380,7 +380,7 @@ eng::ImageRef makePointHighlight(int direction, const BoardLayout& L, float pxPe
   auto Y = [&](float fromBase) { return up ? h - fromBase : fromBase; };
   Vec2 a{1.5f * s, Y(0)}, b{w - 1.5f * s, Y(0)}, tip{w / 2, Y(h - 2 * s)};
   Vec2 tri[3] = {a, b, tip};
-  const Color glow = Color::rgb8(255, 214, 64);
+  const Color glow = Color::rgb8(255, 168, 16);
   // Glow fill: strong along the edges, translucent inside, fading towards the tip; saturated
   // enough to read on the cream and sand points as well as on the dark ones.
   P.fillField(Rect{0, 0, w, h}, [&](float x, float y) {
@@ -392,7 +392,7 @@ eng::ImageRef makePointHighlight(int direction, const BoardLayout& L, float pxPe
       alpha = 0.6f * std::exp(-d / (2.2f * s));  // outer glow
     } else {
       float e = -d;
-      alpha = 0.42f + 0.5f * std::exp(-e / (2.5f * s));
+      alpha = 0.62f + 0.33f * std::exp(-e / (2.5f * s));
     }
     return Color{glow.r, glow.g, glow.b, clamp01(alpha * fade)};
   });

@@ -148,7 +148,7 @@ eng::ImageRef makeSelectedRing(float pxPerUnit) {
   // so it reads on the light checkers as well as on the dark ones.
   const float ringR = 23.2f * s, halfW = 2.2f * s;
   const float edgeR = w * 0.5f;
-  const Color gold = Color::rgb8(255, 200, 40);
+  const Color gold = Color::rgb8(255, 178, 0);
   cv.painter().fillField(Rect{0, 0, w, float(cv.bitmap().height)}, [&](float x, float y) {
     float r = std::sqrt((x - c.x) * (x - c.x) + (y - c.y) * (y - c.y));
     float d = std::fabs(r - ringR) - halfW;
@@ -157,7 +157,7 @@ eng::ImageRef makeSelectedRing(float pxPerUnit) {
     glow *= clamp01((edgeR - 0.3f * s - r) / (1.2f * s));
     float inner = clamp01(0.5f - std::fabs(r - (ringR - halfW - 0.9f * s)) + 0.4f * s);
     float a = std::max({core, glow, inner * 0.7f});
-    Color col = eng::mix(gold, Color{1, 1, 0.97f, 1}, core);
+    Color col = eng::mix(gold, Color{1, 0.94f, 0.7f, 1}, core * 0.45f);
     if (inner > core && r < ringR) col = eng::mix(col, Color{0.16f, 0.08f, 0.0f, 1}, inner);
     col.a = a;
     return col;
