@@ -61,7 +61,6 @@ std::shared_ptr<GameArt> paintGameArt(float k) {
   };
 
   a->dim = makeDimOverlay(k);
-  a->topBar = makeTopPanelBar(k);
   a->plate = makeTurnPlate(kPlate, false, k);
   a->plateActive = makeTurnPlate(kPlate, true, k);
   a->marker = makeTurnMarker(k);

@@ -44,7 +44,7 @@ struct GameArt {
   std::vector<eng::ImageRef> dieFaces;            // values 1..6
   std::vector<eng::ImageRef> dieTumble;
   // UI kit.
-  eng::ImageRef dim, topBar, plate, plateActive, marker;
+  eng::ImageRef dim, plate, plateActive, marker;
   eng::ImageRef roundButton, roundButtonPressed;
   eng::ImageRef rollButton, rollButtonPressed;
   eng::ImageRef primary, primaryPressed, secondary, secondaryPressed;  // kDialogButton

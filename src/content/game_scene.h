@@ -12,8 +12,15 @@
 // "PlayerTurnDb", "NoMovesDialoge", "WiningDialoge", "StatisticsDialoge",
 // "ResetPlayerPrefabWarningDialoge", "UIController", "GamePlayBg", "Main Camera", "Canvas" (the UI), "BoardCanvas".
 //
-// The art is painted for the screen size the scene is built at (engine screen()) and cached
-// per resolution.
+// Two canvases, both laid out for 1280 x 720: "BoardCanvas" holds the board (with its points,
+// bars, trays, checkers, dice and the roll button), "Canvas" the top corners (the players'
+// panel "TopPanel" on the left, the menu button on the right, both hanging from "TopBand") and
+// the dialogs. CameraMultiResolution (on "Canvas", the game table) fits them to the window's
+// shape when the scene starts and on every resize; the bottom eighth of the window stays free
+// for the promotion banner.
+//
+// The art is painted for the board canvas's scale at the size the scene is built at (engine
+// screen()) and cached per resolution.
 
 #include "platform/scene/scene.h"
 
