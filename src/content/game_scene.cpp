@@ -329,7 +329,7 @@ void Builder::buildDice() {
     if (auto* d = w.get()) d->OnDiceRoll_AnimationEnd();
   };
 
-  ButtonSpec spec{art->rollButton, art->rollButtonPressed, "ROLL", text_size::kButton + 1, palette::kRollInk, nullptr,
+  ButtonSpec spec{art->rollButton, art->rollButtonPressed, "ROLL", text_size::kButton, palette::kRollInk, nullptr,
                   rollButtonTextCentre(ui_size::kRollButton)};
   Node& rollBtn = addButton(*board, "RollButton", local(L.rollButton.center()), spec, [d = &dice] { d->RollThe_Dice(); });
   rollBtn.setActive(false);
