@@ -482,4 +482,37 @@ TEST(GameScene, APersonCannotMoveTheComputersCheckers) {
   EXPECT_TRUE(moving || manager->GetCurrentDiceNumbers().size() < dice.size()) << "the computer did not move";
 }
 
+// The first-hit checker on the bar stays marked while it is selected, so a second press on
+// it, even one landing on a later checker lying over it, selects it again; one of its points
+// then moves it.
+TEST(GameScene, TheFirstHitBarCheckerCanBePressedAgain) {
+  GameScene g(App::PlayMode::MULTI_PLAYER);
+  g.rollByButton();
+  auto* manager = g.node("GamePlayManager").getComponent<bg::GamePlayManager_Backgammon>();
+  const bool sideOne = manager->GetCurrentPlayerTurn() == App::PlayerTurn::PLAYER_1;
+  for (bg::Checker* c : g.marked()) c->OffLight_Deactivate_Checker();
+  // Two checkers of the side to move on its bar, the later one lying over the first (taken
+  // from under a stack of five, so neither was among the side's top checkers).
+  eng::Node& bar = g.node(sideOne ? "Bar_Player1" : "Bar_Player2");
+  eng::Node* from = g.pipes().all_Pipes[sideOne ? 11 : 12];
+  for (int k = 0; k < 2; ++k) {
+    eng::Node* c = from->child(0);
+    c->setParent(&bar, false);
+    c->setLocalPosition({0, sideOne ? 28.0f : -28.0f, 0});
+  }
+  bg::Checker& first = *bar.child(0)->getComponent<bg::Checker>();
+  first.HighLight_Activate_Checker();
+  g.h.tapNode(first.node());
+  ASSERT_EQ(App::selectedCheckertoMove.get(), &first.node());
+  const auto targets = g.highlightedPoints();
+  ASSERT_FALSE(targets.empty());
+  EXPECT_TRUE(first.isCheckerActivate) << "a bar checker keeps its mark while selected";
+
+  g.h.tapNode(*bar.child(1));  // lands on the later checker, on top
+  EXPECT_EQ(App::selectedCheckertoMove.get(), &first.node());
+  EXPECT_EQ(g.highlightedPoints(), targets) << "its destinations are highlighted again";
+  g.h.tapNode(*targets.back());
+  EXPECT_EQ(first.node().parent(), targets.back());
+}
+
 }  // namespace
