@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -160,6 +161,46 @@ TEST_P(WindowShape, EveryButtonLabelFitsItsBox) {
       EXPECT_LE(size.y, box.h + 0.5f) << l.node << ": \"" << t << "\" is " << size.y << " px tall in " << box.h;
     }
   }
+}
+
+// Every other label of the screen (dialog titles and texts, the statistics table, the names)
+// fits its box too, with the texts the game writes into them later in their longest forms.
+TEST_P(WindowShape, EveryLabelOfTheScreenFitsItsBox) {
+  const SizeCase& c = GetParam();
+  FittedGame g(c.w, c.h);
+  std::unique_ptr<eng::SdlRenderer> fonts = eng::SdlRenderer::offscreen(64, 64);
+  if (!fonts) GTEST_SKIP() << "no off-screen renderer";
+  const std::map<std::string, std::vector<std::string>> later{
+      {"Winner", {"PLAYER_1 Win Toss ", "PLAYER_2 Win Toss ", "AI Win Toss "}},
+      {"WiningMesg", {"Congratulation", "Game Over"}},
+      {"WiningText", {"Player 1 Win.!", "Player 2 Win.!", "You Win.!", "You Lost.!"}},
+      {"Name", {"Me", "CPU", "P1", "P2"}},
+      {"Row1Name", {"CPU", "P1"}},
+      {"Row2Name", {"Me", "P2"}}};
+  int checked = 0;
+  std::vector<eng::Node*> stack{&g.node("Canvas")};
+  while (!stack.empty()) {
+    eng::Node* n = stack.back();
+    stack.pop_back();
+    for (std::size_t i = 0; i < n->childCount(); ++i) stack.push_back(n->child(i));
+    auto* label = n->getComponent<eng::TextLabel>();
+    if (!label) continue;
+    std::vector<std::string> texts{label->text};
+    if (auto it = later.find(n->name); it != later.end()) texts = it->second;
+    if (n->name.rfind("Cell", 0) == 0) texts = {"9999"};  // counters of a long-played game
+    const float k = eng::canvasOf(*n)->scaleFactor() * n->localToWorld().scale().y;
+    const Rect box = FittedGame::onScreen(*n);
+    for (const std::string& t : texts) {
+      if (t.empty()) continue;
+      const eng::Vec2 size = fonts->measureText(t, {label->fontSize * k, label->bold, label->align});
+      EXPECT_LE(size.x, box.w + 0.5f) << n->parent()->name << "/" << n->name << ": \"" << t << "\" is " << size.x
+                                       << " px in a box of " << box.w;
+      EXPECT_LE(size.y, box.h + 0.5f) << n->parent()->name << "/" << n->name << ": \"" << t << "\" is " << size.y
+                                       << " px tall in " << box.h;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 30) << "the walk missed the dialogs";
 }
 
 INSTANTIATE_TEST_SUITE_P(
