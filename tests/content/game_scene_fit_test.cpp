@@ -123,6 +123,22 @@ TEST_P(WindowShape, TheTossDialogLeavesTheDiceInView) {
   }
 }
 
+// Every dialog's panel and the in-game menu show whole, above the banner strip.
+TEST_P(WindowShape, EveryDialogShowsWhole) {
+  const SizeCase& c = GetParam();
+  FittedGame g(c.w, c.h);
+  for (const char* name : {"PlayerTurnDb", "NoMovesDialoge", "WiningDialoge", "StatisticsDialoge",
+                           "ResetPlayerPrefabWarningDialoge", "MenuDB"}) {
+    eng::Node& d = g.node(name);
+    d.setActive(true);
+    g.h.step(30);  // past the pop-in
+    const Rect panel = FittedGame::onScreen(*d.child(0), content::kPanelShadowMargin);
+    EXPECT_TRUE(g.inWindow(panel)) << name << " " << str(panel);
+    EXPECT_LE(panel.y + panel.h, c.h * 7.0f / 8.0f + 0.5f) << name << " reaches into the banner strip";
+    d.setActive(false);
+  }
+}
+
 // Every label of a button, plate or menu item, in its longest wording, fits inside its box,
 // and the box inside the button's face.
 TEST_P(WindowShape, EveryButtonLabelFitsItsBox) {
