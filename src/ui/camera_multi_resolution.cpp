@@ -66,12 +66,17 @@ const CameraMultiResolution::GameRow* CameraMultiResolution::GameTableRow(int ra
 }
 
 void CameraMultiResolution::Remember() {
+  // The camera is the main one of the scene that is running: before the first frame that may
+  // still be the previous scene's, so its size is taken (again) once it is this scene's.
+  if (isLevelSelection)
+    if (eng::Camera* cam = eng::Camera::main(); cam && cam != camera_.get()) {
+      camera_ = cam->weakAs<eng::Camera>();
+      cameraSize_ = cam->orthographicSize;
+    }
   if (own_) return;
   Own o;
   if (canvas1) o.canvas1Match = canvas1->matchWidthOrHeight;
   if (canvas2) o.canvas2Match = canvas2->matchWidthOrHeight;
-  if (isLevelSelection)
-    if (eng::Camera* cam = eng::Camera::main()) o.cameraSize = cam->orthographicSize;
   if (BoardObj) o.board = BoardObj->localPosition();
   o.topPanel = anchoredOf(TopPanel);
   o.backBtn = anchoredOf(BackBtn);
@@ -83,8 +88,7 @@ void CameraMultiResolution::Restore() {
   const Own& o = *own_;
   if (canvas1) canvas1->matchWidthOrHeight = o.canvas1Match;
   if (canvas2) canvas2->matchWidthOrHeight = o.canvas2Match;
-  if (isLevelSelection)
-    if (eng::Camera* cam = eng::Camera::main()) cam->orthographicSize = o.cameraSize;
+  if (eng::Camera* cam = camera_.get()) cam->orthographicSize = cameraSize_;
   if (BoardObj) BoardObj->setLocalPosition(o.board);
   setAnchored(TopPanel, o.topPanel);
   setAnchored(BackBtn, o.backBtn);
@@ -101,7 +105,7 @@ void CameraMultiResolution::Apply(int w, int h) {
   if (isLevelSelection) {
     eng::logDebug(ratioText(r));
     if (r == 133) {
-      if (eng::Camera* cam = eng::Camera::main()) cam->orthographicSize = 4.71f;
+      if (eng::Camera* cam = camera_.get()) cam->orthographicSize = 4.71f;
       if (canvas1) canvas1->matchWidthOrHeight = 0;
     }
   }

@@ -21,6 +21,7 @@
 #include "platform/core/math.h"
 #include "platform/render/canvas.h"
 #include "platform/scene/component.h"
+#include "platform/scene/weak.h"
 
 namespace bg {
 
@@ -65,11 +66,13 @@ class CameraMultiResolution : public eng::Component {
 
   // The scene's own values of every field the tables touch, taken before the first change.
   struct Own {
-    float canvas1Match{0}, canvas2Match{0}, cameraSize{0};
+    float canvas1Match{0}, canvas2Match{0};
     eng::Vec3 board{};
     eng::Vec2 topPanel{}, backBtn{}, diceRollBtn{};
   };
   std::optional<Own> own_;
+  eng::Weak<eng::Camera> camera_;  // the main camera the level-selection rule sets
+  float cameraSize_{0};           // its own orthographic size
   int appliedW_{-1}, appliedH_{-1};
 };
 
