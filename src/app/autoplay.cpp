@@ -61,8 +61,13 @@ long long hitCount(eng::Engine& e) {
 // Seconds of game time between two presses of the scripted player: quick, but a press is
 // never made in the same frame as the change it reacts to.
 constexpr double kPressInterval = 0.05;
-// A game that has not ended after this much game time is stuck.
-constexpr double kMaxGameSeconds = 3600;
+// A game that has not ended after this many turns is stuck. Counted in turns, not game time:
+// the game time a turn takes grows with the frame step (each timed wait ends on a frame), so a
+// time limit misfires at coarse steps. Whole games of random play take some 50 to 150 turns.
+constexpr int kMaxGameTurns = 2000;
+// No roll ending for this much game time means play stopped within a turn. One turn takes well
+// under half a minute even at a coarse step.
+constexpr double kMaxTurnSeconds = 600;
 }  // namespace
 
 Autoplay::Autoplay(int games, std::uint64_t seed, std::ostream& out) : games_(games), out_(out), rng_(seed ^ 0x5eed) {}
@@ -102,7 +107,7 @@ void Autoplay::learnScene(eng::Engine& e) {
   parts_.tray1 = e.findNode("BearOff_Player1");
   if (parts_.manager && !sameScene) {
     // A new game.
-    gameStart_ = e.time();
+    gameStart_ = lastTurnAt_ = e.time();
     turns_ = moves_ = 0;
     lastDiceCount_ = 0;
     wasRolling_ = false;
@@ -183,7 +188,10 @@ void Autoplay::afterFrame(eng::Engine& e) {
   if (dice < lastDiceCount_) moves_ += static_cast<int>(lastDiceCount_ - dice);
   lastDiceCount_ = dice;
   const bool rolling = parts_.rollAnimation && parts_.rollAnimation->enabled();
-  if (wasRolling_ && !rolling) ++turns_;
+  if (wasRolling_ && !rolling) {
+    ++turns_;
+    lastTurnAt_ = e.time();
+  }
   wasRolling_ = rolling;
 
   if (gm->WiningDialoge && gm->WiningDialoge->activeInHierarchy()) {
@@ -210,8 +218,12 @@ void Autoplay::afterFrame(eng::Engine& e) {
     }
     return;
   }
-  if (e.time() - gameStart_ > kMaxGameSeconds) {
-    fail(e, "the game did not end within " + std::to_string(static_cast<int>(kMaxGameSeconds)) + " s");
+  if (turns_ > kMaxGameTurns) {
+    fail(e, "the game did not end within " + std::to_string(kMaxGameTurns) + " turns");
+    return;
+  }
+  if (e.time() - lastTurnAt_ > kMaxTurnSeconds) {
+    fail(e, "no roll ended for " + std::to_string(static_cast<int>(kMaxTurnSeconds)) + " s of game time");
     return;
   }
   act(e);

@@ -74,6 +74,7 @@ class Autoplay {
   std::map<std::string, int> lastCounters_;
   // The game being played.
   double gameStart_{0};
+  double lastTurnAt_{0};  // game time when the last roll ended (or the game began)
   int turns_{0}, moves_{0};
   long long hitsAtStart_{0};
   bool wasRolling_{false};

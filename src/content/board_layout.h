@@ -3,8 +3,10 @@
 // canvas centre, x right, y UP. The board art is painted to this geometry and the scene builder
 // places the point, bar and tray nodes with it, so both always agree.
 //
-// Screen bands, top to bottom: the top panel (60 units), the board (frame 794 x 558), a strip of
-// 90 units at the bottom kept free for the promotion banner.
+// The board (frame 794 x 558) is laid out about its own centre; where it sits on the window is
+// the game scene's screen fitting (game_scene.cpp), which keeps the bottom eighth free for the
+// promotion banner. The top panel, banner strip and plate rectangles below describe the 16:9
+// reference sheet: a top panel of 60 units, the board, a strip of 90 units at the bottom.
 //
 // Point ids and directions of travel. Side one moves 0 -> 23 and bears off past 23 into its
 // tray at the bottom right; side two moves 23 -> 0 and bears off below 0 into its tray at the

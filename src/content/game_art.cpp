@@ -44,6 +44,7 @@ std::shared_ptr<GameArt> paintGameArt(float k) {
   }
   a->checkers = makeCheckerSprites(k);
   a->highlighter = makeHighlighterRing(k);
+  a->selectedRing = makeSelectedRing(k);
   a->pointHighlight = {makePointHighlight(1, L, k), makePointHighlight(-1, L, k)};
   a->trayHighlight = {makeTrayHighlight(1, L, k), makeTrayHighlight(-1, L, k)};
   // Small pieces that no first frame shows are painted when first drawn (not worth a file).
@@ -60,7 +61,6 @@ std::shared_ptr<GameArt> paintGameArt(float k) {
   };
 
   a->dim = makeDimOverlay(k);
-  a->topBar = makeTopPanelBar(k);
   a->plate = makeTurnPlate(kPlate, false, k);
   a->plateActive = makeTurnPlate(kPlate, true, k);
   a->marker = makeTurnMarker(k);

@@ -16,7 +16,8 @@ namespace content {
 
 // Sizes of the UI pieces, in canvas units; the art and the scene builder share them.
 namespace ui_size {
-inline constexpr eng::Vec2 kPlate{260, 44};
+inline constexpr eng::Vec2 kPlate{90, 40};  // one player's plate in the top panel
+inline constexpr float kPlateGap = 4;
 inline constexpr eng::Vec2 kRollButton{132, 48};
 inline constexpr float kPanelButton = 44;
 inline constexpr eng::Vec2 kDialogButton{210, 52};
@@ -37,12 +38,13 @@ struct GameArt {
   std::vector<eng::ImageRef> boards, backgrounds;
   std::array<eng::ImageRef, 4> checkers{};
   eng::ImageRef highlighter;
+  eng::ImageRef selectedRing;  // the selected checker's ring (brighter, thicker)
   std::array<eng::ImageRef, 2> pointHighlight{};  // [0] grows up, [1] grows down
   std::array<eng::ImageRef, 2> trayHighlight{};   // [0] side one (up), [1] side two (down)
   std::vector<eng::ImageRef> dieFaces;            // values 1..6
   std::vector<eng::ImageRef> dieTumble;
   // UI kit.
-  eng::ImageRef dim, topBar, plate, plateActive, marker;
+  eng::ImageRef dim, plate, plateActive, marker;
   eng::ImageRef roundButton, roundButtonPressed;
   eng::ImageRef rollButton, rollButtonPressed;
   eng::ImageRef primary, primaryPressed, secondary, secondaryPressed;  // kDialogButton

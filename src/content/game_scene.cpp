@@ -10,8 +10,9 @@
 #include "content/board_layout.h"
 #include "content/dialog_pop.h"
 #include "content/game_art.h"
-#include "content/screen_fit.h"
+#include "content/background_cover.h"
 #include "content/selection_assist.h"
+#include "content/selection_look.h"
 #include "content/sound/sound_bank.h"
 #include "content/sound_switch.h"
 #include "content/statistics_side_art.h"
@@ -31,6 +32,7 @@
 #include "platform/render/animation.h"
 #include "platform/render/canvas.h"
 #include "platform/render/graphics.h"
+#include "ui/camera_multi_resolution.h"
 #include "ui/statis_tics_script.h"
 #include "ui/ui_game_play_controller.h"
 
@@ -48,6 +50,35 @@ constexpr float kRollSeconds = 0.8f;      // the dice tumble this long
 constexpr float kTumbleFrame = 0.06f;     // a new face every 60 ms while tumbling
 constexpr float kPulseSeconds = 1.0f;     // the movable checker's ring pulses at 1 Hz
 constexpr float kFlashSeconds = 0.8f;     // a highlighted point flashes a little faster
+
+// Screen fitting (CameraMultiResolution with the game table). Both canvases are laid out for
+// 1280 x 720. The board canvas matches mostly the height: the whole board shows from square
+// windows (where it fills the width) to 21:9 (where it fills the height); the table makes it
+// follow the height on the tall phone shapes. The UI canvas follows the height; the table makes
+// it follow the width at 4:3 and 16:10, where the corners beside the board are narrow.
+constexpr float kBoardCanvasMatch = 0.65f;
+constexpr float kUiCanvasMatch = 1.0f;
+// The board's own place: its centre 40 units above the canvas centre, in the middle of what the
+// banner strip (the bottom eighth) leaves at 720 units. At 16:9 the table lifts it to 63, at
+// 18:9 (680 units tall) it puts it at 45; both keep the frame clear of the top and the strip.
+constexpr float kBoardY = 40;
+// The corner controls hang from the bottom edge of a top band this tall: their anchored y is
+// their height above it. At 18:9 and wider the table moves them inward, clear of rounded
+// corners, and on 19:9 and wider the roll button goes beside the board.
+constexpr float kTopBand = 100;
+constexpr Vec2 kTopPanelPos{98, 70};   // the players' panel, from the band's left end
+constexpr Vec2 kMenuButtonPos{-36, 70};  // the menu button, from its right end
+// The toss and no-move dialogs sit a third of the way across the screen, over the board's left
+// half, so the dice (right half) stay in view; on a square window that still keeps the panel
+// inside the screen.
+constexpr float kSideDialogAnchorX = 1.0f / 3.0f;
+
+void moveToLeftThird(Node& panel) {
+  eng::RectTransform r = *panel.rectOrNull();
+  r.anchorMin = r.anchorMax = {kSideDialogAnchorX, 0.5f};
+  r.anchoredPosition = {0, 10};
+  panel.setRect(r);
+}
 
 const SoundBank& sounds() {
   static const SoundBank bank = makeSoundBank(1, /*withMusic=*/false);
@@ -150,12 +181,7 @@ eng::Prefab checkerTemplate(std::shared_ptr<const GameArt> art, bool sideOne, in
     pulse.setEnabled(false);
     ring.setActive(false);
     auto& checker = n->addComponent<bg::Checker>();
-    n->addComponent<eng::Button>().onClick = [c = &checker, assist] {
-      if (assist)
-        assist->checkerPressed(*c);
-      else
-        c->ClickChecker();
-    };
+    n->addComponent<eng::Button>().onClick = [c = &checker, assist] { assist->checkerPressed(*c); };
     return n;
   };
 }
@@ -166,7 +192,11 @@ struct Builder {
   BoardLayout L{makeBoardLayout()};
   Vec2 boardCentre{};
   Node* logic{nullptr};
-  Node* canvas{nullptr};
+  Node* canvas{nullptr};       // the UI canvas: top controls and dialogs
+  Node* boardCanvas{nullptr};  // the board with its dice and roll button
+  Node* topPanel{nullptr};
+  Node* menuButton{nullptr};
+  Node* rollButton{nullptr};
   Node* board{nullptr};
   Node* pipeNode{nullptr};
   Node* checkerNode{nullptr};
@@ -207,7 +237,7 @@ struct Builder {
     pp.pipeController = pipeNode;
     pp.GamPlayerManagerObj = managerNode;
     pp.checkerLocalPosArry = asVec3(slots);
-    p.addComponent<eng::Button>().onClick = [q = &pp] { q->Clicked_Points(); };
+    p.addComponent<eng::Button>().onClick = [q = &pp, a = assist] { a->pointPressed(*q); };
     return p;
   }
 
@@ -219,15 +249,18 @@ struct Builder {
 };
 
 void Builder::buildBoard() {
-  // Background (world sprite, drawn first) and the board image in its group.
-  Node& group = canvas->createChild("BoardGroup");
+  // The board on its own canvas, centred, its centre kBoardY above the canvas centre; every
+  // point, bar, tray, die and the roll button is placed relative to the board's centre.
   boardCentre = L.frame.center();
-  Node& b = group.createChild("Board");
-  b.setRect(eng::RectTransform::centered(boardCentre, {L.frame.w + 2 * kBoardShadowMargin, L.frame.h + 2 * kBoardShadowMargin}));
+  Node& b = boardCanvas->createChild("Board");
+  b.setRect(eng::RectTransform::centered({0, kBoardY}, {L.frame.w + 2 * kBoardShadowMargin, L.frame.h + 2 * kBoardShadowMargin}));
   b.addComponent<eng::ImageWidget>().image = art->boards[0];
   board = &b;
+  // The board's image takes the presses that hit no point or checker: they do nothing.
   assist = &b.addComponent<SelectionAssist>();
-  b.addComponent<eng::Button>().onClick = [a = assist] { a->boardPressed(); };
+  auto& look = b.addComponent<SelectionLook>();
+  look.markedRing = art->highlighter;
+  look.selectedRing = art->selectedRing;
   b.addComponent<BoardDrawOrder>();
 
   std::vector<Node*> points;
@@ -267,8 +300,6 @@ void Builder::buildBoard() {
     checkers->PLAYER1_IN_GAME_CHECKERS.push_back(checkerTemplate(art, true, i, assist));
     checkers->PLAYER2_IN_GAME_CHECKERS.push_back(checkerTemplate(art, false, i, assist));
   }
-  assist->pipes = pipes;
-  assist->manager = manager;
 }
 
 void Builder::buildDice() {
@@ -298,66 +329,48 @@ void Builder::buildDice() {
     if (auto* d = w.get()) d->OnDiceRoll_AnimationEnd();
   };
 
-  ButtonSpec spec{art->rollButton, art->rollButtonPressed, "ROLL", text_size::kButton + 3, palette::kRollInk, nullptr,
+  ButtonSpec spec{art->rollButton, art->rollButtonPressed, "ROLL", text_size::kButton, palette::kRollInk, nullptr,
                   rollButtonTextCentre(ui_size::kRollButton)};
   Node& rollBtn = addButton(*board, "RollButton", local(L.rollButton.center()), spec, [d = &dice] { d->RollThe_Dice(); });
   rollBtn.setActive(false);
+  rollButton = &rollBtn;
   dice.rollDiceBtn = &rollBtn;
 
   manager->DiceRollObject = &parent;
 }
 
 void Builder::buildTopPanel() {
-  Node& panel = canvas->createChild("TopPanel");
-  eng::RectTransform r;
-  r.anchorMin = {0, 1};
-  r.anchorMax = {1, 1};
-  r.pivot = {0.5f, 1};
-  r.anchoredPosition = {0, 0};
-  r.sizeDelta = {0, 60};
-  panel.setRect(r);
-  Node& bar = addImage(panel, "Bar", art->topBar, {0, 0});
-  if (auto* fit = canvas->getComponent<ScreenFit>()) fit->topBar = &bar;
+  // The top band: no picture of its own; the corner controls hang from its bottom edge.
+  Node& band = canvas->createChild("TopBand");
+  eng::RectTransform br;
+  br.anchorMin = {0, 1};
+  br.anchorMax = {1, 1};
+  br.pivot = {0.5f, 1};
+  br.anchoredPosition = {0, 0};
+  br.sizeDelta = {0, kTopBand};
+  band.setRect(br);
 
-  auto anchorTo = [](Node& n, float ax, float x) {
-    eng::RectTransform rt = *n.rectOrNull();
-    rt.anchorMin = rt.anchorMax = {ax, 0.5f};
-    rt.anchoredPosition = {x, 0};
-    n.setRect(rt);
-  };
-  ButtonSpec round{art->roundButton, art->roundButtonPressed, "", 0, palette::kWhite, art->iconMenu, {0, 0}};
-  Node& menuBtn = addButton(panel, "MenuButton", {0, 0}, round, [u = ui] {
-    if (Node* m = u->engine().findNode("MenuDB")) u->OpenDB(m);
-  });
-  anchorTo(menuBtn, 0, 40);
-
-  ButtonSpec soundSpec{art->roundButton, art->roundButtonPressed, "", 0, palette::kWhite, art->iconSoundOn, {0, 0}};
-  Node& soundBtn = addButton(panel, "SoundButton", {0, 0}, soundSpec, {});
-  anchorTo(soundBtn, 1, -40);
-  auto& sw = soundBtn.addComponent<SoundSwitch>();
-  sw.icon = soundBtn.find("Icon")->getComponent<eng::ImageWidget>();
-  sw.onIcon = art->iconSoundOn;
-  sw.offIcon = art->iconSoundOff;
-  soundBtn.getComponent<eng::Button>()->onClick = [s = &sw] { s->Toggle(); };
-
-  // The two players' plates: the plate (tinted by the turn manager), child 1 the turn marker
-  // (a glowing rim and a gold dot, shown only on that side's turn), the checker image and the
-  // name.
+  // The players' panel ("TopPanel"): both plates side by side, each the side's checker and its
+  // name; the plate of the side to move glows and shows a gold dot (set by the turn manager).
+  using ui_size::kPlate;
+  Node& panel = band.createChild("TopPanel");
+  panel.setRect(eng::RectTransform::anchored({0, 0}, kTopPanelPos, {2 * kPlate.x + ui_size::kPlateGap, kPlate.y}));
+  topPanel = &panel;
   eng::TextLabel* names[2] = {nullptr, nullptr};
   eng::ImageWidget* checkerImgs[2] = {nullptr, nullptr};
   Node* plates[2] = {nullptr, nullptr};
-  const float plateW = ui_size::kPlate.x;
   for (int s = 0; s < 2; ++s) {
-    const float dir = s == 0 ? -1.0f : 1.0f;  // outer side of the plate
-    Node& plate = addImage(panel, s == 0 ? "Player1TurnShow" : "Player2TurnShow", art->plate, {dir * 190, 0});
+    const float x = (s == 0 ? -1.0f : 1.0f) * (kPlate.x + ui_size::kPlateGap) / 2;
+    Node& plate = addImage(panel, s == 0 ? "Player1TurnShow" : "Player2TurnShow", art->plate, {x, 0});
     plate.createChild("Slot").setRect(eng::RectTransform::centered({0, 0}, {0, 0}));
     Node& marker = addImage(plate, "TurnMarker", art->plateActive, {0, 0});
-    addImage(marker, "Dot", art->marker, {-dir * (plateW / 2 - 24), 0});
+    Node& dot = addImage(marker, "Dot", art->marker, {kPlate.x / 2 - 7, kPlate.y / 2 - 7});
+    dot.setLocalScale({0.55f, 0.55f, 1});
     marker.setActive(false);
-    Node& chk = addImage(plate, "CheckerImg", art->checkers[static_cast<size_t>(s)], {dir * (plateW / 2 - 26), 0});
-    chk.setLocalScale({0.72f, 0.72f, 1});
+    Node& chk = addImage(plate, "CheckerImg", art->checkers[static_cast<size_t>(s)], {-kPlate.x / 2 + 20, 0});
+    chk.setLocalScale({0.6f, 0.6f, 1});
     checkerImgs[s] = chk.getComponent<eng::ImageWidget>();
-    names[s] = &addLabel(plate, "Name", s == 0 ? "Me" : "CPU", {dir * 8, 0}, {plateW - 110, 40}, text_size::kButton,
+    names[s] = &addLabel(plate, "Name", s == 0 ? "Me" : "CPU", {15, 0}, {kPlate.x - 44, kPlate.y - 8}, text_size::kSmall + 2,
                          true, palette::kCream);
     plates[s] = &plate;
   }
@@ -367,6 +380,18 @@ void Builder::buildTopPanel() {
   ui->Player2Text = names[1];
   ui->DummyTurnshowPlayer1_Img = checkerImgs[0];
   ui->DummyTurnshowPlayer2_Img = checkerImgs[1];
+
+  // The menu button (the table's BackBtn): its menu holds the sound switch, the statistics and
+  // the way back to mode selection.
+  ButtonSpec round{art->roundButton, art->roundButtonPressed, "", 0, palette::kWhite, art->iconMenu, {0, 0}};
+  Node& menuBtn = addButton(band, "MenuButton", {0, 0}, round, [u = ui] {
+    if (Node* m = u->engine().findNode("MenuDB")) u->OpenDB(m);
+  });
+  eng::RectTransform mr = *menuBtn.rectOrNull();
+  mr.anchorMin = mr.anchorMax = {1, 0};
+  mr.anchoredPosition = kMenuButtonPos;
+  menuBtn.setRect(mr);
+  menuButton = &menuBtn;
 }
 
 void Builder::buildDialogs() {
@@ -378,6 +403,7 @@ void Builder::buildDialogs() {
   // No move: shown by the checker controller for 1.5 s (it plays its own sound).
   {
     Dialog d = addDialog(*canvas, "NoMovesDialoge", art->noMovePanel, art->dim, kNoMovePanel, band, "No moves", centre);
+    moveToLeftThird(*d.panel);
     addLabel(*d.panel, "Text", "No checker can move with these dice.\nThe turn passes.", {0, bodyTop(kNoMovePanel) - 66},
              {kNoMovePanel.x - 40, 90}, text_size::kBody, false, palette::kInk);
     checkers->noMovesDialogeBox = d.root;
@@ -386,6 +412,7 @@ void Builder::buildDialogs() {
   // Toss: child 0 the panel, whose child 1 names the winner of the opening roll.
   {
     Dialog d = addDialog(*canvas, "PlayerTurnDb", art->tossPanel, art->dim, kTossPanel, band, "Opening roll", centre);
+    moveToLeftThird(*d.panel);
     addLabel(*d.panel, "Winner", "", {0, bodyTop(kTossPanel) - 40}, {kTossPanel.x - 40, 44}, text_size::kButton + 3,
              true, palette::kInk);
     addButton(*d.panel, "OkButton", {0, -kTossPanel.y / 2 + 44}, primary("OK"), [u = ui] { u->onOkClicked(); });
@@ -402,9 +429,10 @@ void Builder::buildDialogs() {
     menu.addComponent<eng::Button>().onClick = [u = ui, m = &menu] { u->OpenDB(m); };
     Node& panel = addImage(menu, "Panel", art->menuPanel, {0, 0}, true);
     eng::RectTransform pr = *panel.rectOrNull();
-    pr.anchorMin = pr.anchorMax = {0, 1};
-    pr.pivot = {0, 1};
-    pr.anchoredPosition = {16 - kPanelShadowMargin, -66 + kPanelShadowMargin};
+    // A drop-down under the menu button in the top right corner.
+    pr.anchorMin = pr.anchorMax = {1, 1};
+    pr.pivot = {1, 1};
+    pr.anchoredPosition = {-12 + kPanelShadowMargin, -62 + kPanelShadowMargin};
     panel.setRect(pr);
     // Children sit relative to the panel's centre (their anchor), whatever its pivot.
     const float x = 0;
@@ -530,19 +558,21 @@ void Builder::buildDialogs() {
 
 void Builder::build() {
   Node& root = scene.root();
-  eng::Engine* eng = eng::Engine::current();
-  const float sw = eng ? static_cast<float>(eng->screen().width()) : 1280;
-  const float sh = eng ? static_cast<float>(eng->screen().height()) : 720;
 
   Node& camNode = root.createChild("Main Camera");
   auto& cam = camNode.addComponent<eng::Camera>();
   cam.background = eng::Color::rgb8(12, 16, 14);
+  cam.orthographicSize = 360;  // the world holds only the background, in 720-unit screens
   camNode.addComponent<eng::AudioListener>();
 
   Node& bgNode = root.createChild("GamePlayBg");
   auto& bgSprite = bgNode.addComponent<eng::SpriteRenderer>();
   bgSprite.sprite = art->backgrounds[0];
   bgSprite.pixelsPerUnit = 1;
+  auto& cover = bgNode.addComponent<BackgroundCover>();
+  cover.camera = &cam;
+  cover.artWidth = kBackgroundWidth;
+  cover.artHeight = kBackgroundHeight;
 
   root.createChild("MySounds").addComponent<eng::AudioSource>();
 
@@ -555,20 +585,23 @@ void Builder::build() {
   checkers = &checkerNode->addComponent<bg::CheckerController>();
   ui = &uiNode->addComponent<bg::UIGamePlay_Controller>();
 
+  // The board canvas first, so the UI canvas (top controls, dialogs) draws and takes presses
+  // over it.
+  Node& bc = root.createChild("BoardCanvas");
+  bc.addComponent<eng::Canvas>();
+  auto& boardScaler = bc.addComponent<eng::CanvasScaler>();
+  boardScaler.referenceResolution = {1280, 720};
+  boardScaler.matchWidthOrHeight = kBoardCanvasMatch;
+  boardCanvas = &bc;
+
   Node& cv = root.createChild("Canvas");
   cv.addComponent<eng::Canvas>();
-  auto& scaler = cv.addComponent<eng::CanvasScaler>();
-  scaler.referenceResolution = {1280, 720};
-  auto& fit = cv.addComponent<ScreenFit>();
-  fit.scaler = &scaler;
-  fit.camera = &cam;
-  fit.background = &bgNode;
-  fit.boardCentreY = L.frame.center().y;
-  fit.topPanelHeight = L.topPanel.h;
+  auto& uiScaler = cv.addComponent<eng::CanvasScaler>();
+  uiScaler.referenceResolution = {1280, 720};
+  uiScaler.matchWidthOrHeight = kUiCanvasMatch;
   canvas = &cv;
 
   buildBoard();
-  fit.boardGroup = board->parent();
   // The manager goes after the board so its fields can point at what was just built; its
   // creation hook runs only once the whole scene stands.
   manager = &managerNode->addComponent<bg::GamePlayManager_Backgammon>();
@@ -588,16 +621,38 @@ void Builder::build() {
   ui->BackgroundSp = art->backgrounds;
   ui->DiceDumSprite.assign(art->checkers.begin(), art->checkers.end());
 
-  fit.apply(sw, sh);
+  auto& fit = cv.addComponent<bg::CameraMultiResolution>();
+  fit.canvas1 = &boardScaler;
+  fit.canvas2 = &uiScaler;
+  fit.BoardObj = board;
+  fit.TopPanel = topPanel;
+  fit.BackBtn = menuButton;
+  fit.DiceRoollBtn = rollButton;
+  fit.IsGamePlayScreen = true;
+  fit.neverSleep = true;  // a game in progress keeps the screen on
+  // Fitted before the first frame too, so the first picture is already right.
+  if (eng::Engine* e = eng::Engine::current()) {
+    fit.Apply(e->screen().width(), e->screen().height());
+    cover.Apply(static_cast<float>(e->screen().width()), static_cast<float>(e->screen().height()));
+  }
 }
 
 }  // namespace
 
+float gameBoardCanvasScale(int w, int h) {
+  if (w <= 0 || h <= 0) return 1;
+  const auto* row = bg::CameraMultiResolution::GameTableRow(bg::CameraMultiResolution::RatioHundredths(w, h));
+  const float match = row && row->canvas1Match ? *row->canvas1Match : kBoardCanvasMatch;
+  return eng::CanvasScaler::scaleFor({1280, 720}, match, static_cast<float>(w), static_cast<float>(h));
+}
+
 void buildGameScene(eng::Scene& scene) {
   eng::Engine* eng = eng::Engine::current();
-  const float sw = eng ? static_cast<float>(eng->screen().width()) : 1280;
-  const float sh = eng ? static_cast<float>(eng->screen().height()) : 720;
-  Builder b{scene, gameArtFor(canvasScaleFor(sw, sh))};
+  const int sw = eng ? eng->screen().width() : 1280;
+  const int sh = eng ? eng->screen().height() : 720;
+  // The art is painted at the board canvas's scale: the board, checkers and dice are the bulk
+  // of the picture; the UI kit is shown within a fifth of that scale.
+  Builder b{scene, gameArtFor(gameBoardCanvasScale(sw, sh))};
   b.build();
 }
 

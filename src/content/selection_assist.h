@@ -1,19 +1,22 @@
 #pragma once
-// Makes the board forgiving to a person's presses (on the "Board" node):
-//  - a press on a checker that sits on a highlighted destination point goes to that point, so
-//    a full point is as easy to hit as an empty one;
-//  - a press anywhere on a stack or a bar selects its movable checker, even one lying under
+// Turns a person's presses on the board into the rules' clicks (on the "Board" node):
+//  - a press on a checker that sits on a highlighted destination point is a press on that
+//    point, so a full point (or a lone checker about to be hit) is as easy to hit as an empty
+//    one;
+//  - a press anywhere on a stack or a bar reaches its movable checker, even one lying under
 //    others (the bar's first-hit checker can end up covered by a later one);
-//  - while a person's checker is selected, a press on the empty board, on the selected checker
-//    or on another checker takes the selection back (the movable checkers are marked again) and,
-//    when the pressed checker is movable, selects it instead.
-// The computer's turns and flights are left alone.
+//  - everything else goes to the checker's own click, which ignores it unless the checker is
+//    marked: once a checker is selected, other checkers, the selected checker itself and the
+//    empty board do nothing; only one of its highlighted points moves it. The first-hit bar
+//    checker stays marked, so pressing it again selects it again.
+//  - while the computer is to move, a person's presses on checkers and points do nothing: the
+//    computer's marked checkers are its own.
 
 #include "platform/scene/component.h"
 
 namespace bg {
 class Checker;
-class Pipe_PointsController;
+class Point_Pipes;
 class GamePlayManager_Backgammon;
 }  // namespace bg
 
@@ -21,16 +24,15 @@ namespace content {
 
 class SelectionAssist : public eng::Component {
  public:
-  bg::Pipe_PointsController* pipes{nullptr};
   bg::GamePlayManager_Backgammon* manager{nullptr};
 
   // The control of every checker calls this.
   void checkerPressed(bg::Checker& checker);
-  // The board's own control (a press that hit no point or checker).
-  void boardPressed();
+  // The control of every point and tray calls this.
+  void pointPressed(bg::Point_Pipes& point);
 
  private:
-  bool selectionPending() const;
+  bool computerToMove() const;
 };
 
 }  // namespace content

@@ -1,5 +1,8 @@
 #include "content/ui_builder.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "content/art/art.h"
 #include "content/button_look.h"
 #include "content/dialog_pop.h"
@@ -47,7 +50,10 @@ eng::Node& addButton(eng::Node& parent, const std::string& name, eng::Vec2 pos, 
   if (!spec.text.empty()) {
     eng::Vec2 off = spec.textOffset;
     if (spec.icon && off.x == 0) off.x = h * 0.35f;
-    addLabel(content, "Label", spec.text, off, {w, h}, spec.fontSize, true, spec.textColor);
+    // The label's box is the part of the face beside the icon or glyph, inside a margin, so a
+    // text that fits its box also stays clear of the button's edge.
+    const float boxW = std::max(0.0f, w - 2 * std::fabs(off.x) - 2 * kLabelMargin);
+    addLabel(content, "Label", spec.text, off, {boxW, h - 8}, spec.fontSize, true, spec.textColor);
   }
   auto& look = n.addComponent<ButtonLook>();
   look.button = &button;

@@ -44,6 +44,9 @@ struct ButtonSpec {
   eng::ImageRef icon;          // shown left of the text (or centred when there is no text)
   eng::Vec2 textOffset{0, 0};  // label centre relative to the button centre
 };
+// Space kept between a button's label box and the edge of its face (canvas units): clear of
+// the rounded ends of the pills.
+inline constexpr float kLabelMargin = 10;
 eng::Node& addButton(eng::Node& parent, const std::string& name, eng::Vec2 pos, const ButtonSpec& spec,
                      std::function<void()> onClick);
 

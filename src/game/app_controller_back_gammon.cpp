@@ -1,5 +1,8 @@
 #include "game/app_controller_back_gammon.h"
 
+#include "platform/engine.h"
+#include "platform/input/controls.h"
+
 namespace bg {
 
 using A = AppController_BackGammon;
@@ -17,6 +20,34 @@ void AppController_BackGammon::ResetStatics() {
   isExitDialoge = false;
   adsMainMenu = false;
 }
+
+namespace {
+
+float screenWidth() {
+  eng::Engine* e = eng::Engine::current();
+  return e ? static_cast<float>(e->screen().width()) : 1280.0f;
+}
+float screenHeight() {
+  eng::Engine* e = eng::Engine::current();
+  return e ? static_cast<float>(e->screen().height()) : 720.0f;
+}
+
+}  // namespace
+
+void AppController_BackGammon::ButtonsOff(const std::vector<eng::Node*>& offButton, bool trueOrFalse) {
+  for (eng::Node* n : offButton)
+    if (n) n->setActive(trueOrFalse);
+}
+
+void AppController_BackGammon::CollidersOff(const std::vector<eng::Node*>& offCollider, bool trueOrFalse) {
+  for (eng::Node* n : offCollider)
+    if (auto* hit = n ? n->getComponent<eng::HitArea>() : nullptr) hit->setEnabled(trueOrFalse);
+}
+
+float AppController_BackGammon::getMWidth(float pWidth) { return pWidth * 100 / 720 / 100 * screenWidth(); }
+float AppController_BackGammon::getMHeight(float pHeight) { return pHeight * 100 / 1280 / 100 * screenHeight(); }
+float AppController_BackGammon::getRWidth(float pWidth) { return pWidth * 100 / screenWidth() / 100 * 720; }
+float AppController_BackGammon::getRHeight(float pHeight) { return pHeight * 100 / screenHeight() / 100 * 1280; }
 
 std::string ToString(A::PlayMode v) {
   switch (v) {

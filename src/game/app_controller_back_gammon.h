@@ -5,6 +5,7 @@
 // values below.
 
 #include <string>
+#include <vector>
 
 #include "platform/scene/node.h"
 #include "platform/scene/weak.h"
@@ -36,6 +37,16 @@ class AppController_BackGammon {
 
   // Restores every field above to its start value (used by tests and a fresh process).
   static void ResetStatics();
+
+  // Node and scaling utilities against a 720 x 1280 reference screen; the game itself does not
+  // use them. The scaling reads the current engine's screen (1280 x 720 without an engine).
+  static void ButtonsOff(const std::vector<eng::Node*>& offButton, bool trueOrFalse);
+  // Switches the hit area (HitArea) of every node on or off.
+  static void CollidersOff(const std::vector<eng::Node*>& offCollider, bool trueOrFalse);
+  static float getMWidth(float pWidth);    // reference width -> screen width
+  static float getMHeight(float pHeight);  // reference height -> screen height
+  static float getRWidth(float pWidth);    // screen width -> reference width
+  static float getRHeight(float pHeight);  // screen height -> reference height
 };
 
 // Text forms: each value's own name.

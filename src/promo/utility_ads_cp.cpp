@@ -89,4 +89,16 @@ void UtilityAds_Cp::ResetStatics() {
   vector2D_getPositonVector2 = {};
 }
 
+void UtilityAds_Cp::MobileSettingsNEW(const std::string& ScreenOrientationType) {
+  eng::Orientation o;
+  if (ScreenOrientationType == potrait)
+    o = eng::Orientation::Portrait;
+  else if (ScreenOrientationType == landscape)
+    o = eng::Orientation::LandscapeLeft;
+  else
+    return;
+  if (eng::Engine* e = eng::Engine::current()) e->screen().setOrientation(o);
+  if (eng::Camera* cam = eng::Camera::main()) cam->aspectOverride = 0.5625f;
+}
+
 }  // namespace bg

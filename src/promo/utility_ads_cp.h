@@ -1,5 +1,7 @@
 #pragma once
-// The promotion module's touch queries. They differ from the game's (ui/utility_backgammon.h) in
+// Static utilities of the promotion module: its touch queries and a screen setting.
+//
+// The touch queries differ from the game's (ui/utility_backgammon.h) in
 // three settled ways: the tap queries read touch 0's own position rather than the pointer's;
 // none of them looks at the dialog flag; and is2dColliderFound_underWorldPositionVector2D looks
 // through every hit area at a point, so it also finds one lying under another.
@@ -8,6 +10,7 @@
 // also stores it in the fields below. Statics start from the values below at every run start.
 
 #include <optional>
+#include <string>
 
 #include "platform/core/math.h"
 #include "platform/input/input_state.h"
@@ -42,6 +45,14 @@ class UtilityAds_Cp {
   static bool is2dColliderFound_underWorldPositionVector2D(eng::Vec2 pPosition, const eng::HitArea* pCollider2D);
 
   static void ResetStatics();
+
+  inline static const std::string potrait{"potrait"};
+  inline static const std::string landscape{"landscape"};
+
+  // "potrait": portrait orientation; "landscape": landscape with the left side down; both set
+  // the main camera's aspect to 0.5625. Any other text changes nothing. The game itself does
+  // not call it (its orientation stays landscape).
+  static void MobileSettingsNEW(const std::string& ScreenOrientationType);
 };
 
 }  // namespace bg

@@ -124,4 +124,30 @@ TEST(Autoplay, ReportsABrokenInvariantWithTheGameAndFrame) {
   EXPECT_NE(player.failure().find("not on a point, a bar or a tray"), std::string::npos) << player.failure();
 }
 
+// The per-game limit counts turns, so a coarse frame step, which makes every timed wait end
+// later in game time, cannot cut a game short; a game that stops within a turn is still
+// reported, after ten minutes of game time without a roll ending.
+TEST(Autoplay, GamesAtTheCoarsestStepFinishAndAStalledTurnIsReported) {
+  testing_support::Harness a(false);
+  const Played coarse = play(a, App::PlayMode::AI, 2, 9, 0.5f);
+  EXPECT_FALSE(coarse.failed) << coarse.failure;
+  EXPECT_NE(coarse.lines.find("{\"game\":2,"), std::string::npos);
+
+  testing_support::Harness h(false);
+  bg::resetAllStatics();
+  App::gamePlayMode = App::PlayMode::MULTI_PLAYER;
+  h.engine->setScenes(content::makeSceneTable({}));
+  h.engine->loadScene(content::firstSceneIndex());
+  std::ostringstream out;
+  app::Autoplay player(1, 1, out);
+  for (int frame = 0; frame < 4000 && !player.failed(); ++frame) {
+    // Nobody can roll: the turn never moves on.
+    if (eng::Node* roll = h.engine->findNode("RollButton")) roll->setActive(false);
+    h.engine->step(0.5f);
+    player.afterFrame(*h.engine);
+  }
+  ASSERT_TRUE(player.failed());
+  EXPECT_NE(player.failure().find("no roll ended for 600 s of game time"), std::string::npos) << player.failure();
+}
+
 }  // namespace

@@ -114,23 +114,15 @@ TEST(GameSceneRender, AGameInProgressShowsDiceSelectionAndHighlights) {
   while (g.node("DiceParent_Controller").getComponent<eng::Animation>()->enabled()) g.step();
   g.step();
 
-  // The next side selects a checker that can go two ways (a press on the board takes a
-  // selection with fewer back), and its destinations light up.
+  // The next side selects a checker (a selection stands until one of its points is pressed),
+  // and its destinations light up.
   const eng::Bitmap before = g.frame();
   std::vector<bg::Checker*> candidates;
   for (const char* tag : {"PLAYER_1", "PLAYER_2"})
     for (eng::Node* n : g.engine->findNodesWithTag(tag))
       if (auto* c = n->getComponent<bg::Checker>(); c && c->isCheckerActivate) candidates.push_back(c);
   ASSERT_FALSE(candidates.empty());
-  for (bg::Checker* c : candidates) {
-    g.tap(c->node());
-    int lit = 0;
-    auto* pipes = g.node("PipeController").getComponent<bg::Pipe_PointsController>();
-    for (eng::Node* p : pipes->highlight_Activated_PipePointsList)
-      if (p->getComponent<bg::Point_Pipes>()->isPointActivate) ++lit;
-    if (lit >= 2) break;
-    g.tap(g.node("Bar_Player1"));
-  }
+  g.tap(candidates.back()->node());
   g.step(47);  // a full flash cycle: the highlight at its brightest
   eng::Node* dest = g.firstHighlighted();
   ASSERT_NE(dest, nullptr);

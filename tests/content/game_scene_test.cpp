@@ -81,13 +81,7 @@ struct GameScene {
       if (n->getComponent<bg::Point_Pipes>()->isPointActivate) out.push_back(n);
     return out;
   }
-  eng::Rect screenRect(const eng::Node& n) {
-    const eng::Canvas* cv = node("Canvas").getComponent<eng::Canvas>();
-    const eng::Affine2 m = n.localToWorld();
-    const eng::Rect r = n.localRect();
-    const eng::Vec2 a = cv->toScreen(m.apply({r.x, r.y})), b = cv->toScreen(m.apply({r.x + r.w, r.y + r.h}));
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
-  }
+  eng::Rect screenRect(const eng::Node& n) { return eng::screenBounds(n, n.localRect(), eng::canvasOf(n)); }
 };
 
 TEST(GameScene, EveryNodeTheComponentsFindByNameExists) {
@@ -244,20 +238,6 @@ TEST(GameScene, APressOnAMarkedCheckerThenOnAHighlightedPointMovesIt) {
   EXPECT_EQ(checker->node().parent(), target);
 }
 
-TEST(GameScene, APressOnTheBoardTakesASelectionBack) {
-  GameScene g(App::PlayMode::MULTI_PLAYER);
-  g.rollByButton();
-  auto marked = g.marked();
-  ASSERT_FALSE(marked.empty());
-  const std::size_t movable = marked.size();
-  g.h.tapNode(marked.front()->node());
-  ASSERT_FALSE(g.highlightedPoints().empty());
-  // The bar is part of the board image and holds no checker at the start.
-  g.h.tap(eng::screenPointOf(g.node("Bar_Player1")));
-  EXPECT_TRUE(g.highlightedPoints().empty());
-  EXPECT_EQ(g.marked().size(), movable);
-}
-
 TEST(GameScene, MenuButtonTogglesTheMenuAndStatisticsShowZeros) {
   GameScene g(App::PlayMode::MULTI_PLAYER);
   eng::Node& menu = g.node("MenuDB");
@@ -303,13 +283,15 @@ TEST(GameScene, ResetAsksFirstAndNoReturnsToTheStatistics) {
   EXPECT_EQ(stats.getComponent<bg::StatisTics_Script>()->TotalPlayerWinin_P1->text, "0");
 }
 
-TEST(GameScene, BothSoundSwitchesFlipTheOneSoundFlag) {
+TEST(GameScene, TheMenusSoundSwitchFlipsTheOneSoundFlag) {
   GameScene g(App::PlayMode::AI);
   ASSERT_TRUE(App::isMusic);
-  g.h.tapNode(g.node("SoundButton"));
-  EXPECT_FALSE(App::isMusic);
   g.h.tapNode(g.node("MenuButton"));
   eng::Node& item = *g.node("MenuDB").find("SoundItem");
+  EXPECT_EQ(item.find("Label")->getComponent<eng::TextLabel>()->text, "Sound: On");
+  g.h.tapNode(item);
+  EXPECT_FALSE(App::isMusic);
+  g.h.step();
   EXPECT_EQ(item.find("Label")->getComponent<eng::TextLabel>()->text, "Sound: Off");
   g.h.tapNode(item);
   EXPECT_TRUE(App::isMusic);
@@ -330,25 +312,15 @@ TEST(GameScene, ReplayReusesThePaintedArt) {
   EXPECT_EQ(content::gameArtFor(1.0f).get(), content::gameArtFor(1.0f).get());
 }
 
-// The whole board shows on every window shape, above the banner strip (the bottom eighth).
-TEST(GameScene, BoardFitsEveryWindowAboveTheBannerStrip) {
-  struct Case {
-    int w, h;
-  };
-  for (Case c : {Case{1280, 720}, Case{1024, 768}, Case{800, 800}, Case{1920, 1080}, Case{2560, 1080}, Case{800, 480}}) {
-    GameScene g(App::PlayMode::AI, c.w, c.h);
-    const eng::Rect r = g.screenRect(g.node("Board"));
-    const std::string at = std::to_string(c.w) + "x" + std::to_string(c.h);
-    EXPECT_GE(r.x, 0) << at;
-    EXPECT_LE(r.x + r.w, c.w + 0.5f) << at;
-    EXPECT_GE(r.y, 0) << at;
-    // The board image carries a 14-unit shadow margin that may reach into the strip.
-    EXPECT_LE(r.y + r.h - 14 * r.h / 586, c.h * 7.0f / 8.0f + 1) << at;
-    const eng::Rect top = g.screenRect(g.node("TopPanel"));
-    EXPECT_LE(top.y + top.h, r.y + 14 * r.h / 586 + 1) << at << ": the top panel covers the board";
-    // The art is painted at the resolution it is shown.
+// The art is painted at the resolution the board is shown (the fitting itself is tested over
+// the window shapes in game_scene_fit_test.cpp).
+TEST(GameScene, TheBoardArtIsPaintedAtTheSizeItIsShown) {
+  for (auto [w, hgt] : {std::pair{1280, 720}, {1024, 768}, {800, 800}, {2160, 1080}, {2400, 1080}}) {
+    GameScene g(App::PlayMode::AI, w, hgt);
+    const eng::Node& board = g.node("Board");
+    const eng::Rect r = eng::screenBounds(board, board.localRect(), eng::canvasOf(board));
     auto* ui = g.node("UIController").getComponent<bg::UIGamePlay_Controller>();
-    EXPECT_NEAR(ui->BoardSprite[0]->pixels().width, r.w, 3) << at;
+    EXPECT_NEAR(ui->BoardSprite[0]->pixels().width, r.w, 3) << w << "x" << hgt;
   }
 }
 
@@ -377,6 +349,170 @@ TEST(GameScene, APressOnAStackReachesItsMovableChecker) {
     g.h.tapNode(*pressed);
     EXPECT_EQ(App::selectedCheckertoMove.get(), movable) << holder;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Once a person has selected a checker, only one of its highlighted points moves it: a press
+// on another movable checker, on the selected checker again, on an opponent's checker or on
+// the empty board changes nothing (presses go through the board's controls).
+struct AfterSelectionCase {
+  const char* name;
+  // What to press, given the selected checker and the checkers marked before the selection;
+  // null when the position offers no such target.
+  eng::Node* (*target)(GameScene&, bg::Checker& selected, const std::vector<bg::Checker*>& markedBefore);
+};
+
+class PressAfterSelection : public ::testing::TestWithParam<AfterSelectionCase> {};
+
+TEST_P(PressAfterSelection, ChangesNothing) {
+  GameScene g(App::PlayMode::MULTI_PLAYER);
+  g.rollByButton();
+  const auto markedBefore = g.marked();
+  ASSERT_GE(markedBefore.size(), 2u);
+  bg::Checker& selected = *markedBefore.front();
+  g.h.tapNode(selected.node());
+  ASSERT_EQ(App::selectedCheckertoMove.get(), &selected.node());
+  const auto targets = g.highlightedPoints();
+  ASSERT_FALSE(targets.empty());
+  const auto* manager = g.node("GamePlayManager").getComponent<bg::GamePlayManager_Backgammon>();
+  const std::vector<int> dice = manager->GetCurrentDiceNumbers();
+  eng::Node* from = selected.node().parent();
+  const std::vector<bg::Checker*> markedAfterSelection = g.marked();
+
+  eng::Node* press = GetParam().target(g, selected, markedBefore);
+  ASSERT_NE(press, nullptr);
+  g.h.tapNode(*press);
+  g.h.step(3);
+  EXPECT_EQ(App::selectedCheckertoMove.get(), &selected.node()) << "the selection switched";
+  EXPECT_EQ(g.highlightedPoints(), targets) << "the destinations changed";
+  EXPECT_EQ(g.marked(), markedAfterSelection) << "checkers were marked again";
+  EXPECT_EQ(manager->GetCurrentDiceNumbers(), dice);
+  EXPECT_EQ(selected.node().parent(), from);
+  EXPECT_TRUE(selected.node().child(1)->activeSelf()) << "the selected look went away";
+  for (eng::Node* n : g.h.engine->findNodesWithTag(selected.node().tag))
+    EXPECT_FALSE(n->getComponent<bg::Checker>()->isFlying()) << n->name << " moved";
+
+  // One of its highlighted points still moves it.
+  g.h.tapNode(*targets.front());
+  EXPECT_EQ(selected.node().parent(), targets.front());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presses, PressAfterSelection,
+    ::testing::Values(
+        AfterSelectionCase{"AnotherMovableChecker",
+                           [](GameScene&, bg::Checker& sel, const std::vector<bg::Checker*>& before) -> eng::Node* {
+                             for (bg::Checker* c : before)
+                               if (c != &sel && c->node().parent() != sel.node().parent()) return &c->node();
+                             return nullptr;
+                           }},
+        AfterSelectionCase{"TheSelectedCheckerAgain",
+                           [](GameScene&, bg::Checker& sel, const std::vector<bg::Checker*>&) -> eng::Node* {
+                             return &sel.node();
+                           }},
+        AfterSelectionCase{"AnOpponentsChecker",
+                           [](GameScene& g, bg::Checker& sel, const std::vector<bg::Checker*>&) -> eng::Node* {
+                             const std::string other = sel.node().tag == "PLAYER_1" ? "PLAYER_2" : "PLAYER_1";
+                             for (eng::Node* n : g.h.engine->findNodesWithTag(other))
+                               if (auto* p = n->parent()->getComponent<bg::Point_Pipes>(); p && !p->isPointActivate)
+                                 return n;
+                             return nullptr;
+                           }},
+        // The bar holds no checker at the start: there the press lands on the board itself.
+        AfterSelectionCase{"TheEmptyBoard",
+                           [](GameScene& g, bg::Checker&, const std::vector<bg::Checker*>&) -> eng::Node* {
+                             eng::Node& bar = g.node("Bar_Player1");
+                             return g.h.engine->topmostAt(eng::screenPointOf(bar)) == &g.node("Board") ? &bar : nullptr;
+                           }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Against the computer, a person's presses never act for it: during its 0.5 s wait its marked
+// checkers and, after a press on one, the points stay the computer's; it then moves as usual.
+TEST(GameScene, APersonCannotMoveTheComputersCheckers) {
+  GameScene g(App::PlayMode::AI);
+  auto* manager = g.node("GamePlayManager").getComponent<bg::GamePlayManager_Backgammon>();
+  bg::Checker* computers = nullptr;
+  // Play the person's side through the controls until the computer has marked its checkers.
+  for (int frame = 0; frame < 60 * 600 && !computers; ++frame) {
+    if (g.node("PlayerTurnDb").activeSelf()) {
+      g.h.tapNode(*g.node("PlayerTurnDb").find("OkButton"));
+      continue;
+    }
+    if (manager->GetCurrentPlayerTurn() == App::PlayerTurn::AI) {
+      for (eng::Node* n : g.h.engine->findNodesWithTag("PLAYER_2"))
+        if (auto* c = n->getComponent<bg::Checker>(); c && c->isCheckerActivate && !c->isFlying()) computers = c;
+      g.h.step();
+      continue;
+    }
+    if (auto points = g.highlightedPoints(); !points.empty()) {
+      g.h.tapNode(*points.front());
+    } else if (auto marked = g.marked(); !marked.empty() && !marked.front()->isFlying()) {
+      g.h.tapNode(marked.front()->node());
+    } else if (g.node("RollButton").activeInHierarchy() && !g.rolling()) {
+      g.h.tapNode(g.node("RollButton"));
+    } else {
+      g.h.step();
+    }
+  }
+  ASSERT_NE(computers, nullptr) << "the computer never got to move";
+  const std::vector<int> dice = manager->GetCurrentDiceNumbers();
+  eng::Node* from = computers->node().parent();
+  ASSERT_EQ(g.h.engine->topmostAt(eng::screenPointOf(computers->node())), &computers->node());
+  g.h.tapNode(computers->node());
+  EXPECT_NE(App::selectedCheckertoMove.get(), &computers->node()) << "the person selected the computer's checker";
+  EXPECT_TRUE(g.highlightedPoints().empty());
+  EXPECT_TRUE(computers->isCheckerActivate) << "still the computer's to choose";
+  EXPECT_EQ(computers->node().parent(), from);
+  // Even with the computer's destinations highlighted (its own click, as its move makes it), a
+  // person's press on one of them does nothing.
+  computers->ClickChecker();
+  const auto points = g.highlightedPoints();
+  ASSERT_FALSE(points.empty());
+  g.h.tapNode(*points.front());
+  EXPECT_EQ(manager->GetCurrentDiceNumbers(), dice);
+  EXPECT_FALSE(computers->isFlying());
+  EXPECT_EQ(g.highlightedPoints(), points);
+  // The computer's own move comes after its wait.
+  g.h.advance(0.6f);
+  bool moving = false;
+  for (eng::Node* n : g.h.engine->findNodesWithTag("PLAYER_2")) moving = moving || n->getComponent<bg::Checker>()->isFlying();
+  EXPECT_TRUE(moving || manager->GetCurrentDiceNumbers().size() < dice.size()) << "the computer did not move";
+}
+
+// The first-hit checker on the bar stays marked while it is selected, so a second press on
+// it, even one landing on a later checker lying over it, selects it again; one of its points
+// then moves it.
+TEST(GameScene, TheFirstHitBarCheckerCanBePressedAgain) {
+  GameScene g(App::PlayMode::MULTI_PLAYER);
+  g.rollByButton();
+  auto* manager = g.node("GamePlayManager").getComponent<bg::GamePlayManager_Backgammon>();
+  const bool sideOne = manager->GetCurrentPlayerTurn() == App::PlayerTurn::PLAYER_1;
+  for (bg::Checker* c : g.marked()) c->OffLight_Deactivate_Checker();
+  // Two checkers of the side to move on its bar, the later one lying over the first (taken
+  // from under a stack of five, so neither was among the side's top checkers).
+  eng::Node& bar = g.node(sideOne ? "Bar_Player1" : "Bar_Player2");
+  eng::Node* from = g.pipes().all_Pipes[sideOne ? 11 : 12];
+  for (int k = 0; k < 2; ++k) {
+    eng::Node* c = from->child(0);
+    c->setParent(&bar, false);
+    c->setLocalPosition({0, sideOne ? 28.0f : -28.0f, 0});
+  }
+  bg::Checker& first = *bar.child(0)->getComponent<bg::Checker>();
+  first.HighLight_Activate_Checker();
+  g.h.tapNode(first.node());
+  ASSERT_EQ(App::selectedCheckertoMove.get(), &first.node());
+  const auto targets = g.highlightedPoints();
+  ASSERT_FALSE(targets.empty());
+  EXPECT_TRUE(first.isCheckerActivate) << "a bar checker keeps its mark while selected";
+
+  g.h.tapNode(*bar.child(1));  // lands on the later checker, on top
+  EXPECT_EQ(App::selectedCheckertoMove.get(), &first.node());
+  EXPECT_EQ(g.highlightedPoints(), targets) << "its destinations are highlighted again";
+  g.h.tapNode(*targets.back());
+  EXPECT_EQ(first.node().parent(), targets.back());
 }
 
 }  // namespace

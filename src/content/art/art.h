@@ -54,6 +54,9 @@ std::array<eng::ImageRef, 4> makeCheckerSprites(float pxPerUnit);
 // Glowing ring around a movable / selected checker, 52x52 (ring radius 23.7 on the checker's
 // rim, glow fading out by the edge), white-gold; the engine pulses its scale and alpha.
 eng::ImageRef makeHighlighterRing(float pxPerUnit);
+// The selected checker's ring, 52x52: twice as wide and brighter than the marked one, with a
+// dark inner edge, so the selection stands out among the marked checkers.
+eng::ImageRef makeSelectedRing(float pxPerUnit);
 
 // ---- highlights (board_art.cpp) ----
 // Translucent glowing triangle over a point growing in `direction` (+1 up, -1 down) plus a

@@ -380,24 +380,26 @@ eng::ImageRef makePointHighlight(int direction, const BoardLayout& L, float pxPe
   auto Y = [&](float fromBase) { return up ? h - fromBase : fromBase; };
   Vec2 a{1.5f * s, Y(0)}, b{w - 1.5f * s, Y(0)}, tip{w / 2, Y(h - 2 * s)};
   Vec2 tri[3] = {a, b, tip};
-  const Color glow = Color::rgb8(255, 232, 140);
-  // Glow fill: strong along the edges, translucent inside, fading towards the tip.
+  const Color glow = Color::rgb8(255, 168, 16);
+  // Glow fill: strong along the edges, translucent inside, fading towards the tip; saturated
+  // enough to read on the cream and sand points as well as on the dark ones.
   P.fillField(Rect{0, 0, w, h}, [&](float x, float y) {
     float d = eng::sdf::polygon(Vec2{x, y}, tri);
     float along = up ? (h - y) / h : y / h;
-    float fade = 1.0f - 0.55f * along;
+    float fade = 1.0f - 0.45f * along;
     float alpha;
     if (d > 0) {
-      alpha = 0.55f * std::exp(-d / (2.2f * s));  // outer glow
+      alpha = 0.6f * std::exp(-d / (2.2f * s));  // outer glow
     } else {
       float e = -d;
-      alpha = 0.30f + 0.55f * std::exp(-e / (2.5f * s));
+      alpha = 0.62f + 0.33f * std::exp(-e / (2.5f * s));
     }
     return Color{glow.r, glow.g, glow.b, clamp01(alpha * fade)};
   });
-  // Crisp outline.
+  // Outline: a dark stroke under a bright one, so the edge shows on light and dark points alike.
   Vec2 loop[4] = {a, b, tip, a};
-  P.polyline(loop, 1.4f * s, Color{1.0f, 0.96f, 0.8f, 0.9f});
+  P.polyline(loop, 3.4f * s, Color{0.12f, 0.07f, 0.0f, 0.6f});
+  P.polyline(loop, 1.6f * s, Color{1.0f, 0.97f, 0.82f, 1.0f});
   // Marker: a white chevron pointing along the point on a dark disc, so the highlight reads
   // without relying on colour. It sits towards the tip, where a short stack leaves it visible.
   Vec2 mc{w / 2, Y(h - 30 * s)};

@@ -139,4 +139,30 @@ eng::ImageRef makeHighlighterRing(float pxPerUnit) {
   return cv.finish("checker_highlighter");
 }
 
+eng::ImageRef makeSelectedRing(float pxPerUnit) {
+  ArtCanvas cv(kCheckerImageSize, kCheckerImageSize, pxPerUnit);
+  const float s = cv.scale();
+  const float w = cv.bitmap().width;
+  const Vec2 c{w * 0.5f, cv.bitmap().height * 0.5f};
+  // Twice the marked ring's width, near-white at its core, with a dark edge on its inner side
+  // so it reads on the light checkers as well as on the dark ones.
+  const float ringR = 23.2f * s, halfW = 2.2f * s;
+  const float edgeR = w * 0.5f;
+  const Color gold = Color::rgb8(255, 178, 0);
+  cv.painter().fillField(Rect{0, 0, w, float(cv.bitmap().height)}, [&](float x, float y) {
+    float r = std::sqrt((x - c.x) * (x - c.x) + (y - c.y) * (y - c.y));
+    float d = std::fabs(r - ringR) - halfW;
+    float core = clamp01(0.5f - d);
+    float glow = std::exp(-std::max(d, 0.0f) / (1.8f * s)) * 0.9f;
+    glow *= clamp01((edgeR - 0.3f * s - r) / (1.2f * s));
+    float inner = clamp01(0.5f - std::fabs(r - (ringR - halfW - 0.9f * s)) + 0.4f * s);
+    float a = std::max({core, glow, inner * 0.7f});
+    Color col = eng::mix(gold, Color{1, 0.94f, 0.7f, 1}, core * 0.45f);
+    if (inner > core && r < ringR) col = eng::mix(col, Color{0.16f, 0.08f, 0.0f, 1}, inner);
+    col.a = a;
+    return col;
+  });
+  return cv.finish("checker_selected_ring");
+}
+
 }  // namespace content

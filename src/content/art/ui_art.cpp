@@ -292,9 +292,11 @@ eng::ImageRef makeRollButton(Vec2 size, bool pressed, float pxPerUnit) {
 }
 
 Vec2 rollButtonTextCentre(Vec2 size) {
-  // The glyph takes a square of the button's height at the left; centre the label in the rest.
-  float glyphSpace = size.y + 4;
-  return {glyphSpace * 0.5f, 0};
+  // The label is centred between the die glyph (its right edge and a small gap) and the start
+  // of the pill's rounded right end.
+  const float glyphRight = size.y * 0.5f + 4 + size.y * 0.28f + 6;  // from the left edge
+  const float textRight = size.x - 10;
+  return {(glyphRight + textRight) / 2 - size.x / 2, 0};
 }
 
 }  // namespace content

@@ -44,6 +44,8 @@ class Camera : public Component {
  public:
   float orthographicSize{3.6f};
   Color background{0, 0, 0, 1};
+  // The aspect as the game set it (width / height); 0 follows the screen.
+  float aspectOverride{0};
   float aspect() const;
   Vec2 worldToScreen(Vec2 world) const;
   Vec2 screenToWorld(Vec2 screen) const;
