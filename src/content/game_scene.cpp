@@ -15,6 +15,7 @@
 #include "content/sound/sound_bank.h"
 #include "content/sound_switch.h"
 #include "content/statistics_side_art.h"
+#include "content/survivors.h"
 #include "content/ui_builder.h"
 #include "game/app_controller_back_gammon.h"
 #include "game/checker.h"
@@ -599,6 +600,7 @@ void buildGameScene(eng::Scene& scene) {
   const float sh = eng ? static_cast<float>(eng->screen().height()) : 720;
   Builder b{scene, gameArtFor(canvasScaleFor(sw, sh))};
   b.build();
+  ensureSurvivors(scene);
 }
 
 }  // namespace content

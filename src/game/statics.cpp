@@ -2,6 +2,7 @@
 
 #include "game/app_controller_back_gammon.h"
 #include "game/data_manager.h"
+#include "ui/bg_music_on_off.h"
 #include "ui/player_pre_manager.h"  // header-only, so the game library may use it
 
 namespace bg {
@@ -10,6 +11,7 @@ void resetAllStatics() {
   AppController_BackGammon::ResetStatics();
   DataManager::ResetStatics();
   PlayerPreManager::ResetStatics();
+  BgMusicOnOff::ResetStatics();
 }
 
 }  // namespace bg

@@ -11,6 +11,7 @@
 #include "app/autoplay.h"
 #include "content/scenes.h"
 #include "game/app_controller_back_gammon.h"
+#include "game/scene_index.h"
 #include "game/statics.h"
 #include "support/harness.h"
 
@@ -30,7 +31,7 @@ Played play(testing_support::Harness& h, App::PlayMode mode, int games, std::uin
   App::gamePlayMode = mode;
   h.random.seed(seed);
   h.engine->setScenes(content::makeSceneTable({}));
-  h.engine->loadScene(content::firstSceneIndex());
+  h.engine->loadScene(bg::SceneIndex::Game);
   std::ostringstream out;
   app::Autoplay player(games, seed, out);
   for (int frame = 0; frame < 200000 && !player.finished(); ++frame) {
@@ -104,7 +105,7 @@ TEST(Autoplay, ReportsABrokenInvariantWithTheGameAndFrame) {
   testing_support::Harness h(false);
   bg::resetAllStatics();
   h.engine->setScenes(content::makeSceneTable({}));
-  h.engine->loadScene(content::firstSceneIndex());
+  h.engine->loadScene(bg::SceneIndex::Game);
   std::ostringstream out;
   app::Autoplay player(1, 1, out);
   for (int i = 0; i < 10; ++i) {

@@ -1,0 +1,50 @@
+#include "content/survivors.h"
+
+#include "content/sound/sound_bank.h"
+#include "platform/audio/audio_source.h"
+#include "platform/engine.h"
+#include "platform/render/canvas.h"
+#include "platform/render/graphics.h"
+#include "ui/bg_music_on_off.h"
+#include "ui/scene_fader.h"
+
+namespace content {
+
+namespace {
+constexpr float kMusicVolume = 0.55f;  // under the effects, which play at full volume
+}
+
+eng::AudioClipRef menuMusicClip() {
+  static const eng::AudioClipRef clip = makeSoundBank(1, /*withMusic=*/true).menuMusic;
+  return clip;
+}
+
+eng::Node& addMenuMusicNode(eng::Node& parent) {
+  eng::Node& n = parent.createChild("BgMusic");
+  auto& src = n.addComponent<eng::AudioSource>();
+  src.clip = menuMusicClip();
+  src.loop = true;
+  src.volume = kMusicVolume;
+  n.addComponent<bg::BgMusicOnOff>().isNotGamePlay = false;
+  return n;
+}
+
+void ensureSurvivors(eng::Scene& scene) {
+  eng::Engine* e = eng::Engine::current();
+  if (!bg::BgMusicOnOff::Instance()) addMenuMusicNode(scene.root());
+
+  eng::Node* fader = e ? e->persistentRoot().findChild("ScreenFader") : nullptr;
+  // The first scene of the run has nothing to fade from: it shows at once.
+  const bool first = !fader;
+  if (!fader) {
+    fader = &scene.root().createChild("ScreenFader");
+    fader->addComponent<eng::Canvas>().sortOrder = 1000;
+    auto& overlay = fader->addComponent<eng::ImageWidget>();
+    overlay.raycastTarget = false;
+    overlay.color = {0, 0, 0, 0};
+    fader->addComponent<bg::SceneFader>().overlay = &overlay;
+  }
+  if (auto* f = fader->getComponent<bg::SceneFader>(); f && !first) f->sceneBuilt();
+}
+
+}  // namespace content
