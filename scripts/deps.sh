@@ -16,8 +16,9 @@ build_packages=(
   libcli11-dev libgtest-dev libgmock-dev libcpp-httplib-dev
   fonts-dejavu-core xdg-utils
 )
-# xvfb-run needs xauth to hand the X server's cookie to the program it starts.
-test_packages=(xvfb xauth)
+# xvfb-run needs xauth to hand the X server's cookie to the program it starts; the window test
+# clicks through the menus with xdotool.
+test_packages=(xvfb xauth xdotool)
 # SDL's accelerated renderer under Xvfb is OpenGL on Mesa's software rasteriser (llvmpipe).
 bench_packages=(xvfb xauth libgl1-mesa-dri)
 

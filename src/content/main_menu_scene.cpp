@@ -41,8 +41,8 @@ ButtonSpec pillSpec(const eng::ImageRef& img, const eng::ImageRef& pressed, cons
 }
 
 // A text link: the label, a line under it and a hit area carrying privacyScript.
-Node& addPrivacyLink(Node& parent, const MenuArt& art, Vec2 pos, eng::Color color) {
-  Node& link = parent.createChild("PrivacyLink");
+Node& addPrivacyLink(Node& parent, const std::string& name, const MenuArt& art, Vec2 pos, eng::Color color) {
+  Node& link = parent.createChild(name);
   link.setRect(eng::RectTransform::centered(pos, {170, 34}));
   link.addComponent<eng::HitArea>();
   link.addComponent<bg::privacyScript>().privacyPolicyUrl = privacyPolicyUrl();
@@ -81,7 +81,7 @@ void buildMainMenuScene(eng::Scene& scene) {
   ButtonSpec play = pillSpec(art.play, art.playPressed, "PLAY", text_size::kTitle);
   play.icon = art.iconPlay;
   Node& playBtn = addButton(buttons, "PlayButton", {0, -112}, play, [u = &ui] { u->GamePlay(); });
-  Node& privacy = addPrivacyLink(buttons, art, {0, 0}, kLinkColor);
+  Node& privacy = addPrivacyLink(buttons, "PrivacyLink", art, {0, 0}, kLinkColor);
   anchorAt(privacy, {0, 0}, {110, 90 + 30});
   buttons.setActive(false);
 
@@ -175,7 +175,7 @@ void buildMainMenuScene(eng::Scene& scene) {
       root->setActive(false);
       next->setActive(true);
     };
-    addPrivacyLink(p, art, {-150, -kConsentPanel.y / 2 + 50}, palette::kInk);
+    addPrivacyLink(p, "ConsentPrivacyLink", art, {-150, -kConsentPanel.y / 2 + 50}, palette::kInk);
   }
 
   // The rating dialog, opened by the advertisement manager when rating is due.

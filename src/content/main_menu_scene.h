@@ -4,7 +4,7 @@
 // Nodes: "MenuContent" (what follows the consent prompt: the emblem, the title and, once the
 // intro has played, "Buttons" with "PlayButton" and "PrivacyLink"), "CornerButtons" with
 // "SoundButton" (SoundBtn_OnOff on its "Icon") and "RateButton" (RateUsBtn), "ConsentPrompt"
-// (the consent dialog: "ConsentToggle" with its "CheckMark", "AcceptButton", a privacy link),
+// (the consent dialog: "ConsentToggle" with its "CheckMark", "AcceptButton", "ConsentPrivacyLink"),
 // "RateUsDialoge" (the rating dialog: "RateNowButton" with RateUs, "NotNowButton" with
 // closeDb), "UIController" (UI_ControllerBackGammon for the main menu, QuitAPP for the back
 // key), "StartUp" (PotraitKroScreneko with the consent prompt) and "MainMenuAds" (an empty node
