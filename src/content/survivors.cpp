@@ -3,6 +3,7 @@
 #include "content/sound/sound_bank.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine.h"
+#include "platform/log/log.h"
 #include "platform/render/canvas.h"
 #include "platform/render/graphics.h"
 #include "ui/bg_music_on_off.h"
@@ -30,6 +31,7 @@ eng::Node& addMenuMusicNode(eng::Node& parent) {
 }
 
 void ensureSurvivors(eng::Scene& scene) {
+  eng::logInfo("scene built: " + scene.name());
   eng::Engine* e = eng::Engine::current();
   if (!bg::BgMusicOnOff::Instance()) addMenuMusicNode(scene.root());
 
