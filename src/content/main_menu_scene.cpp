@@ -145,7 +145,7 @@ void buildMainMenuScene(eng::Scene& scene) {
              {0, top - 96}, {kConsentPanel.x - 48, 168}, text_size::kBody - 1, false, palette::kInk);
     // The toggle: box, tick (hidden until pressed) and what it agrees to.
     Node& toggle = p.createChild("ConsentToggle");
-    toggle.setRect(eng::RectTransform::centered({0, top - 212}, {kConsentPanel.x - 60, 56}));
+    toggle.setRect(eng::RectTransform::centered({0, top - 220}, {kConsentPanel.x - 60, 56}));
     auto& hit = toggle.addComponent<eng::ImageWidget>();
     hit.color = {0, 0, 0, 0};
     auto& toggleBtn = toggle.addComponent<eng::Button>();

@@ -28,7 +28,7 @@ using eng::Vec2;
 using namespace menu_size;
 
 constexpr Vec2 kViewport{900, 390};
-constexpr float kPageWidth = kFirstPageX - kSecondPageX;  // 1200: the next page stays off screen
+constexpr float kPageWidth = kFirstPageX - kSecondPageX;  // 1300: the next page stays off screen
 const eng::Color kHint = eng::Color::rgb8(236, 214, 176);
 
 struct CardSpec {
@@ -111,18 +111,18 @@ void buildModeSelectionScene(eng::Scene& scene) {
   };
   const std::array<OptionSpec, 4> opts{{
       {"ShowLegalMovesSwitch", "Show legal moves", App::ShowLegal_Moves == App::ShowLegalMoves::ShowLegalMoves_ON,
-       &bg::UI_ControllerBackGammon::ShowLegalMove_OnOff, {-160, 70}},
+       &bg::UI_ControllerBackGammon::ShowLegalMove_OnOff, {-215, 60}},
       {"FlashLegalMoveSwitch", "Flash legal moves", App::FlashLegal_Move == App::FlashLegalMove::FlashLegalMove_ON,
-       &bg::UI_ControllerBackGammon::FlashLegalMove_ONOff, {160, 70}},
-      {"HelpPromoterSwitch", "Mark movable\ncheckers", App::ShowHep_Promoter == App::ShowHepPromoter::HeplPromoter_On,
-       &bg::UI_ControllerBackGammon::ShowHelpPromoter_OnOff, {-160, -50}},
+       &bg::UI_ControllerBackGammon::FlashLegalMove_ONOff, {215, 60}},
+      {"HelpPromoterSwitch", "Mark movable checkers", App::ShowHep_Promoter == App::ShowHepPromoter::HeplPromoter_On,
+       &bg::UI_ControllerBackGammon::ShowHelpPromoter_OnOff, {-215, -50}},
       {"ScreenTransitionSwitch", "Screen transition",
        App::Screen_Transition == App::ScreenTransition::ScreenTrans_ON,
-       &bg::UI_ControllerBackGammon::ScreenTrasition_OnOff, {160, -50}},
+       &bg::UI_ControllerBackGammon::ScreenTrasition_OnOff, {215, -50}},
   }};
   for (const OptionSpec& o : opts) {
     Node& plate = addImage(options, std::string(o.name) + "Plate", art.optionPlate, o.at);
-    addLabel(plate, "Label", o.label, {-52, 0}, {kOptionPlate.x - 140, 70}, text_size::kButton - 2, true,
+    addLabel(plate, "Label", o.label, {-kOptionPlate.x / 2 + 18 + 135, 0}, {270, 60}, text_size::kButton - 2, true,
              palette::kCream, eng::TextAlign::Left);
     ButtonSpec spec{o.on ? art.switchOn : art.switchOff, nullptr, "", 0, palette::kWhite, nullptr, {0, 0}};
     Node& sw = addButton(plate, o.name, {kOptionPlate.x / 2 - 62, 0}, spec, {});
@@ -143,7 +143,7 @@ void buildModeSelectionScene(eng::Scene& scene) {
     slides.push_back(&slide);
     (i == 0 ? ui.ModCircle1 : ui.modCircle2) = &dot;
   }
-  addLabel(canvas, "SwipeHint", "Swipe or tap a dot for the options", {0, -177}, {600, 24}, text_size::kSmall,
+  addLabel(canvas, "SwipeHint", "Swipe, or tap a dot, to turn the page", {0, -177}, {600, 24}, text_size::kSmall,
            false, kHint);
 
   ButtonSpec play{art.play, art.playPressed, "PLAY", text_size::kTitle, palette::kWhite, art.iconPlay, {0, 0}};
@@ -154,6 +154,7 @@ void buildModeSelectionScene(eng::Scene& scene) {
   pager.viewport = &view;
   pager.pages = {kFirstPageX, kSecondPageX};
   pager.boundaries = {110};
+  pager.pageNodes = {&modes, &options};
   pager.blocked = [slides] {
     for (auto* s : slides)
       if (s->isClcikPres) return true;

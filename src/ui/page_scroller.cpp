@@ -66,6 +66,14 @@ void PageScroller::release() {
   snapping_ = snapFrom_ != snapTo_;
 }
 
+void PageScroller::showPagesInView() {
+  const eng::Node* area = viewport ? viewport : content;
+  const float width = area ? area->size().x : 0;
+  const float here = x();
+  for (std::size_t i = 0; i < pageNodes.size() && i < pages.size(); ++i)
+    if (eng::Node* p = pageNodes[i]) p->setActive(std::fabs(here - pages[i]) < width);
+}
+
 void PageScroller::update(float dt) {
   if (!content || pages.empty()) return;
   const float k = canvasScale();
@@ -115,6 +123,7 @@ void PageScroller::update(float dt) {
       snapping_ = false;
     }
   }
+  showPagesInView();
 }
 
 }  // namespace bg

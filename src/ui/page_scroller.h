@@ -7,6 +7,10 @@
 // Pages are anchored x positions of the content, first to last (decreasing). `boundaries[i]`
 // separates page i from page i + 1: an x above it belongs to page i or earlier.
 //
+// Without clipping, a page that does not overlap the viewport is hidden (its node inactive), so
+// that wide windows do not show the next page beside the viewport and nothing on it takes a
+// press.
+//
 // A drag that has moved more than a few pixels makes the buttons on the content ignore the
 // release, so a swipe that starts on a card does not also press it.
 
@@ -28,6 +32,7 @@ class PageScroller : public eng::Component {
   eng::Node* viewport{nullptr};  // where a drag may start (its rectangle on screen)
   std::vector<float> pages;      // rest positions, first page first
   std::vector<float> boundaries; // pages.size() - 1 values
+  std::vector<eng::Node*> pageNodes;  // optional: page i's node, hidden while out of view
   std::function<bool()> blocked; // while true no drag starts (another slide is moving it)
   float snapSeconds{0.28f};
 
@@ -42,6 +47,7 @@ class PageScroller : public eng::Component {
   void beginDrag(float pointerX);
   void release();
   void setX(float x);
+  void showPagesInView();
   float x() const;
   float canvasScale() const;
 
