@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -99,6 +100,27 @@ TEST(Autoplay, TheSameSeedPlaysTheSameGamesAndReplaysBetweenThem) {
   ASSERT_FALSE(first.failed) << first.failure;
   EXPECT_EQ(first.lines, second.lines);
   EXPECT_NE(first.lines.find("{\"game\":2,"), std::string::npos) << "the second game follows a replay";
+}
+
+TEST(Autoplay, StartedAtTheSplashItPressesThroughTheMenusIntoTheModeAskedFor) {
+  testing_support::Harness h(false);
+  bg::resetAllStatics();
+  App::gamePlayMode = App::PlayMode::MULTI_PLAYER;
+  h.engine->setScenes(content::makeSceneTable({}));
+  h.engine->loadScene(bg::SceneIndex::Splash);
+  std::ostringstream out;
+  app::Autoplay player(1, 4, out);
+  for (int frame = 0; frame < 200000 && !player.finished(); ++frame) {
+    h.engine->step(0.25f);
+    player.afterFrame(*h.engine);
+  }
+  ASSERT_FALSE(player.failed()) << player.failure();
+  EXPECT_EQ(player.gamesDone(), 1);
+  EXPECT_EQ(h.prefs->getInt("Accepted"), 1);
+  const auto& ev = h.analytics.events;
+  EXPECT_NE(std::find(ev.begin(), ev.end(), "Play Button Clicked with Multiplayer Mode"), ev.end());
+  EXPECT_GT(h.prefs->getInt("PLAYER_2MULTI_PLAYERDR"), 0);
+  bg::resetAllStatics();
 }
 
 TEST(Autoplay, ReportsABrokenInvariantWithTheGameAndFrame) {
