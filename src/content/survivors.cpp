@@ -1,5 +1,6 @@
 #include "content/survivors.h"
 
+#include "content/deferred_music_clip.h"
 #include "content/sound/sound_bank.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine.h"
@@ -15,18 +16,30 @@ namespace {
 constexpr float kMusicVolume = 0.55f;  // under the effects, which play at full volume
 }
 
+namespace {
+eng::AudioClipRef& madeClip() {
+  static eng::AudioClipRef clip;
+  return clip;
+}
+}  // namespace
+
 eng::AudioClipRef menuMusicClip() {
-  static const eng::AudioClipRef clip = makeSoundBank(1, /*withMusic=*/true).menuMusic;
+  eng::AudioClipRef& clip = madeClip();
+  if (!clip) clip = makeSoundBank(1, /*withMusic=*/true).menuMusic;
   return clip;
 }
 
 eng::Node& addMenuMusicNode(eng::Node& parent) {
   eng::Node& n = parent.createChild("BgMusic");
   auto& src = n.addComponent<eng::AudioSource>();
-  src.clip = menuMusicClip();
   src.loop = true;
   src.volume = kMusicVolume;
   n.addComponent<bg::BgMusicOnOff>().isNotGamePlay = false;
+  // The first music of the run gets its clip a frame late, the rest at once.
+  if (madeClip())
+    src.clip = madeClip();
+  else
+    n.addComponent<DeferredMusicClip>();
   return n;
 }
 
