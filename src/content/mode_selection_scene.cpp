@@ -15,6 +15,7 @@
 #include "platform/render/graphics.h"
 #include "ui/circle_tap_movement.h"
 #include "ui/page_scroller.h"
+#include "ui/potrait_kro_screneko.h"
 #include "ui/rotationray.h"
 #include "ui/ui_controller_back_gammon.h"
 
@@ -161,6 +162,7 @@ void buildModeSelectionScene(eng::Scene& scene) {
     return false;
   };
 
+  scene.root().createChild("StartUp").addComponent<bg::PotraitKroScreneko>();  // no consent here
   // The looks of this visit: the current mode on the cards and its ring turning.
   ui.ShowModeLook(App::gamePlayMode == App::PlayMode::AI);
   ensureSurvivors(scene);

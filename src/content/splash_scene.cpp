@@ -8,6 +8,7 @@
 #include "platform/render/animation.h"
 #include "platform/render/graphics.h"
 #include "ui/destroy_fader.h"
+#include "ui/potrait_kro_screneko.h"
 #include "ui/rotationray.h"
 #include "ui/sorting.h"
 #include "ui/splash.h"
@@ -51,6 +52,7 @@ void buildSplashScene(eng::Scene& scene) {
     if (auto* c = d.get()) c->DestroyFadingObj();
   };
 
+  scene.root().createChild("StartUp").addComponent<bg::PotraitKroScreneko>();  // no consent here
   scene.root().createChild("Splash").addComponent<bg::Splash>();
   ensureSurvivors(scene);
 }

@@ -114,6 +114,8 @@ void PageScroller::update(float dt) {
       if (auto* b = w.get()) b->interactable = true;
     muted_.clear();
   }
+  // A slide that another component started takes over from a snap still under way.
+  if (snapping_ && blocked && blocked()) snapping_ = false;
   if (snapping_) {
     snapT_ = std::min(1.0f, snapT_ + (snapSeconds > 0 ? dt / snapSeconds : 1.0f));
     const float e = 1 - (1 - snapT_) * (1 - snapT_) * (1 - snapT_);  // ease-out
