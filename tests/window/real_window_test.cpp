@@ -113,7 +113,23 @@ class RealWindow : public ::testing::Test {
     }
     return done();
   }
-  bool logHas(const std::string& text) { return readFile(dir_ / "backgammon.log").find(text) != std::string::npos; }
+  int logCount(const std::string& text) {
+    const std::string log = readFile(dir_ / "backgammon.log");
+    int n = 0;
+    for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
+    return n;
+  }
+  bool logHas(const std::string& text) { return logCount(text) > 0; }
+  // Presses (`press`) until `done` holds, waiting `each` after every try: a press that came
+  // before its screen was ready (a slow frame) is simply made again.
+  bool pressUntil(const std::function<void()>& press, const std::function<bool()>& done, int tries = 4,
+                  std::chrono::milliseconds each = 2s) {
+    for (int i = 0; i < tries; ++i) {
+      press();
+      if (waitFor(done, each)) return true;
+    }
+    return false;
+  }
   bool eventRecorded(const std::string& name) {
     return readFile(dir_ / "analytics.jsonl").find("\"" + name + "\"") != std::string::npos;
   }
@@ -153,24 +169,33 @@ TEST_F(RealWindow, ClicksGoFromTheSplashThroughTheMenusIntoAGameAndRollTheDice) 
   click(640, 415);  // the consent toggle
   click(760, 525);  // its accept button
   std::this_thread::sleep_for(900ms);
-  click(640, 472);  // Play
-  ASSERT_TRUE(waitFor([&] { return eventRecorded("Play Button Clicked in Menu"); }, 10s)) << "Play was not pressed";
+  ASSERT_TRUE(pressUntil([&] { click(640, 472); }, [&] { return eventRecorded("Play Button Clicked in Menu"); }))
+      << "Play in the main menu was not pressed (was consent given?)";
   ASSERT_TRUE(waitFor([&] { return logHas("scene built: ModeSelection"); }, 10s));
   std::this_thread::sleep_for(700ms);
-  click(800, 316);  // the two-player card
-  click(640, 594);  // Play
-  ASSERT_TRUE(waitFor([&] { return eventRecorded("Play Button Clicked with Multiplayer Mode"); }, 10s))
+  ASSERT_TRUE(pressUntil(
+      [&] {
+        click(800, 316);  // the two-player card
+        click(640, 594);  // Play
+      },
+      [&] { return eventRecorded("Play Button Clicked with Multiplayer Mode"); }))
       << "the game was not started with two players";
   ASSERT_TRUE(waitFor([&] { return logHas("scene built: Game"); }, 10s));
   std::this_thread::sleep_for(1500ms);
-  click(715, 345);  // the roll button
-  std::this_thread::sleep_for(2500ms);
+  // The roll button; once the dice roll it hides, so later presses land on the board or on the
+  // toss dialog and change nothing (a tied opening roll is rolled again).
+  for (int i = 0; i < 3; ++i) {
+    click(715, 345);
+    std::this_thread::sleep_for(1200ms);
+  }
 
   // Back out: game -> mode selection -> main menu -> quit.
   pressEscape();
-  std::this_thread::sleep_for(600ms);
+  ASSERT_TRUE(waitFor([&] { return logCount("scene built: ModeSelection") == 2; }, 10s)) << "no way back from the game";
+  std::this_thread::sleep_for(500ms);
   pressEscape();
-  std::this_thread::sleep_for(900ms);
+  ASSERT_TRUE(waitFor([&] { return logCount("scene built: MainMenue") == 2; }, 10s)) << "no way back to the menu";
+  std::this_thread::sleep_for(500ms);
   pressEscape();
   ASSERT_TRUE(waitFor([&] { return game_->poll(); }, 30s)) << "the back key in the main menu did not quit";
   ASSERT_EQ(game_->signal, 0) << "the game died of signal " << game_->signal;
