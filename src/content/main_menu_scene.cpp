@@ -1,9 +1,8 @@
 #include "content/main_menu_scene.h"
 
 #include <algorithm>
-#include <cmath>
+#include <string>
 
-#include "content/dialog_pop.h"
 #include "content/interactable_look.h"
 #include "content/menu_scene_parts.h"
 #include "content/privacy_policy.h"
@@ -72,7 +71,7 @@ void buildMainMenuScene(eng::Scene& scene) {
   // What follows the consent prompt: emblem and title, then the buttons once the intro ends.
   Node& content = canvas.createChild("MenuContent");
   content.setRect(eng::RectTransform::stretch());
-  Node& hero = addImage(content, "Hero", art.hero, {0, 178});
+  addImage(content, "Hero", art.hero, {0, 178});
   auto& title = addShadowedLabel(content, "Title", "Backgammon", {0, 52}, {760, 96}, 76, palette::kCream);
   auto& tagline = addLabel(content, "Tagline", "Play the computer or a friend", {0, -8}, {640, 34},
                            text_size::kBody + 2, false, eng::Color::rgb8(236, 214, 176));
@@ -108,7 +107,6 @@ void buildMainMenuScene(eng::Scene& scene) {
     const float s = 0.85f + 0.15f * easeOutBack(std::clamp(t / kPopSeconds, 0.0f, 1.0f));
     playBtn.setLocalScale({s, s, 1});
   });
-  (void)hero;
   content.setActive(false);  // shown by the start-up component (after consent)
 
   // Sound and rate, in the top right corner, on every visit.

@@ -265,12 +265,16 @@ TEST(ModeSelection, ANewRunStartsFromTheDefaultsWhileTheStatisticsRemain) {
   m.tap("modCircle2");
   m.h.advance(1.2f);
   m.tap("FlashLegalMoveSwitch");
+  App::isMusic = false;
   m.h.prefs->setInt("PLAYER_1AIPW", 3);
   m.relaunch();
   EXPECT_EQ(App::gamePlayMode, App::PlayMode::AI);
   EXPECT_EQ(App::FlashLegal_Move, App::FlashLegalMove::FlashLegalMove_ON);
+  EXPECT_TRUE(App::isMusic) << "sound is on again after a restart";
   m.start(Scene::ModeSelection);
   m.h.step();
+  ASSERT_NE(bg::BgMusicOnOff::Instance(), nullptr);
+  EXPECT_TRUE(bg::BgMusicOnOff::Instance()->node().getComponent<eng::AudioSource>()->isPlaying());
   EXPECT_TRUE(same(m.colourOf("VsAIBtn"), kWhite));
   EXPECT_EQ(m.imageOf("FlashLegalMoveSwitch"), m.controller().OnSprite);
   EXPECT_EQ(m.h.prefs->getInt("PLAYER_1AIPW"), 3);
