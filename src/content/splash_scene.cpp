@@ -27,11 +27,12 @@ void buildSplashScene(eng::Scene& scene) {
   eng::Node& canvas = *f.canvas;
   canvas.addComponent<bg::sorting>();
 
-  addImage(canvas, "TitleRibbon", art.ribbon, {0, 40});
-  addShadowedLabel(canvas, "Title", "Backgammon", {0, 44}, {740, 96}, 76, palette::kCream);
-  addLabel(canvas, "Tagline", "The classic board game", {0, -40}, {600, 36}, text_size::kBody + 2, false,
+  addImage(canvas, "Hero", art.hero, {0, 176});
+  addImage(canvas, "TitleRibbon", art.ribbon, {0, 34});
+  addShadowedLabel(canvas, "Title", "Backgammon", {0, 38}, {740, 96}, 76, palette::kCream);
+  addLabel(canvas, "Tagline", "The classic board game", {0, -44}, {600, 36}, text_size::kBody + 2, false,
            eng::Color::rgb8(236, 214, 176));
-  eng::Node& spinner = addImage(canvas, "Spinner", art.spinner, {0, -150});
+  eng::Node& spinner = addImage(canvas, "Spinner", art.spinner, {0, -160});
   spinner.addComponent<bg::rotationray>();
 
   // Out of the dark, then gone.
