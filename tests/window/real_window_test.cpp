@@ -135,13 +135,13 @@ class RealWindow : public ::testing::Test {
   }
   // A left click at a point of the window's 1280x720 client area.
   void click(int x, int y) {
-    std::system(("xdotool mousemove --window " + window_ + " " + std::to_string(x) + " " + std::to_string(y) +
-                 " sleep 0.05 mousedown 1 sleep 0.08 mouseup 1")
-                    .c_str());
+    const std::string cmd = "timeout 10 xdotool mousemove --window " + window_ + " " + std::to_string(x) + " " +
+                            std::to_string(y) + " sleep 0.05 mousedown 1 sleep 0.08 mouseup 1";
+    std::system(cmd.c_str());
     std::this_thread::sleep_for(150ms);
   }
   void pressEscape() {
-    std::system(("xdotool windowfocus --sync " + window_ + " key Escape").c_str());
+    std::system(("timeout 10 xdotool windowfocus --sync " + window_ + " key Escape").c_str());
     std::this_thread::sleep_for(200ms);
   }
 
@@ -158,7 +158,7 @@ TEST_F(RealWindow, ClicksGoFromTheSplashThroughTheMenusIntoAGameAndRollTheDice) 
   game_ = std::make_unique<Game>(std::vector<std::string>{BG_BINARY, "--run-for", "120", "--screenshot", shot.string(),
                                                           "--data-dir", dir_.string()});
   ASSERT_TRUE(game_->started());
-  window_ = capture("xdotool search --sync --onlyvisible --name '^Backgammon$' | head -n 1");
+  window_ = capture("timeout 30 xdotool search --sync --onlyvisible --name '^Backgammon$' | head -n 1");
   while (!window_.empty() && (window_.back() == '\n' || window_.back() == ' ')) window_.pop_back();
   ASSERT_FALSE(window_.empty()) << "no window named Backgammon";
 
