@@ -4,6 +4,7 @@
 // screen-transition overlay ("ScreenFader"). Every scene builder calls ensureSurvivors as the
 // last step of its build; the survivors' own creation hooks move them to the engine's
 // persistent root. Whatever else must live for the whole process (promotions) joins here.
+// It also writes the log line "scene built: <scene name>", which shows how a run went.
 
 #include "platform/audio/audio_clip.h"
 #include "platform/scene/scene.h"
