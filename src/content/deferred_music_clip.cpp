@@ -10,6 +10,7 @@ namespace content {
 void DeferredMusicClip::update(float) {
   if (done_ || engine().frameCount() < 1) return;
   done_ = true;
+  setEnabled(false);  // nothing more to do
   auto* source = node().getComponent<eng::AudioSource>();
   if (!source || source->clip) return;
   source->clip = menuMusicClip();

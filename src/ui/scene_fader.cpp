@@ -16,15 +16,17 @@ void SceneFader::awake() {
 
 void SceneFader::sceneBuilt() {
   t_ = App::Screen_Transition == App::ScreenTransition::ScreenTrans_ON ? 0.0f : kFadeSeconds;
+  if (t_ < kFadeSeconds) node().setActive(true);
   apply();
 }
 
 float SceneFader::opacity() const { return std::clamp(1.0f - t_ / kFadeSeconds, 0.0f, 1.0f); }
 
 void SceneFader::update(float dt) {
-  if (t_ >= kFadeSeconds) return;
   t_ = std::min(kFadeSeconds, t_ + dt);
   apply();
+  // Idle, the overlay's node rests inactive: the frame loop then does not visit it at all.
+  if (t_ >= kFadeSeconds) node().setActive(false);
 }
 
 void SceneFader::apply() {

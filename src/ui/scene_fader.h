@@ -2,7 +2,8 @@
 // The screen transition: while the Screen_Transition option is on, every new scene appears out
 // of black over a quarter of a second; while it is off, scenes simply cut. The overlay lives on
 // a node that survives scene changes, drawn above everything, and never catches a press. Scene
-// loads are not delayed: the screens change exactly when their rules say.
+// loads are not delayed: the screens change exactly when their rules say. Between fades the
+// overlay's node is inactive.
 
 #include "platform/scene/component.h"
 
