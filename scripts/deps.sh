@@ -18,9 +18,10 @@ build_packages=(
   libcli11-dev libgtest-dev libgmock-dev libcpp-httplib-dev
   fonts-dejavu-core xdg-utils
 )
-# xvfb-run needs xauth to hand the X server's cookie to the program it starts; the install
-# tests validate the desktop entry and the metainfo with desktop-file-utils and appstream.
-test_packages=(xvfb xauth desktop-file-utils appstream)
+# xvfb-run needs xauth to hand the X server's cookie to the program it starts; the window test
+# clicks through the menus with xdotool; the install tests validate the desktop entry and the
+# metainfo with desktop-file-utils and appstream.
+test_packages=(xvfb xauth xdotool desktop-file-utils appstream)
 # SDL's accelerated renderer under Xvfb is OpenGL on Mesa's software rasteriser (llvmpipe).
 bench_packages=(xvfb xauth libgl1-mesa-dri)
 fuzz_packages=(clang libclang-rt-dev)

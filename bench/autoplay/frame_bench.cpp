@@ -16,6 +16,7 @@
 #include "app/autoplay.h"
 #include "content/scenes.h"
 #include "game/app_controller_back_gammon.h"
+#include "game/scene_index.h"
 #include "game/statics.h"
 #include "platform/engine.h"
 #include "platform/log/log.h"
@@ -99,7 +100,7 @@ int main(int argc, char** argv) {
   bg::resetAllStatics();
   eng::Engine engine(s);
   engine.setScenes(content::makeSceneTable({}));
-  engine.loadScene(content::firstSceneIndex());
+  engine.loadScene(bg::SceneIndex::Game);
   std::ostringstream sink;
   app::Autoplay player(1000, seed, sink);
   constexpr float dt = 1.0f / 60.0f;

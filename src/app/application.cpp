@@ -10,6 +10,7 @@
 #include "app/autoplay.h"
 #include "content/scenes.h"
 #include "game/app_controller_back_gammon.h"
+#include "game/scene_index.h"
 #include "game/statics.h"
 #include "platform/engine.h"
 #include "platform/log/log.h"
@@ -126,7 +127,9 @@ int runApplication(const AppConfig& cfg) {
     content::SceneOptions so;
     so.feedUrl = cfg.feedUrl;
     engine.setScenes(content::makeSceneTable(so));
-    engine.loadScene(cfg.scene ? *cfg.scene : content::firstSceneIndex());
+    // Autoplay plays games: unless a scene is asked for, it starts in one.
+    const int first = cfg.scene ? *cfg.scene : autoplay ? bg::SceneIndex::Game : content::firstSceneIndex();
+    engine.loadScene(first);
 
     eng::LoopOptions lo;
     lo.fast = cfg.fast;

@@ -9,6 +9,7 @@
 
 #include "game/app_controller_back_gammon.h"
 #include "game/checker.h"
+#include "game/scene_index.h"
 #include "game/game_play_manager_backgammon.h"
 #include "game/point_pipes.h"
 #include "game/roll_the_dice_controller.h"
@@ -176,6 +177,7 @@ void Autoplay::afterFrame(eng::Engine& e) {
   learnScene(e);
   bg::GamePlayManager_Backgammon* gm = parts_.manager;
   if (!gm) {
+    pressThroughMenus(e);
     if (e.time() - lastGameSeenAt_ > 30) fail(e, "no game scene for 30 s");
     return;
   }
@@ -227,6 +229,35 @@ void Autoplay::afterFrame(eng::Engine& e) {
     return;
   }
   act(e);
+}
+
+void Autoplay::pressThroughMenus(eng::Engine& e) {
+  if (e.time() - lastPressAt_ < kPressInterval) return;
+  const auto shown = [&](const char* name) -> eng::Node* {
+    eng::Node* n = e.findNode(name);
+    return n && n->activeInHierarchy() ? n : nullptr;
+  };
+  if (e.activeSceneIndex() == bg::SceneIndex::MainMenu) {
+    if (eng::Node* prompt = shown("ConsentPrompt")) {
+      eng::Node* accept = prompt->find("AcceptButton");
+      auto* button = accept ? accept->getComponent<eng::Button>() : nullptr;
+      if (button && button->interactable)
+        press(e, *accept);
+      else if (eng::Node* toggle = shown("ConsentToggle"))
+        press(e, *toggle);
+    } else if (eng::Node* play = shown("PlayButton")) {
+      press(e, *play);
+    }
+  } else if (e.activeSceneIndex() == bg::SceneIndex::ModeSelection) {
+    // The card of the mode already set, then Play: the game is played in the mode asked for.
+    eng::Node* card = shown(App::gamePlayMode == App::PlayMode::AI ? "VsAIBtn" : "VsPlayerBtn");
+    if (card && !menuCardPressed_) {
+      press(e, *card);
+      menuCardPressed_ = true;
+    } else if (eng::Node* play = shown("PlayButton")) {
+      press(e, *play);
+    }
+  }
 }
 
 void Autoplay::act(eng::Engine& e) {

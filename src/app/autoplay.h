@@ -2,7 +2,9 @@
 // Autoplay: a scripted player for soak tests and benchmarks. It plays through the same controls
 // a person uses — it presses the roll button when it is shown to a person, then a random
 // marked checker, then a random highlighted point — for PLAYER_1, and for PLAYER_2 in
-// two-player mode; the computer plays its own side. Between games it presses Replay.
+// two-player mode; the computer plays its own side. Between games it presses Replay. Started
+// before the game scene, it presses its way through the menus: it waits out the splash, gives
+// consent, presses Play, chooses the card of the play mode already set and presses Play again.
 //
 // Every frame it checks the invariants of a game: each side has exactly 15 checkers, each on
 // a point, a bar or a tray (or flying there); no point holds both sides except while the
@@ -53,6 +55,7 @@ class Autoplay {
   void press(eng::Engine& e, const eng::Node& n);
   void learnScene(eng::Engine& e);
   std::string countersJson(eng::Engine& e) const;
+  void pressThroughMenus(eng::Engine& e);
 
   // What the current scene holds, found once per scene (scene nodes live as long as it does).
   struct SceneParts {
@@ -82,6 +85,7 @@ class Autoplay {
   bool winSeen_{false};
   double lastPressAt_{-1};
   double lastGameSeenAt_{0};
+  bool menuCardPressed_{false};
   struct Mix {  // which sides stand on one point, and whether a checker is arriving there
     const eng::Node* point;
     bool one, two, arriving;

@@ -16,6 +16,7 @@
 #include "content/sound/sound_bank.h"
 #include "content/sound_switch.h"
 #include "content/statistics_side_art.h"
+#include "content/survivors.h"
 #include "content/ui_builder.h"
 #include "game/app_controller_back_gammon.h"
 #include "game/checker.h"
@@ -654,6 +655,7 @@ void buildGameScene(eng::Scene& scene) {
   // of the picture; the UI kit is shown within a fifth of that scale.
   Builder b{scene, gameArtFor(gameBoardCanvasScale(sw, sh))};
   b.build();
+  ensureSurvivors(scene);
 }
 
 }  // namespace content

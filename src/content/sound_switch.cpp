@@ -13,6 +13,14 @@ void SoundSwitch::Toggle() {
   if (!App::isMusic)
     if (eng::Node* n = engine().findNode("MySounds"))
       if (auto* src = n->getComponent<eng::AudioSource>()) src->stop();
+  // The menu music plays on through the game: the one switch governs it here too.
+  if (eng::Node* n = engine().findNode("BgMusic"))
+    if (auto* music = n->getComponent<eng::AudioSource>()) {
+      if (App::isMusic)
+        music->play();
+      else
+        music->stop();
+    }
   sync();
 }
 

@@ -116,7 +116,12 @@ void Engine::awakeTree(Node& n) {
       c->awake();
     }
   }
-  for (std::size_t i = 0; i < n.childCount(); ++i) awakeTree(*n.child(i));
+  // Over a copy: a creation hook may move its node away (to survive scene changes), which
+  // must not make the walk skip the sibling that follows it.
+  std::vector<Node*> children;
+  children.reserve(n.childCount());
+  for (std::size_t i = 0; i < n.childCount(); ++i) children.push_back(n.child(i));
+  for (Node* ch : children) awakeTree(*ch);
 }
 
 void Engine::enableTree(Node& n) {

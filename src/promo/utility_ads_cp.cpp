@@ -98,7 +98,7 @@ void UtilityAds_Cp::MobileSettingsNEW(const std::string& ScreenOrientationType) 
   else
     return;
   if (eng::Engine* e = eng::Engine::current()) e->screen().setOrientation(o);
-  if (eng::Camera* cam = eng::Camera::main()) cam->aspectOverride = 0.5625f;
+  if (eng::Camera* cam = eng::Camera::main()) cam->setAspect(0.5625f);
 }
 
 }  // namespace bg

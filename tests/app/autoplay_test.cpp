@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -11,6 +12,7 @@
 #include "app/autoplay.h"
 #include "content/scenes.h"
 #include "game/app_controller_back_gammon.h"
+#include "game/scene_index.h"
 #include "game/statics.h"
 #include "support/harness.h"
 
@@ -30,7 +32,7 @@ Played play(testing_support::Harness& h, App::PlayMode mode, int games, std::uin
   App::gamePlayMode = mode;
   h.random.seed(seed);
   h.engine->setScenes(content::makeSceneTable({}));
-  h.engine->loadScene(content::firstSceneIndex());
+  h.engine->loadScene(bg::SceneIndex::Game);
   std::ostringstream out;
   app::Autoplay player(games, seed, out);
   for (int frame = 0; frame < 200000 && !player.finished(); ++frame) {
@@ -100,11 +102,32 @@ TEST(Autoplay, TheSameSeedPlaysTheSameGamesAndReplaysBetweenThem) {
   EXPECT_NE(first.lines.find("{\"game\":2,"), std::string::npos) << "the second game follows a replay";
 }
 
+TEST(Autoplay, StartedAtTheSplashItPressesThroughTheMenusIntoTheModeAskedFor) {
+  testing_support::Harness h(false);
+  bg::resetAllStatics();
+  App::gamePlayMode = App::PlayMode::MULTI_PLAYER;
+  h.engine->setScenes(content::makeSceneTable({}));
+  h.engine->loadScene(bg::SceneIndex::Splash);
+  std::ostringstream out;
+  app::Autoplay player(1, 4, out);
+  for (int frame = 0; frame < 200000 && !player.finished(); ++frame) {
+    h.engine->step(0.25f);
+    player.afterFrame(*h.engine);
+  }
+  ASSERT_FALSE(player.failed()) << player.failure();
+  EXPECT_EQ(player.gamesDone(), 1);
+  EXPECT_EQ(h.prefs->getInt("Accepted"), 1);
+  const auto& ev = h.analytics.events;
+  EXPECT_NE(std::find(ev.begin(), ev.end(), "Play Button Clicked with Multiplayer Mode"), ev.end());
+  EXPECT_GT(h.prefs->getInt("PLAYER_2MULTI_PLAYERDR"), 0);
+  bg::resetAllStatics();
+}
+
 TEST(Autoplay, ReportsABrokenInvariantWithTheGameAndFrame) {
   testing_support::Harness h(false);
   bg::resetAllStatics();
   h.engine->setScenes(content::makeSceneTable({}));
-  h.engine->loadScene(content::firstSceneIndex());
+  h.engine->loadScene(bg::SceneIndex::Game);
   std::ostringstream out;
   app::Autoplay player(1, 1, out);
   for (int i = 0; i < 10; ++i) {

@@ -61,7 +61,7 @@ Rect screenBounds(const Affine2& m, const Rect& lr, const Canvas* canvas) {
 }
 
 float Camera::aspect() const {
-  if (aspectOverride > 0) return aspectOverride;
+  if (aspect_ > 0) return aspect_;
   Engine* e = Engine::current();
   if (!e) return 16.0f / 9.0f;
   const int h = e->screen().height();

@@ -9,7 +9,9 @@
 // Without one it is 1 (one unit per pixel).
 //
 // The Camera is orthographic: `orthographicSize` is half the visible height in world units;
-// the aspect is the screen's width / height. World pixel = centre + (x, -y) * H / (2 * size).
+// the aspect is the screen's width / height unless a value was set (setAspect; 0 follows the
+// screen again). The aspect is reported to the game; drawing follows the screen.
+// World pixel = centre + (x, -y) * H / (2 * size).
 
 #include "platform/core/math.h"
 #include "platform/scene/component.h"
@@ -44,13 +46,15 @@ class Camera : public Component {
  public:
   float orthographicSize{3.6f};
   Color background{0, 0, 0, 1};
-  // The aspect as the game set it (width / height); 0 follows the screen.
-  float aspectOverride{0};
   float aspect() const;
+  void setAspect(float a) { aspect_ = a > 0 ? a : 0; }
   Vec2 worldToScreen(Vec2 world) const;
   Vec2 screenToWorld(Vec2 screen) const;
   float pixelsPerUnit() const;
   static Camera* main();  // the first active camera of the current engine, or null
+
+ private:
+  float aspect_{0};
 };
 
 // The canvas a node is drawn on: the nearest enabled Canvas on the node or above it; null for a

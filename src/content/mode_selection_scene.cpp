@@ -1,0 +1,171 @@
+#include "content/mode_selection_scene.h"
+
+#include <array>
+#include <functional>
+#include <string>
+
+#include "content/art/art.h"
+#include "content/art/menu_art.h"
+#include "content/menu_scene_parts.h"
+#include "content/survivors.h"
+#include "content/ui_builder.h"
+#include "game/app_controller_back_gammon.h"
+#include "game/scene_index.h"
+#include "platform/input/controls.h"
+#include "platform/render/graphics.h"
+#include "ui/circle_tap_movement.h"
+#include "ui/page_scroller.h"
+#include "ui/potrait_kro_screneko.h"
+#include "ui/rotationray.h"
+#include "ui/ui_controller_back_gammon.h"
+
+namespace content {
+
+namespace {
+
+using App = bg::AppController_BackGammon;
+using eng::Node;
+using eng::Vec2;
+using namespace menu_size;
+
+constexpr Vec2 kViewport{900, 390};
+constexpr float kPageWidth = kFirstPageX - kSecondPageX;  // 1300: the next page stays off screen
+const eng::Color kHint = eng::Color::rgb8(236, 214, 176);
+
+struct CardSpec {
+  const char* name;
+  const char* ring;
+  const char* title;
+  const char* hint;
+  bool ai;
+  float x;
+};
+
+}  // namespace
+
+void buildModeSelectionScene(eng::Scene& scene) {
+  MenuFrame f = buildMenuFrame(scene);
+  const MenuArt& art = *f.art;
+  Node& canvas = *f.canvas;
+  Node& root = scene.root();
+
+  Node& uiNode = root.createChild("UIController");
+  auto& ui = uiNode.addComponent<bg::UI_ControllerBackGammon>();
+  ui.IsModScene = true;
+  ui.ISModeSelection = true;
+  ui.CurrentModAppearInScorll_SpriteCirle = art.dotCurrent;
+  ui.CurrentModDisAppearInScorll_SpriteCirle = art.dotOther;
+  ui.OnSprite = art.switchOn;
+  ui.offSprite = art.switchOff;
+
+  addImage(canvas, "TitleRibbon", art.ribbon, {0, 296});
+  addShadowedLabel(canvas, "Title", "Choose your game", {0, 298}, {700, 60}, 40, palette::kCream);
+  ButtonSpec back{art.round, art.roundPressed, "", 0, palette::kWhite, art.iconBack, {0, 0}};
+  Node& backBtn = addButton(canvas, "BackButton", {0, 0}, back,
+                            [u = &ui] { u->LoadMyScene(bg::SceneIndex::kMainMenuName); });
+  anchorAt(backBtn, {0, 1}, {50, -50});
+
+  // The scrolled pages.
+  Node& view = canvas.createChild("ScrollView");
+  view.setRect(eng::RectTransform::centered({0, 58}, kViewport));
+  Node& scroll = view.createChild("ScrollContent");
+  scroll.setRect(eng::RectTransform::centered({kFirstPageX, 0}, {kViewport.x + kPageWidth, kViewport.y}));
+  ui.ScrollObj = &scroll;
+  // Page i is centred in the viewport when the content's anchored x is that page's rest x.
+  auto page = [&](const char* name, float restX) -> Node& {
+    Node& p = scroll.createChild(name);
+    p.setRect(eng::RectTransform::centered({-restX, 0}, kViewport));
+    return p;
+  };
+  Node& modes = page("ModesPage", kFirstPageX);
+  Node& options = page("OptionsPage", kSecondPageX);
+
+  addLabel(modes, "Heading", "Game mode", {0, 172}, {600, 36}, text_size::kButton + 3, true, palette::kCream);
+  const std::array<CardSpec, 2> cards{{
+      {"VsAIBtn", "VSAICircleRotater", "Against the computer", "You play the light checkers", true, -160},
+      {"VsPlayerBtn", "VSPlayerCircleRotater", "Two players", "Take turns on this device", false, 160},
+  }};
+  for (const CardSpec& c : cards) {
+    ButtonSpec spec{art.card, nullptr, "", 0, palette::kWhite, nullptr, {0, 0}};
+    Node& card = addButton(modes, c.name, {c.x, -14}, spec, [u = &ui, ai = c.ai] { u->ModeSelection(ai); });
+    Node& ring = addImage(card, c.ring, art.ring, {0, 52});
+    ring.addComponent<bg::rotationray>();
+    // Emblem: the player's checker, and the opponent (a die for the computer, a checker for
+    // the second person).
+    Node& a = addImage(card, "EmblemA", art.checkerLight, {-24, 52});
+    a.setLocalScale({1.35f, 1.35f, 1});
+    Node& b = addImage(card, "EmblemB", c.ai ? art.die : art.checkerDark, {26, 52});
+    b.setLocalScale({c.ai ? 1.15f : 1.35f, c.ai ? 1.15f : 1.35f, 1});
+    addLabel(card, "Title", c.title, {0, -62}, {kModeCard.x - 36, 34}, text_size::kButton - 1, true, palette::kCream);
+    addLabel(card, "Hint", c.hint, {0, -98}, {kModeCard.x - 36, 26}, text_size::kSmall, false, kHint);
+    (c.ai ? ui.VsAIBtn : ui.VsPlayerBtn) = &card;
+    (c.ai ? ui.VSAICircleRotater : ui.VSPlayerCircleRotater) = &ring;
+  }
+
+  addLabel(options, "Heading", "Options", {0, 172}, {600, 36}, text_size::kButton + 3, true, palette::kCream);
+  struct OptionSpec {
+    const char* name;
+    const char* label;
+    bool on;
+    void (bg::UI_ControllerBackGammon::*press)(eng::Button*);
+    Vec2 at;
+  };
+  const std::array<OptionSpec, 4> opts{{
+      {"ShowLegalMovesSwitch", "Show legal moves", App::ShowLegal_Moves == App::ShowLegalMoves::ShowLegalMoves_ON,
+       &bg::UI_ControllerBackGammon::ShowLegalMove_OnOff, {-215, 60}},
+      {"FlashLegalMoveSwitch", "Flash legal moves", App::FlashLegal_Move == App::FlashLegalMove::FlashLegalMove_ON,
+       &bg::UI_ControllerBackGammon::FlashLegalMove_ONOff, {215, 60}},
+      {"HelpPromoterSwitch", "Mark movable checkers", App::ShowHep_Promoter == App::ShowHepPromoter::HeplPromoter_On,
+       &bg::UI_ControllerBackGammon::ShowHelpPromoter_OnOff, {-215, -50}},
+      {"ScreenTransitionSwitch", "Screen transition",
+       App::Screen_Transition == App::ScreenTransition::ScreenTrans_ON,
+       &bg::UI_ControllerBackGammon::ScreenTrasition_OnOff, {215, -50}},
+  }};
+  for (const OptionSpec& o : opts) {
+    Node& plate = addImage(options, std::string(o.name) + "Plate", art.optionPlate, o.at);
+    addLabel(plate, "Label", o.label, {-kOptionPlate.x / 2 + 18 + 135, 0}, {270, 60}, text_size::kButton - 2, true,
+             palette::kCream, eng::TextAlign::Left);
+    ButtonSpec spec{o.on ? art.switchOn : art.switchOff, nullptr, "", 0, palette::kWhite, nullptr, {0, 0}};
+    Node& sw = addButton(plate, o.name, {kOptionPlate.x / 2 - 62, 0}, spec, {});
+    auto* button = sw.getComponent<eng::Button>();
+    button->onClick = [u = &ui, b = button, fn = o.press] { (u->*fn)(b); };
+  }
+
+  // Page dots: each slides the content to its page.
+  std::vector<bg::CircleTapMovement*> slides;
+  const std::array<std::pair<const char*, float>, 2> dots{{{"ModCircle1", kFirstPageX}, {"modCircle2", kSecondPageX}}};
+  for (std::size_t i = 0; i < dots.size(); ++i) {
+    ButtonSpec spec{i == 0 ? art.dotCurrent : art.dotOther, nullptr, "", 0, palette::kWhite, nullptr, {0, 0}};
+    Node& dot = addButton(canvas, dots[i].first, {i == 0 ? -22.0f : 22.0f, -150}, spec, {});
+    auto& slide = dot.addComponent<bg::CircleTapMovement>();
+    slide.modeSelectionPanal = &scroll;
+    slide.Pos = {dots[i].second, 0, 0};
+    dot.getComponent<eng::Button>()->onClick = [s = &slide, p = &scroll] { s->ClickOnButton(p); };
+    slides.push_back(&slide);
+    (i == 0 ? ui.ModCircle1 : ui.modCircle2) = &dot;
+  }
+  addLabel(canvas, "SwipeHint", "Swipe, or tap a dot, to turn the page", {0, -177}, {600, 24}, text_size::kSmall,
+           false, kHint);
+
+  ButtonSpec play{art.play, art.playPressed, "PLAY", text_size::kTitle, palette::kWhite, art.iconPlay, {0, 0}};
+  addButton(canvas, "PlayButton", {0, -234}, play, [u = &ui] { u->GamePlayStartLoadScene(); });
+
+  auto& pager = uiNode.addComponent<bg::PageScroller>();
+  pager.content = &scroll;
+  pager.viewport = &view;
+  pager.pages = {kFirstPageX, kSecondPageX};
+  pager.boundaries = {110};
+  pager.pageNodes = {&modes, &options};
+  pager.blocked = [slides] {
+    for (auto* s : slides)
+      if (s->isClcikPres) return true;
+    return false;
+  };
+
+  scene.root().createChild("StartUp").addComponent<bg::PotraitKroScreneko>();  // no consent here
+  // The looks of this visit: the current mode on the cards and its ring turning.
+  ui.ShowModeLook(App::gamePlayMode == App::PlayMode::AI);
+  ensureSurvivors(scene);
+}
+
+}  // namespace content

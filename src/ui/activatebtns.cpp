@@ -1,0 +1,9 @@
+#include "ui/activatebtns.h"
+
+namespace bg {
+
+void Activatebtns::EnableBtnz() {
+  if (Btns) Btns->setActive(true);
+}
+
+}  // namespace bg

@@ -1,0 +1,9 @@
+#include "ui/close_db.h"
+
+namespace bg {
+
+void closeDb::clicked() {
+  if (db) db->setActive(false);
+}
+
+}  // namespace bg
