@@ -2,6 +2,7 @@
 
 #include "game/app_controller_back_gammon.h"
 #include "game/data_manager.h"
+#include "promo/promo_statics.h"
 #include "ui/player_pre_manager.h"  // header-only, so the game library may use it
 
 namespace bg {
@@ -10,6 +11,7 @@ void resetAllStatics() {
   AppController_BackGammon::ResetStatics();
   DataManager::ResetStatics();
   PlayerPreManager::ResetStatics();
+  PromoStatics::Reset();
 }
 
 }  // namespace bg
