@@ -115,7 +115,7 @@ void buildMinimalScene(eng::Scene& scene, PromoWorld& w) {
 
 }  // namespace
 
-PromoWorld::PromoWorld(bool realWeb, eng::Renderer* renderer) {
+PromoWorld::PromoWorld(bool realWeb, eng::Renderer* renderer, eng::AdNetworkSdk* sdk) {
   bg::resetAllStatics();
   eng::Services s;
   s.prefs = services.prefs.get();
@@ -133,7 +133,7 @@ PromoWorld::PromoWorld(bool realWeb, eng::Renderer* renderer) {
   s.screen = &services.screen;
   s.random = &services.random;
   s.analytics = &services.analytics;
-  s.ads = &services.ads;
+  s.ads = sdk ? sdk : &services.ads;
   s.audio = &services.audio;
   s.renderer = renderer;
   services.screen.setSize(renderer ? renderer->width() : 1280, renderer ? renderer->height() : 720);

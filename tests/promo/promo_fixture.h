@@ -68,7 +68,7 @@ class FixturePackages : public eng::PackageQuery {
 // (a camera with an audio listener, a canvas with a button, an audio source) and, after
 // createPromotions(), the promotions of content::ensurePromotions.
 struct PromoWorld {
-  explicit PromoWorld(bool realWeb = false, eng::Renderer* renderer = nullptr);
+  explicit PromoWorld(bool realWeb = false, eng::Renderer* renderer = nullptr, eng::AdNetworkSdk* sdk = nullptr);
   ~PromoWorld();
 
   void createPromotions(const std::string& feedUrl);
