@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "app/application.h"
+#include "app/feed_check.h"
 #include "game/scene_index.h"
 
 namespace app {
@@ -50,6 +51,14 @@ int runMain(int argc, char** argv) {
   CLI::App* prefsCmd = cli.add_subcommand("prefs", "print every preference as one JSON object");
   prefsCmd->add_option("--data-dir", prefsDir, "the data directory to read");
 
+  FeedCheckOptions feedCheck;
+  CLI::App* feedCmd = cli.add_subcommand("feed-check", "read one promotion feed document as the game reads it");
+  feedCmd->add_option("source", feedCheck.source, "the feed: an http(s) address or a file")->required();
+  feedCmd->add_option("--kind", feedCheck.kind, "main, banner or interstitial (guessed from the keys when not given)")
+      ->check(CLI::IsMember({"main", "banner", "interstitial"}));
+  feedCmd->add_option("--category", feedCheck.category, "the category the game promotes (default board)");
+  feedCmd->add_flag("--json", feedCheck.json, "print one JSON object");
+
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -65,6 +74,7 @@ int runMain(int argc, char** argv) {
   }
 
   if (*prefsCmd) return printPrefs(prefsDir);
+  if (*feedCmd) return runFeedCheck(feedCheck, std::cout, std::cerr);
 
   if (!window.empty() && !parseWindowSize(window, cfg.width, cfg.height)) {
     std::cerr << "backgammon: --window: expected WIDTHxHEIGHT such as 1280x720, got '" << window

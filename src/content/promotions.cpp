@@ -63,7 +63,7 @@ std::unique_ptr<eng::Node> makePromotionManager(float pxPerUnit) {
   pictureImage.preserveAspect = true;
   picture.addComponent<eng::Button>().onClick = [m] { m->ClickInterstitial(); };
 
-  // The close control: a dark glass disc with a white cross, clear of the picture's corner.
+  // The close control: a dark glass disc with a white cross in the top-right corner.
   ButtonSpec close{makeRoundButton(60, false, pxPerUnit), makeRoundButton(60, true, pxPerUnit), "", 0,
                    palette::kWhite, makeIcon(Icon::Close, 28, palette::kWhite, pxPerUnit), {0, 0}};
   eng::Node& closeBtn = addButton(panel, "CloseInterstitial", {0, 0}, close, [m] { m->CancelInterstitial(); });

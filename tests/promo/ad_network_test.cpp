@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -75,6 +77,8 @@ struct FlagCase {
   bool bannerShowing;
   bool intLoading;
 };
+// Cases print as their names, so test names stay the same from build to build.
+void PrintTo(const FlagCase& c, std::ostream* os) { *os << c.name; }
 
 class AdNetworkFlags : public testing::TestWithParam<FlagCase> {};
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <string>
 
@@ -50,6 +52,8 @@ struct OrderCase {
   bool customReady, networkReady;
   bool customShown, networkShown, customPreparedAfter, networkLoadRequested;
 };
+// Cases print as their names, so test names stay the same from build to build.
+void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
 
 class AdOrderOfPreference : public testing::TestWithParam<OrderCase> {};
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <functional>
 #include <optional>
@@ -161,6 +163,8 @@ struct FailureCase {
   int totalInterstitial;
   bool placeholderPicture{false};
 };
+// Cases print as their names, so test names stay the same from build to build.
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 class FeedFailure : public testing::TestWithParam<FailureCase> {};
 

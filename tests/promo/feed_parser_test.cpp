@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <map>
 #include <optional>
 #include <string>
@@ -24,6 +26,8 @@ struct ParseCase {
   std::string text;
   std::optional<Map> expected;  // empty: the document fails
 };
+// Cases print as their names, so test names stay the same from build to build.
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
 
 class FeedParser : public testing::TestWithParam<ParseCase> {};
 
@@ -97,6 +101,8 @@ struct IntCase {
   const char* text;
   std::optional<int> expected;
 };
+// Cases print as their names, so test names stay the same from build to build.
+void PrintTo(const IntCase& c, std::ostream* os) { *os << c.name; }
 class FeedInteger : public testing::TestWithParam<IntCase> {};
 TEST_P(FeedInteger, ConvertsCountsAndTimesAsDecimalIntegers) {
   EXPECT_EQ(bg::PlistCutParser::toInt(GetParam().text), GetParam().expected);
@@ -116,6 +122,8 @@ struct ColourCase {
   const char* text;
   std::optional<bg::CP_AdsManager::Color32> expected;  // empty: does not convert
 };
+// Cases print as their names, so test names stay the same from build to build.
+void PrintTo(const ColourCase& c, std::ostream* os) { *os << c.name; }
 class HexToColor : public testing::TestWithParam<ColourCase> {};
 TEST_P(HexToColor, TurnsColourTextsIntoFourChannels) {
   const ColourCase& c = GetParam();
