@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/autoplay.h"
+#include "content/promotions.h"
 #include "content/scenes.h"
 #include "game/app_controller_back_gammon.h"
 #include "game/statics.h"
@@ -73,6 +74,8 @@ int runApplication(const AppConfig& cfg) {
     so.feedUrl = cfg.feedUrl;
     engine.setScenes(content::makeSceneTable(so));
     engine.loadScene(cfg.scene ? *cfg.scene : content::firstSceneIndex());
+    // The promotions survive every scene; the scene flow may create them first (it is idempotent).
+    content::ensurePromotions(engine, so);
 
     eng::LoopOptions lo;
     lo.fast = cfg.fast;

@@ -209,7 +209,7 @@ eng::Task FetchAdsData::GetImage(std::string url) {
   if (CP_AdsManager::interstitalLinks.size() == 1)
     if (CP_AdsManager* m = CP_AdsManager::cp.get()) m->RequestInterstitial();
   ++myLocalCounter;
-  eng::logInfo("promotion pictures: " + std::to_string(myLocalCounter));
+  eng::logInfo("promotion pictures: " + std::to_string(CP_AdsManager::interstitalLinks.size()));
   if (myLocalCounter < CP_AdsManager::totalInterstitialLinks) {
     ReadAds();
   } else {
