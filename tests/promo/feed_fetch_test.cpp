@@ -92,13 +92,20 @@ TEST(FeedFetch, WorkedExampleFillsTheListsAndPreferencesInRequestOrder) {
   PromoWorld w(/*realWeb=*/true);
   eng::LogCapture log;
   runChain(w, server.url("/main.plist"));
+  // Picture A decodes off the frame loop; once it is up, B is requested.
+  ASSERT_TRUE(w.stepUntil([&] { return w.banner().activeSelf() && w.curl->issued.size() >= 6 && w.curl->pending() == 0; }));
 
-  const std::vector<std::string> req = server.requested();
-  ASSERT_GE(req.size(), 5u);
-  EXPECT_EQ(std::vector<std::string>(req.begin(), req.begin() + 4),
+  // In the order the game issued them: the three feeds, banner picture A (the banner step's
+  // RequestBanner), then full-screen picture C; besides, only B once A is up (the rotation).
+  std::vector<std::string> issued;
+  for (const std::string& u : w.curl->issued) issued.push_back(u.substr(u.rfind('/')));
+  ASSERT_GE(issued.size(), 5u);
+  EXPECT_EQ(std::vector<std::string>(issued.begin(), issued.begin() + 4),
             (std::vector<std::string>{"/main.plist", "/banner.plist", "/int.plist", "/A.png"}));
-  EXPECT_EQ(withoutBannerPictures(req), (std::vector<std::string>{"/main.plist", "/banner.plist", "/int.plist", "/C.png"}));
-  // Only the two banner pictures of the rotation besides: A then B, nothing of skipped entries.
+  EXPECT_EQ(withoutBannerPictures(issued), (std::vector<std::string>{"/main.plist", "/banner.plist", "/int.plist", "/C.png"}));
+  EXPECT_EQ(issued.size(), 6u);
+  const std::vector<std::string> req = server.requested();
+  EXPECT_EQ(req.size(), issued.size()) << "every request reached the server";
   for (const std::string& p : req) EXPECT_TRUE(p != "/lb1.png" && p != "/pb0.png" && p != "/pi0.png") << p;
 
   eng::PrefsStore& prefs = *w.services.prefs;
@@ -178,8 +185,12 @@ TEST_P(FeedFailure, StopsOnlyWhatTheFailureConcerns) {
   eng::LogCapture log;
   runChain(w, server.url("/main.plist"));
 
-  const std::vector<std::string> req = server.requested();
-  EXPECT_EQ(withoutBannerPictures(req), c.requests);
+  std::vector<std::string> req;
+  for (const std::string& u : server.requested()) req.push_back(u);
+  std::vector<std::string> issued;
+  for (const std::string& u : w.curl->issued)
+    if (u.rfind(server.url("/"), 0) == 0) issued.push_back(u.substr(server.url("").size()));
+  EXPECT_EQ(withoutBannerPictures(issued), c.requests);
   EXPECT_EQ(std::count(req.begin(), req.end(), "/A.png") > 0, c.bannerRequested);
   if (*c.logLine) {
     std::string url = c.logLine;

@@ -123,7 +123,7 @@ PromoWorld::PromoWorld(bool realWeb, eng::Renderer* renderer, eng::AdNetworkSdk*
     eng::WebSettings ws;
     ws.connectTimeoutMs = 3000;
     ws.totalTimeoutMs = 5000;
-    curl = eng::makeCurlWebClient(ws);
+    curl = std::make_unique<IssuedWebClient>(eng::makeCurlWebClient(ws));
     s.web = curl.get();
   } else {
     s.web = &services.web;

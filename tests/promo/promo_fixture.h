@@ -53,6 +53,24 @@ class FeedServer {
   std::vector<std::string> requested_;
 };
 
+// Passes requests on to another web client and records the addresses in the order the game
+// issued them (a server sees them in the order its connections happen to arrive).
+class IssuedWebClient : public eng::WebClient {
+ public:
+  explicit IssuedWebClient(std::unique_ptr<eng::WebClient> inner) : inner_(std::move(inner)) {}
+  eng::RequestId get(const std::string& url, eng::WebKind kind, Callback done) override {
+    issued.push_back(url);
+    return inner_->get(url, kind, std::move(done));
+  }
+  void cancel(eng::RequestId id) override { inner_->cancel(id); }
+  void pump() override { inner_->pump(); }
+  std::size_t pending() const override { return inner_->pending(); }
+  std::vector<std::string> issued;
+
+ private:
+  std::unique_ptr<eng::WebClient> inner_;
+};
+
 // The package query of the world: the harness's fake, or one that raises an error.
 class FixturePackages : public eng::PackageQuery {
  public:
@@ -86,7 +104,7 @@ struct PromoWorld {
 
   testing_support::Harness services{false};
   FixturePackages packages{services.packages};
-  std::unique_ptr<eng::WebClient> curl;
+  std::unique_ptr<IssuedWebClient> curl;  // the real client, when asked for
   std::unique_ptr<eng::Engine> engine;
   eng::AudioSource* sceneSound{nullptr};  // set once the minimal scene is built
   int sceneButtonPresses{0};
