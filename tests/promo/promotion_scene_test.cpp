@@ -233,9 +233,9 @@ TEST(CustomBanner, IsHiddenWhenTheNextPictureHasNotArrivedAndStaysHidden) {
   BannerWorld w;
   w.waitForBannerChange();
   ASSERT_TRUE(w.nextPictureWaiting());
-  w.advance(20.05f);  // B up, A requested
+  w.services.web.hold(true);  // from now on downloads are held back
+  w.advance(20.05f);          // B (already here) goes up; A is requested and does not arrive
   ASSERT_EQ(redOf(bannerImage(w)), 40);
-  w.services.web.hold(true);  // A's download is held back: not there at the next rotation
   w.advance(20.0f);
   EXPECT_FALSE(w.banner().activeSelf());
   EXPECT_FALSE(Ads::BannerShowed);
