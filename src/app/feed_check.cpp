@@ -336,7 +336,7 @@ int runFeedCheck(const FeedCheckOptions& o, std::ostream& out, std::ostream& err
   }
 
   if (o.json) {
-    out << "{\"ok\": true, \"kind\": \"" << kind << "\", \"entries\": {";
+    out << "{\"ok\": true, \"entries\": {";
     bool first = true;
     for (const auto& [k, v] : parsed.entries) {
       out << (first ? "" : ", ") << "\"" << jsonEscape(k) << "\": \"" << jsonEscape(v) << "\"";

@@ -275,3 +275,26 @@ TEST(CustomBanner, ARefreshTimeThatIsNotAnIntegerKeepsTheFirstPictureWithoutRota
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PromotionSurvivors, AreCreatedOnceAndSurviveSceneChanges) {
+  BannerWorld w;
+  w.waitForBannerChange();
+  eng::Node* manager = &w.manager();
+  w.createPromotions(kHost + "main.plist");  // the scene flow asking again: nothing new
+  int managers = 0;
+  for (std::size_t i = 0; i < w.engine->persistentRoot().childCount(); ++i)
+    if (w.engine->persistentRoot().child(i)->name == "CP_AdsManager") ++managers;
+  EXPECT_EQ(managers, 1);
+  EXPECT_EQ(w.services.prefs->getInt("ShowRateUS"), 0) << "the fetcher did not run a second time";
+
+  w.engine->loadScene(0);  // a new scene replaces the old one
+  w.step(2);
+  EXPECT_EQ(&w.manager(), manager);
+  EXPECT_EQ(Ads::cp.get(), manager->getComponent<Ads>());
+  EXPECT_TRUE(w.banner().activeSelf()) << "the banner stays up in the new scene";
+  EXPECT_EQ(Ads::bannerPackages.size(), 2u);
+}
+
+}  // namespace
