@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "content/art/art.h"
+#include "content/picture_fit.h"
 #include "content/ui_builder.h"
 #include "platform/input/controls.h"
 #include "platform/render/canvas.h"
@@ -61,6 +62,7 @@ std::unique_ptr<eng::Node> makePromotionManager(float pxPerUnit) {
   picture.setRect({{0.04f, 0.04f}, {0.96f, 0.96f}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
   auto& pictureImage = picture.addComponent<eng::ImageWidget>();
   pictureImage.preserveAspect = true;
+  picture.addComponent<PictureFit>();
   picture.addComponent<eng::Button>().onClick = [m] { m->ClickInterstitial(); };
 
   // The close control: a dark glass disc with a white cross in the top-right corner.

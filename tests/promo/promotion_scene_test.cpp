@@ -298,3 +298,21 @@ TEST(PromotionSurvivors, AreCreatedOnceAndSurviveSceneChanges) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CustomInterstitialPresses, APressBesideThePictureOpensNothing) {
+  ThreePromotions w;
+  Ads::interstitalLinks[0] = eng::makeImage("tall", eng::Bitmap(100, 400));
+  Ads::cp->RequestInterstitial();
+  Ads::cp->ShowInterstitial();
+  w.step();
+  w.tap({100, 360});  // on the panel, left of the tall picture
+  EXPECT_TRUE(w.services.urls.opened.empty());
+  EXPECT_TRUE(w.panel().activeSelf());
+  EXPECT_EQ(w.sceneButtonPresses, 0);
+  w.tap({640, 360});  // on the picture
+  EXPECT_EQ(w.services.urls.opened, (std::vector<std::string>{"market://details?id=game.one"}));
+}
+
+}  // namespace
