@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "content/scenes.h"
+#include "game/scene_index.h"
 #include "platform/log/log.h"
 #include "platform/render/graphics.h"
 #include "promo/app_controller_ads.h"
@@ -313,6 +315,27 @@ TEST(CustomInterstitialPresses, APressBesideThePictureOpensNothing) {
   EXPECT_EQ(w.sceneButtonPresses, 0);
   w.tap({640, 360});  // on the picture
   EXPECT_EQ(w.services.urls.opened, (std::vector<std::string>{"market://details?id=game.one"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PromotionInTheGameScene, TheBackKeyClosesThePromotionInsteadOfLeavingTheGame) {
+  ThreePromotions w;
+  w.engine->setScenes(content::makeSceneTable({}));
+  w.engine->loadScene(bg::SceneIndex::Game);
+  w.step(3);
+  ASSERT_EQ(w.engine->activeSceneIndex(), bg::SceneIndex::Game);
+  Ads::cp->ShowInterstitial();
+  ASSERT_TRUE(Ads::InterstitialShowed);
+  w.pressBack();
+  w.advance(0.6f);
+  EXPECT_FALSE(w.panel().activeSelf());
+  EXPECT_EQ(w.engine->activeSceneIndex(), bg::SceneIndex::Game) << "the back key did not leave the game";
+  w.pressBack();
+  w.step(2);
+  EXPECT_EQ(w.engine->activeSceneIndex(), bg::SceneIndex::ModeSelection) << "without a promotion it leaves as before";
 }
 
 }  // namespace
