@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/application.h"
+#include "app/feed_check.h"
 #include "game/scene_index.h"
 
 namespace app {
@@ -92,6 +93,14 @@ int runMain(int argc, char** argv) {
   CLI::App* prefsCmd = cli.add_subcommand("prefs", "print every preference as one JSON object");
   auto* prefsDirOpt = prefsCmd->add_option("--data-dir", prefsDir, "the data directory to read");
 
+  FeedCheckOptions feedCheck;
+  CLI::App* feedCmd = cli.add_subcommand("feed-check", "read one promotion feed document as the game reads it");
+  feedCmd->add_option("source", feedCheck.source, "the feed: an http(s) address or a file")->required();
+  feedCmd->add_option("--kind", feedCheck.kind, "main, banner or interstitial (guessed from the keys when not given)")
+      ->check(CLI::IsMember({"main", "banner", "interstitial"}));
+  feedCmd->add_option("--category", feedCheck.category, "the category the game promotes (default board)");
+  feedCmd->add_flag("--json", feedCheck.json, "print one JSON object");
+
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -110,6 +119,7 @@ int runMain(int argc, char** argv) {
     if (*prefsDirOpt && prefsDir.empty()) return refuse("--data-dir", "a folder", prefsDir);
     return printPrefs(prefsDir);
   }
+  if (*feedCmd) return runFeedCheck(feedCheck, std::cout, std::cerr);
 
   if (*windowOpt && !parseWindowSize(window, cfg.width, cfg.height))
     return refuse("--window",

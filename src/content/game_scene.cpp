@@ -34,6 +34,7 @@
 #include "platform/render/canvas.h"
 #include "platform/render/graphics.h"
 #include "ui/camera_multi_resolution.h"
+#include "promo/game_loop_end_ads.h"
 #include "ui/statis_tics_script.h"
 #include "ui/ui_game_play_controller.h"
 
@@ -479,6 +480,7 @@ void Builder::buildDialogs() {
     addButton(*d.panel, "ModeSelectionButton", {122, by}, secondary("Mode selection"),
               [u = ui] { u->BackToModeSelection(); });
     d.root->getComponent<DialogPop>()->chime = sounds().dialogOpen;
+    d.root->addComponent<bg::GameLoopEndAds>();  // every game's end asks for an advertisement
     manager->WiningDialoge = d.root;
     manager->WiningMesg = &mesg;
     manager->WiningText = &text;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/statics.h"
+#include "promo/cp_ads_manager.h"
 #include "platform/engine.h"
 #include "platform/input/controls.h"
 #include "platform/render/canvas.h"
@@ -99,6 +100,10 @@ void UtilityAds_Cp::MobileSettingsNEW(const std::string& ScreenOrientationType) 
     return;
   if (eng::Engine* e = eng::Engine::current()) e->screen().setOrientation(o);
   if (eng::Camera* cam = eng::Camera::main()) cam->setAspect(0.5625f);
+}
+
+void UtilityAds_Cp::ShowAds_CP() {
+  if (CP_AdsManager* m = CP_AdsManager::cp.get()) m->ShowInterstitial();
 }
 
 }  // namespace bg

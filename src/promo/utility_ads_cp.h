@@ -1,5 +1,6 @@
 #pragma once
-// Static utilities of the promotion module: its touch queries and a screen setting.
+// Static utilities of the promotion module: its touch queries, a screen setting, and the one
+// call the triggers make for a full-screen advertisement.
 //
 // The touch queries differ from the game's (ui/utility_backgammon.h) in
 // three settled ways: the tap queries read touch 0's own position rather than the pointer's;
@@ -53,6 +54,9 @@ class UtilityAds_Cp {
   // the main camera's aspect to 0.5625. Any other text changes nothing. The game itself does
   // not call it (its orientation stays landscape).
   static void MobileSettingsNEW(const std::string& ScreenOrientationType);
+
+  // Asks the advertisement manager, if there is a living one, for one full-screen advertisement.
+  static void ShowAds_CP();
 };
 
 }  // namespace bg

@@ -5,6 +5,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/engine.h"
 #include "platform/log/log.h"
+#include "promo/cp_ads_manager.h"  // the promotion-showing flag only (inline static)
 
 namespace bg {
 
@@ -13,8 +14,9 @@ using App = AppController_BackGammon;
 void UIGamePlay_Controller::start() { ApplyStringPlayerNameToShowInGameMenu(); }
 
 void UIGamePlay_Controller::update(float) {
-  // No confirmation: the game in progress is dropped and nothing is counted.
-  if (engine().input().backDown) engine().loadScene(SceneIndex::ModeSelection);
+  // No confirmation: the game in progress is dropped and nothing is counted. While the game's
+  // own full-screen promotion is up, the back key closes it instead (the manager does that).
+  if (engine().input().backDown && !CP_AdsManager::InterstitialShowed) engine().loadScene(SceneIndex::ModeSelection);
 }
 
 void UIGamePlay_Controller::ApplyStringPlayerNameToShowInGameMenu() {

@@ -138,7 +138,8 @@ TEST_P(CountersAtTheTop, StayAtTheirMaximumThroughWholeGames) {
   ASSERT_EQ(prefs.status, 0) << prefs.err;
   for (const std::string& key : keysOfAllCounters())
     EXPECT_NE(prefs.out.find("\"" + key + "\":2147483647"), std::string::npos) << key << " in " << prefs.out;
-  for (const auto& [key, value] : storedInts(data)) EXPECT_GT(value, 0) << key << " wrapped";
+  const auto stored = storedInts(data);
+  for (const std::string& key : keysOfAllCounters()) EXPECT_GT(stored.at(key), 0) << key << " wrapped";
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, CountersAtTheTop, testing::Values("ai", "multi"),

@@ -1,0 +1,1 @@
+#include "promo/app_controller_ads.h"

@@ -1,0 +1,190 @@
+#include "promo/promo_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "content/promotions.h"
+#include "game/statics.h"
+#include "platform/input/controls.h"
+#include "platform/net/curl_web_client.h"
+#include "platform/render/canvas.h"
+#include "platform/render/graphics.h"
+#include "platform/render/sdl_renderer.h"
+
+namespace promo_test {
+
+using namespace std::chrono_literals;
+
+std::string pngBytes(int w, int h, eng::Color c) {
+  eng::Bitmap b(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      std::uint8_t* p = b.pixel(x, y);
+      p[0] = std::uint8_t(c.r * 255);
+      p[1] = std::uint8_t(c.g * 255);
+      p[2] = std::uint8_t(c.b * 255);
+      p[3] = std::uint8_t(c.a * 255);
+    }
+  static int counter = 0;
+  const auto path = std::filesystem::temp_directory_path() /
+                    ("promo_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + ".png");
+  EXPECT_TRUE(eng::savePng(b, path.string()));
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  std::filesystem::remove(path);
+  return ss.str();
+}
+
+std::string plist(const std::vector<std::pair<std::string, std::string>>& entries) {
+  std::string s =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+      "<plist version=\"1.0\">\n<dict>\n";
+  for (const auto& [k, v] : entries) s += "\t<key>" + k + "</key>\n\t<string>" + v + "</string>\n";
+  return s + "</dict>\n</plist>\n";
+}
+
+FeedServer::FeedServer() {
+  server_.Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
+    Reply r;
+    {
+      std::lock_guard lock(m_);
+      requested_.push_back(req.path);
+      auto it = routes_.find(req.path);
+      if (it == routes_.end()) {
+        res.status = 404;
+        return;
+      }
+      r = it->second;
+    }
+    res.status = r.status;
+    res.set_content(r.body, r.type);
+  });
+  port_ = server_.bind_to_any_port("127.0.0.1");
+  if (port_ <= 0) ADD_FAILURE() << "feed server could not bind";
+  listener_ = std::thread([this] { server_.listen_after_bind(); });
+  while (!server_.is_running()) std::this_thread::sleep_for(1ms);
+}
+
+FeedServer::~FeedServer() {
+  server_.stop();
+  if (listener_.joinable()) listener_.join();
+}
+
+void FeedServer::serve(const std::string& path, Reply r) {
+  std::lock_guard lock(m_);
+  routes_[path] = std::move(r);
+}
+
+std::vector<std::string> FeedServer::requested() const {
+  std::lock_guard lock(m_);
+  return requested_;
+}
+
+bool FixturePackages::hasLaunchIntent(std::string_view p) const {
+  if (throws) throw std::runtime_error(" package manager gone");
+  return fake_.hasLaunchIntent(p);
+}
+
+namespace {
+
+void buildMinimalScene(eng::Scene& scene, PromoWorld& w) {
+  eng::Node& camNode = scene.root().createChild("Main Camera");
+  camNode.addComponent<eng::Camera>();
+  camNode.addComponent<eng::AudioListener>();
+  eng::Node& cv = scene.root().createChild("Canvas");
+  cv.addComponent<eng::Canvas>();
+  cv.addComponent<eng::CanvasScaler>().referenceResolution = {1280, 720};
+  eng::Node& bg = cv.createChild("Backdrop");
+  bg.setRect(eng::RectTransform::stretch());
+  bg.addComponent<eng::ImageWidget>().color = eng::Color::rgb8(20, 90, 50);
+  eng::Node& button = cv.createChild("SceneButton");
+  button.setRect(eng::RectTransform::stretch());
+  button.addComponent<eng::ImageWidget>().color = eng::Color::rgb8(20, 90, 50);
+  button.addComponent<eng::Button>().onClick = [&w] { ++w.sceneButtonPresses; };
+  eng::Node& sound = scene.root().createChild("MySounds");
+  w.sceneSound = &sound.addComponent<eng::AudioSource>();
+}
+
+}  // namespace
+
+PromoWorld::PromoWorld(bool realWeb, eng::Renderer* renderer, eng::AdNetworkSdk* sdk) {
+  bg::resetAllStatics();
+  eng::Services s;
+  s.prefs = services.prefs.get();
+  if (realWeb) {
+    eng::WebSettings ws;
+    ws.connectTimeoutMs = 3000;
+    ws.totalTimeoutMs = 5000;
+    curl = std::make_unique<IssuedWebClient>(eng::makeCurlWebClient(ws));
+    s.web = curl.get();
+  } else {
+    s.web = &services.web;
+  }
+  s.urls = &services.urls;
+  s.packages = &packages;
+  s.screen = &services.screen;
+  s.random = &services.random;
+  s.analytics = &services.analytics;
+  s.ads = sdk ? sdk : &services.ads;
+  s.audio = &services.audio;
+  s.renderer = renderer;
+  services.screen.setSize(renderer ? renderer->width() : 1280, renderer ? renderer->height() : 720);
+  engine = std::make_unique<eng::Engine>(s);
+  engine->setScenes({{"Minimal", [this](eng::Scene& sc) { buildMinimalScene(sc, *this); }}});
+  engine->loadScene(0);
+  step();
+}
+
+PromoWorld::~PromoWorld() {
+  engine.reset();
+  bg::resetAllStatics();
+}
+
+void PromoWorld::createPromotions(const std::string& feedUrl) {
+  content::ensurePromotions(*engine, content::SceneOptions{feedUrl});
+}
+
+void PromoWorld::step(int frames) {
+  for (int i = 0; i < frames; ++i) engine->step(1.0f / 60);
+}
+
+void PromoWorld::advance(float seconds) {
+  const double end = engine->time() + seconds - 1e-6;
+  while (engine->time() < end) engine->step(1.0f / 60);
+}
+
+bool PromoWorld::stepUntil(const std::function<bool()>& done, double seconds) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < until) {
+    step();
+    if (done()) return true;
+    std::this_thread::sleep_for(1ms);
+  }
+  return done();
+}
+
+void PromoWorld::tap(eng::Vec2 p) {
+  engine->input().pushDown(p);
+  engine->input().pushUp(p);
+  step();
+}
+
+void PromoWorld::tapNode(const eng::Node& n) { tap(eng::screenPointOf(n)); }
+
+void PromoWorld::pressBack() {
+  engine->input().pushBack(true);
+  engine->input().pushBack(false);
+  step();
+}
+
+eng::Node& PromoWorld::manager() { return *engine->persistentRoot().findChild("CP_AdsManager"); }
+
+}  // namespace promo_test
