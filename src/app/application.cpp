@@ -8,7 +8,6 @@
 #include <variant>
 
 #include "app/autoplay.h"
-#include "content/promotions.h"
 #include "content/scenes.h"
 #include "game/app_controller_back_gammon.h"
 #include "game/scene_index.h"
@@ -131,8 +130,6 @@ int runApplication(const AppConfig& cfg) {
     // Autoplay plays games: unless a scene is asked for, it starts in one.
     const int first = cfg.scene ? *cfg.scene : autoplay ? bg::SceneIndex::Game : content::firstSceneIndex();
     engine.loadScene(first);
-    // The promotions survive every scene; the scene flow may create them first (it is idempotent).
-    content::ensurePromotions(engine, so);
 
     eng::LoopOptions lo;
     lo.fast = cfg.fast;

@@ -8,10 +8,13 @@
 #include "content/privacy_policy.h"
 #include "content/survivors.h"
 #include "content/ui_builder.h"
+#include "game/app_controller_back_gammon.h"
 #include "platform/engine.h"
 #include "platform/input/controls.h"
 #include "platform/render/animation.h"
 #include "platform/render/graphics.h"
+#include "promo/cp_ads_manager.h"
+#include "promo/main_menu_ads.h"
 #include "ui/activatebtns.h"
 #include "ui/close_db.h"
 #include "ui/potrait_kro_screneko.h"
@@ -204,7 +207,26 @@ void buildMainMenuScene(eng::Scene& scene) {
   startup.consentNext = &content;
   startup.sleepTime_On = false;
 
-  root.createChild("MainMenuAds");
+  // Promotions: the trigger, and the rating dialog as the advertisement manager's to open and
+  // close. It is offered when the menu is entered again after the player went to play (the
+  // manager decides whether rating is due), never over the first menu of a launch.
+  {
+    const bool backFromPlay = bg::AppController_BackGammon::adsMainMenu;
+    auto& ads = root.createChild("MainMenuAds").addComponent<bg::MainMenuAds>();
+    eng::Engine* e = eng::Engine::current();
+    eng::Node* survivor = e ? e->persistentRoot().findChild("CP_AdsManager") : nullptr;
+    if (auto* manager = survivor ? survivor->getComponent<bg::CP_AdsManager>() : nullptr) {
+      manager->rateUsDB = rateDb.root->weak();
+      if (Node* notNow = rateDb.root->find("NotNowButton"))
+        notNow->getComponent<eng::Button>()->onClick = [m = manager->weakAs<bg::CP_AdsManager>()] {
+          if (auto* a = m.get()) a->CloseRateUsDB();
+        };
+      if (backFromPlay)
+        e->scheduleCall(ads, "ShowRateUsDB", 0, [m = manager->weakAs<bg::CP_AdsManager>()] {
+          if (auto* a = m.get()) a->ShowRateUsDB();
+        });
+    }
+  }
   ensureSurvivors(scene);
 }
 

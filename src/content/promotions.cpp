@@ -11,6 +11,7 @@
 #include "promo/cp_ads_manager.h"
 #include "promo/fetch_ads_data.h"
 #include "promo/network_ads_adapter.h"
+#include "ui/quit_app.h"
 
 #ifndef BG_AD_APP_ID
 #define BG_AD_APP_ID ""
@@ -77,6 +78,10 @@ std::unique_ptr<eng::Node> makePromotionManager(float pxPerUnit) {
 }
 
 void ensurePromotions(eng::Engine& engine, const SceneOptions& options) {
+  // The main menu's back key leaves a shown promotion to the manager, which closes it. (A test
+  // may have put its own stand-in there.)
+  if (!bg::QuitAPP::interstitialShowed)
+    bg::QuitAPP::interstitialShowed = [] { return bg::CP_AdsManager::InterstitialShowed; };
   eng::Node& survivors = engine.persistentRoot();
   if (survivors.findChild("CP_AdsManager")) return;
   const float ppu = std::max(1.0f, engine.screen().height() / 720.0f);

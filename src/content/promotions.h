@@ -1,7 +1,7 @@
 #pragma once
 // The promotions in every scene: the feed fetcher, the advertisement manager with its banner
 // strip and full-screen promotion panel, and the ad-network adapter, created once per process
-// as survivors of scene changes (the scene flow's survivor function calls ensurePromotions).
+// as survivors of scene changes (the scene table calls ensurePromotions before building a scene).
 //
 // Layout on the manager's own canvas, drawn after (above) every scene:
 //   child 0  "Unused"              (kept so the banner and the panel keep their indices)
