@@ -6,6 +6,7 @@
 #include "content/interactable_look.h"
 #include "content/menu_scene_parts.h"
 #include "content/privacy_policy.h"
+#include "content/promotions.h"
 #include "content/survivors.h"
 #include "content/ui_builder.h"
 #include "game/app_controller_back_gammon.h"
@@ -214,8 +215,7 @@ void buildMainMenuScene(eng::Scene& scene) {
     const bool backFromPlay = bg::AppController_BackGammon::adsMainMenu;
     auto& ads = root.createChild("MainMenuAds").addComponent<bg::MainMenuAds>();
     eng::Engine* e = eng::Engine::current();
-    eng::Node* survivor = e ? e->persistentRoot().findChild("CP_AdsManager") : nullptr;
-    if (auto* manager = survivor ? survivor->getComponent<bg::CP_AdsManager>() : nullptr) {
+    if (auto* manager = e ? findPromotionManager(*e, &scene) : nullptr) {
       manager->rateUsDB = rateDb.root->weak();
       if (Node* notNow = rateDb.root->find("NotNowButton"))
         notNow->getComponent<eng::Button>()->onClick = [m = manager->weakAs<bg::CP_AdsManager>()] {

@@ -77,13 +77,19 @@ std::unique_ptr<eng::Node> makePromotionManager(float pxPerUnit) {
   return root;
 }
 
-void ensurePromotions(eng::Engine& engine, const SceneOptions& options) {
+bg::CP_AdsManager* findPromotionManager(eng::Engine& engine, eng::Scene* building) {
+  eng::Node* n = engine.persistentRoot().findChild("CP_AdsManager");
+  if (!n && building) n = building->root().findChild("CP_AdsManager");
+  return n ? n->getComponent<bg::CP_AdsManager>() : nullptr;
+}
+
+void ensurePromotions(eng::Engine& engine, const SceneOptions& options, eng::Scene* building) {
   // The main menu's back key leaves a shown promotion to the manager, which closes it. (A test
   // may have put its own stand-in there.)
   if (!bg::QuitAPP::interstitialShowed)
     bg::QuitAPP::interstitialShowed = [] { return bg::CP_AdsManager::InterstitialShowed; };
-  eng::Node& survivors = engine.persistentRoot();
-  if (survivors.findChild("CP_AdsManager")) return;
+  if (findPromotionManager(engine, building)) return;
+  eng::Node& survivors = building ? building->root() : engine.persistentRoot();
   const float ppu = std::max(1.0f, engine.screen().height() / 720.0f);
 
   // The adapter and the manager first: the fetcher's chain calls them.

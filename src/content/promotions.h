@@ -17,13 +17,22 @@
 #include "content/scenes.h"
 #include "platform/engine.h"
 
+namespace bg {
+class CP_AdsManager;
+}
+
 namespace content {
 
 // Builds the manager's subtree, detached (its controls already bound to the manager).
 std::unique_ptr<eng::Node> makePromotionManager(float pxPerUnit);
 
-// Creates the fetcher, the manager and the adapter under the engine's persistent root, unless
-// they exist already. The fetcher reads `options.feedUrl` and starts at once.
-void ensurePromotions(eng::Engine& engine, const SceneOptions& options);
+// Creates the fetcher, the manager and the adapter, unless they exist already: under the engine's
+// persistent root, or, while `building` is being built, at the top of that scene (nodes added
+// during a build wake with the scene), from where their creation hooks move them to the
+// persistent root. The fetcher reads `options.feedUrl` and starts once awake.
+void ensurePromotions(eng::Engine& engine, const SceneOptions& options, eng::Scene* building = nullptr);
+
+// The advertisement manager of the run, also while the scene that created it is being built.
+bg::CP_AdsManager* findPromotionManager(eng::Engine& engine, eng::Scene* building = nullptr);
 
 }  // namespace content

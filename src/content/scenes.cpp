@@ -18,7 +18,7 @@ namespace {
 // run (or a test) started at any scene has them.
 std::function<void(eng::Scene&)> withPromotions(void (*build)(eng::Scene&), const SceneOptions& options) {
   return [build, options](eng::Scene& scene) {
-    if (eng::Engine* e = eng::Engine::current()) ensurePromotions(*e, options);
+    if (eng::Engine* e = eng::Engine::current()) ensurePromotions(*e, options, &scene);
     build(scene);
   };
 }
