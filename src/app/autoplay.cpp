@@ -15,6 +15,7 @@
 #include "game/roll_the_dice_controller.h"
 #include "game/sides.h"
 #include "platform/input/controls.h"
+#include "platform/log/log.h"
 #include "platform/render/animation.h"
 #include "ui/ui_game_play_controller.h"
 
@@ -177,7 +178,7 @@ void Autoplay::afterFrame(eng::Engine& e) {
   learnScene(e);
   bg::GamePlayManager_Backgammon* gm = parts_.manager;
   if (!gm) {
-    pressThroughMenus(e);
+    if (!closePromotion(e)) pressThroughMenus(e);
     if (e.time() - lastGameSeenAt_ > 30) fail(e, "no game scene for 30 s");
     return;
   }
@@ -210,6 +211,7 @@ void Autoplay::afterFrame(eng::Engine& e) {
       if (finished()) return;
     }
     // Replay, through the dialog's button when the scene has one.
+    if (closePromotion(e)) return;
     if (e.time() - lastPressAt_ >= kPressInterval) {
       if (eng::Node* replay = gm->WiningDialoge->find("ReplayButton"); replay && replay->activeInHierarchy()) {
         press(e, *replay);
@@ -228,7 +230,20 @@ void Autoplay::afterFrame(eng::Engine& e) {
     fail(e, "no roll ended for " + std::to_string(static_cast<int>(kMaxTurnSeconds)) + " s of game time");
     return;
   }
-  act(e);
+  if (!closePromotion(e)) act(e);
+}
+
+// A full-screen promotion covers the whole screen and takes every press: a player closes it
+// with its close control and goes on.
+bool Autoplay::closePromotion(eng::Engine& e) {
+  eng::Node* close = e.findNode("CloseInterstitial");
+  if (!close || !close->activeInHierarchy()) return false;
+  if (e.time() - lastPressAt_ >= kPressInterval) {
+    press(e, *close);
+    ++promotionsClosed_;
+    eng::logInfo("autoplay: closed a full-screen promotion");
+  }
+  return true;
 }
 
 void Autoplay::pressThroughMenus(eng::Engine& e) {

@@ -47,6 +47,7 @@ class Autoplay {
   // Prints the summary line; `wallSeconds` is the real time the run took.
   void printSummary(double wallSeconds);
   int gamesDone() const { return done_; }
+  int promotionsClosed() const { return promotionsClosed_; }
 
  private:
   void fail(eng::Engine& e, const std::string& what);
@@ -56,6 +57,7 @@ class Autoplay {
   void learnScene(eng::Engine& e);
   std::string countersJson(eng::Engine& e) const;
   void pressThroughMenus(eng::Engine& e);
+  bool closePromotion(eng::Engine& e);  // true while one is on screen
 
   // What the current scene holds, found once per scene (scene nodes live as long as it does).
   struct SceneParts {
@@ -86,6 +88,7 @@ class Autoplay {
   double lastPressAt_{-1};
   double lastGameSeenAt_{0};
   bool menuCardPressed_{false};
+  int promotionsClosed_{0};
   struct Mix {  // which sides stand on one point, and whether a checker is arriving there
     const eng::Node* point;
     bool one, two, arriving;
