@@ -157,13 +157,20 @@ PlistCutParser::Result PlistCutParser::parse(std::string_view text) {
   // 1. Cut at every opening tag.
   std::vector<std::string_view> pieces;
   std::size_t start = 0, pos = 0;
+  // Where each opening tag occurs next, searched again only once the cut has passed it: a tag
+  // that is rare or absent is then not searched for to the end of the text at every cut.
+  std::array<std::size_t, std::size(kOpening)> next{};
+  std::array<bool, std::size(kOpening)> known{};
   while (pos < text.size()) {
     std::size_t best = std::string_view::npos, bestLen = 0;
-    for (std::string_view tag : kOpening) {
-      const std::size_t p = text.find(tag, pos);
-      if (p < best) {
-        best = p;
-        bestLen = tag.size();
+    for (std::size_t t = 0; t < std::size(kOpening); ++t) {
+      if (!known[t] || (next[t] != std::string_view::npos && next[t] < pos)) {
+        next[t] = text.find(kOpening[t], pos);
+        known[t] = true;
+      }
+      if (next[t] < best) {
+        best = next[t];
+        bestLen = kOpening[t].size();
       }
     }
     if (best == std::string_view::npos) break;

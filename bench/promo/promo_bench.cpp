@@ -1,0 +1,227 @@
+// Frames while the promotion chain reads a large feed, on the off-screen software renderer.
+// Plays the game scene with the scripted player at 60 frames a second of wall time while the
+// feed fetcher reads, from a loopback server, a feed of 20 games whose pictures are as large as
+// the game accepts (close to the download cap in bytes, 4096 pixels wide, so every one is also
+// scaled down); times every frame (update and draw) and reports the longest, the 99th
+// percentile and the process's peak resident memory.
+//
+//   bench_promo --feed full|none|silent [--seconds S] [--window WxH]
+//
+// full: the 20-game feed; none: the same run without a feed (the memory baseline); silent: a
+// server that accepts connections and never answers, and the player plays one whole game
+// (drawing every frame, unpaced) to show that the game stays playable.
+
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/autoplay.h"
+#include "content/scenes.h"
+#include "game/scene_index.h"
+#include "game/statics.h"
+#include "platform/engine.h"
+#include "platform/log/log.h"
+#include "platform/render/sdl_renderer.h"
+#include "platform/runtime/platform.h"
+#include "promo/cp_ads_manager.h"
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int kGames = 20;
+
+long peakRssKiB() {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+  return -1;
+}
+
+std::string plist(const std::vector<std::pair<std::string, std::string>>& entries) {
+  std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n";
+  for (const auto& [k, v] : entries) s += "  <key>" + k + "</key>\n  <string>" + v + "</string>\n";
+  return s + "</dict>\n</plist>\n";
+}
+
+// A 4096 x 2304 picture: a flat colour with enough rows of noise that the PNG is about
+// 7.5 MiB, just under the 8 MiB download cap.
+void writeCapPicture(const fs::path& path, int seed) {
+  eng::Bitmap b(4096, 2304);
+  std::mt19937 rng(seed);
+  const std::uint8_t base = static_cast<std::uint8_t>(40 + seed * 9);
+  for (int y = 0; y < b.height; ++y)
+    for (int x = 0; x < b.width; ++x) {
+      std::uint8_t* p = b.pixel(x, y);
+      const bool noisy = y < 470;
+      const std::uint32_t r = noisy ? rng() : 0;
+      p[0] = noisy ? std::uint8_t(r) : base;
+      p[1] = noisy ? std::uint8_t(r >> 8) : std::uint8_t(255 - base);
+      p[2] = noisy ? std::uint8_t(r >> 16) : 120;
+      p[3] = noisy ? std::uint8_t(r >> 24) : 255;
+    }
+  eng::savePng(b, path.string());
+}
+
+void writeFeed(const fs::path& dir, const std::string& base) {
+  fs::create_directories(dir);
+  std::vector<std::pair<std::string, std::string>> banner{{"NumberOfGames", std::to_string(kGames)},
+                                                          {"BannerRefreshTime", "3"}};
+  std::vector<std::pair<std::string, std::string>> inter{
+      {"IntCrossPromoFirst", "true"}, {"Repeat", "true"}, {"NumberOfGames", std::to_string(kGames)}};
+  for (int i = 0; i < kGames; ++i) {
+    const std::string n = std::to_string(i);
+    const std::string pkg = "bench.game" + n;
+    writeCapPicture(dir / ("b" + n + ".png"), 2 * i);
+    writeCapPicture(dir / ("i" + n + ".png"), 2 * i + 1);
+    banner.insert(banner.end(), {{"Game" + n, pkg},
+                                 {"Category" + n, "board"},
+                                 {"PortBannerImage" + n, base + "/b" + n + ".png"},
+                                 {"landBannerImage" + n, base + "/b" + n + ".png"}});
+    inter.insert(inter.end(), {{"Game" + n, pkg},
+                               {"Category" + n, "board"},
+                               {"BgColor" + n, "#203040"},
+                               {"PortIntImage" + n, base + "/i" + n + ".png"},
+                               {"landIntImage" + n, base + "/i" + n + ".png"}});
+  }
+  std::ofstream(dir / "main.plist") << plist(
+      {{"InterstitialLinks", base + "/interstitial.plist"}, {"BannerLinks", base + "/banner.plist"}});
+  std::ofstream(dir / "banner.plist") << plist(banner);
+  std::ofstream(dir / "interstitial.plist") << plist(inter);
+}
+
+// Listens and never accepts: a connection completes in the backlog and then hears nothing.
+int silentListener(int& port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  ::listen(fd, 64);
+  socklen_t len = sizeof a;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+  port = ntohs(a.sin_port);
+  return fd;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string mode = "full";
+  int w = 1280, h = 720;
+  double seconds = 25;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    if (!std::strcmp(argv[i], "--feed")) mode = argv[i + 1];
+    if (!std::strcmp(argv[i], "--seconds")) seconds = std::atof(argv[i + 1]);
+    if (!std::strcmp(argv[i], "--window")) std::sscanf(argv[i + 1], "%dx%d", &w, &h);
+  }
+  eng::setConsoleLogQuiet(true);
+
+  // The server first, in its own thread, so that its memory is in both runs alike.
+  httplib::Server server;
+  std::thread listener;
+  int silentFd = -1;
+  int port = 0;
+  const fs::path dir = fs::temp_directory_path() / ("bench_promo_" + std::to_string(::getpid()));
+  std::string feedUrl;
+  if (mode == "silent") {
+    silentFd = silentListener(port);
+    feedUrl = "http://127.0.0.1:" + std::to_string(port) + "/main.plist";
+  } else {
+    port = server.bind_to_any_port("127.0.0.1");
+    const std::string base = "http://127.0.0.1:" + std::to_string(port);
+    if (mode == "full") {
+      writeFeed(dir, base);
+      server.set_mount_point("/", dir.string());
+      feedUrl = base + "/main.plist";
+    }
+    listener = std::thread([&] { server.listen_after_bind(); });
+  }
+
+  eng::PlatformOptions po;
+  po.headless = true;
+  po.width = w;
+  po.height = h;
+  auto platform = eng::Platform::create(po);
+  if (!platform) return 1;
+  auto prefs = eng::makeMemoryPrefs();
+  eng::ScriptedAdNetworkSdk ads;
+  eng::NullAudioBackend audio;
+  eng::RecordingAnalytics analytics;
+  eng::RecordingUrlOpener urls;
+  eng::FakePackageQuery packages;
+  eng::Screen screen;
+  screen.setSize(w, h);
+  eng::Random random(7);
+  auto web = eng::makeCurlWebClient();
+  eng::Services s{prefs.get(), web.get(), &urls, &packages, &screen, &random, &analytics, &ads, &audio,
+                  &platform->renderer()};
+
+  bg::resetAllStatics();
+  const long rssBefore = peakRssKiB();
+  std::vector<double> ms;
+  double chainDone = -1;
+  int gamesPlayed = 0;
+  {
+    eng::Engine engine(s);
+    content::SceneOptions so;
+    so.feedUrl = feedUrl;
+    engine.setScenes(content::makeSceneTable(so));
+    engine.loadScene(bg::SceneIndex::Game);
+    std::ostringstream sink;
+    const bool silent = mode == "silent";
+    app::Autoplay player(silent ? 1 : 1000, 7, sink);
+    constexpr float dt = 1.0f / 60.0f;
+    const auto start = Clock::now();
+    auto next = start;
+    while (true) {
+      const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+      if (silent ? (player.finished() || wall > 300) : wall >= seconds) break;
+      const auto t0 = Clock::now();
+      engine.step(dt);
+      const auto t1 = Clock::now();
+      player.afterFrame(engine);
+      ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+      if (chainDone < 0 && static_cast<int>(bg::CP_AdsManager::interstitalLinks.size()) == kGames)
+        chainDone = wall;
+      if (!silent) {
+        next += std::chrono::microseconds(16667);
+        std::this_thread::sleep_until(next);
+      }
+    }
+    gamesPlayed = player.gamesDone();
+  }
+  const long rssPeak = peakRssKiB();
+
+  std::sort(ms.begin(), ms.end());
+  const double p99 = ms.empty() ? 0 : ms[std::min(ms.size() - 1, static_cast<std::size_t>(ms.size() * 0.99))];
+  std::printf("feed=%s renderer=%s window=%dx%d frames=%zu max_ms=%.3f p99_ms=%.3f median_ms=%.3f "
+              "peak_rss_mib=%.1f start_rss_mib=%.1f pictures=%zu chain_done_s=%.2f games=%d\n",
+              mode.c_str(), platform->renderer().driverName().c_str(), w, h, ms.size(), ms.empty() ? 0 : ms.back(),
+              p99, ms.empty() ? 0 : ms[ms.size() / 2], rssPeak / 1024.0, rssBefore / 1024.0,
+              bg::CP_AdsManager::interstitalLinks.size(), chainDone, gamesPlayed);
+  bg::resetAllStatics();
+  if (listener.joinable()) {
+    server.stop();
+    listener.join();
+  }
+  if (silentFd >= 0) ::close(silentFd);
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+  return 0;
+}

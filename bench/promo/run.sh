@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Promotions: frames and memory while the chain reads a 20-game feed with pictures as large as
+# the game accepts, the game against a server that never answers, and the feed reader's
+# throughput against libplist. Run from the repository root after scripts/build.sh.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+build=${BUILD_DIR:-build}
+seconds=${SECONDS_RUN:-25}
+bench=$build/bench/promo/bench_promo
+
+field() { sed -E "s/.*[ ]$1=([^ ]+).*/\1/" <<<"$2"; }
+verdict() { awk -v v="$1" -v t="$2" 'BEGIN { printf "%.3f of target: %s", v / t, (v < t) ? "PASS" : "FAIL" }'; }
+
+none=$("$bench" --feed none --seconds "$seconds" 2>/dev/null)
+full=$("$bench" --feed full --seconds "$seconds" 2>/dev/null)
+echo "without a feed: $none"
+echo "with the feed:  $full"
+max=$(field max_ms "$full")
+p99=$(field p99_ms "$full")
+grow=$(awk -v a="$(field peak_rss_mib "$full")" -v b="$(field peak_rss_mib "$none")" 'BEGIN { printf "%.1f", a - b }')
+echo "longest frame while the feed is read: $max ms (target < 50 ms): $(verdict "$max" 50)"
+echo "p99 frame while the feed is read: $p99 ms (target < 8 ms): $(verdict "$p99" 8)"
+echo "peak memory above the run without a feed: $grow MiB (target < 200 MiB): $(verdict "$grow" 200)"
+echo "pictures read: $(field pictures "$full") of 20, chain done after $(field chain_done_s "$full") s"
+
+silent=$("$bench" --feed silent 2>/dev/null)
+echo "server that never answers: $silent"
+games=$(field games "$silent")
+smax=$(field max_ms "$silent")
+echo "a whole game played against it: $games of 1: $([ "$games" = 1 ] && echo PASS || echo FAIL)"
+echo "longest frame meanwhile: $smax ms (target < 50 ms): $(verdict "$smax" 50)"
+
+"$build/bench/promo/bench_feed_parser"
