@@ -5,7 +5,7 @@
 
 #include "content/interactable_look.h"
 #include "content/menu_scene_parts.h"
-#include "content/privacy_policy.h"
+#include "content/privacy_page.h"
 #include "content/survivors.h"
 #include "content/ui_builder.h"
 #include "platform/engine.h"
@@ -44,7 +44,7 @@ Node& addPrivacyLink(Node& parent, const std::string& name, const MenuArt& art, 
   Node& link = parent.createChild(name);
   link.setRect(eng::RectTransform::centered(pos, {170, 34}));
   link.addComponent<eng::HitArea>();
-  link.addComponent<bg::privacyScript>().privacyPolicyUrl = privacyPolicyUrl();
+  link.addComponent<bg::privacyScript>().privacyPolicyUrl = privacyPageUrl();
   addLabel(link, "Label", "Privacy policy", {0, 2}, {170, 30}, text_size::kSmall + 2, false, color);
   Node& line = addImage(link, "Underline", art.underline, {0, -11});
   if (auto* img = line.getComponent<eng::ImageWidget>()) img->color = color;

@@ -12,9 +12,9 @@
 #include "game/app_controller_back_gammon.h"
 #include "game/scene_index.h"
 #include "platform/input/controls.h"
+#include "platform/input/scroll_view.h"
 #include "platform/render/graphics.h"
 #include "ui/circle_tap_movement.h"
-#include "ui/page_scroller.h"
 #include "ui/potrait_kro_screneko.h"
 #include "ui/rotationray.h"
 #include "ui/ui_controller_back_gammon.h"
@@ -29,7 +29,7 @@ using eng::Vec2;
 using namespace menu_size;
 
 constexpr Vec2 kViewport{900, 390};
-constexpr float kPageWidth = kFirstPageX - kSecondPageX;  // 1300: the next page stays off screen
+constexpr float kPageWidth = kFirstPageX - kSecondPageX;  // one viewport: the pages lie side by side
 const eng::Color kHint = eng::Color::rgb8(236, 214, 176);
 
 struct CardSpec {
@@ -65,11 +65,18 @@ void buildModeSelectionScene(eng::Scene& scene) {
                             [u = &ui] { u->LoadMyScene(bg::SceneIndex::kMainMenuName); });
   anchorAt(backBtn, {0, 1}, {50, -50});
 
-  // The scrolled pages.
+  // The scrolled pages: the viewport clips them, so the page out of view shows nothing and
+  // takes no press.
   Node& view = canvas.createChild("ScrollView");
   view.setRect(eng::RectTransform::centered({0, 58}, kViewport));
   Node& scroll = view.createChild("ScrollContent");
   scroll.setRect(eng::RectTransform::centered({kFirstPageX, 0}, {kViewport.x + kPageWidth, kViewport.y}));
+  auto& scroller = view.addComponent<eng::ScrollView>();
+  scroller.content = scroll.weak();
+  scroller.horizontal = true;
+  scroller.vertical = false;
+  scroller.pages = {{kFirstPageX, 0}, {kSecondPageX, 0}};
+  scroller.snapTime = 0.1f;
   ui.ScrollObj = &scroll;
   // Page i is centred in the viewport when the content's anchored x is that page's rest x.
   auto page = [&](const char* name, float restX) -> Node& {
@@ -132,7 +139,6 @@ void buildModeSelectionScene(eng::Scene& scene) {
   }
 
   // Page dots: each slides the content to its page.
-  std::vector<bg::CircleTapMovement*> slides;
   const std::array<std::pair<const char*, float>, 2> dots{{{"ModCircle1", kFirstPageX}, {"modCircle2", kSecondPageX}}};
   for (std::size_t i = 0; i < dots.size(); ++i) {
     ButtonSpec spec{i == 0 ? art.dotCurrent : art.dotOther, nullptr, "", 0, palette::kWhite, nullptr, {0, 0}};
@@ -140,8 +146,10 @@ void buildModeSelectionScene(eng::Scene& scene) {
     auto& slide = dot.addComponent<bg::CircleTapMovement>();
     slide.modeSelectionPanal = &scroll;
     slide.Pos = {dots[i].second, 0, 0};
-    dot.getComponent<eng::Button>()->onClick = [s = &slide, p = &scroll] { s->ClickOnButton(p); };
-    slides.push_back(&slide);
+    dot.getComponent<eng::Button>()->onClick = [s = &slide, p = &scroll, v = &scroller] {
+      v->setContentPosition(v->contentPosition());  // a settle still under way gives way to the slide
+      s->ClickOnButton(p);
+    };
     (i == 0 ? ui.ModCircle1 : ui.modCircle2) = &dot;
   }
   addLabel(canvas, "SwipeHint", "Swipe, or tap a dot, to turn the page", {0, -177}, {600, 24}, text_size::kSmall,
@@ -149,18 +157,6 @@ void buildModeSelectionScene(eng::Scene& scene) {
 
   ButtonSpec play{art.play, art.playPressed, "PLAY", text_size::kTitle, palette::kWhite, art.iconPlay, {0, 0}};
   addButton(canvas, "PlayButton", {0, -234}, play, [u = &ui] { u->GamePlayStartLoadScene(); });
-
-  auto& pager = uiNode.addComponent<bg::PageScroller>();
-  pager.content = &scroll;
-  pager.viewport = &view;
-  pager.pages = {kFirstPageX, kSecondPageX};
-  pager.boundaries = {110};
-  pager.pageNodes = {&modes, &options};
-  pager.blocked = [slides] {
-    for (auto* s : slides)
-      if (s->isClcikPres) return true;
-    return false;
-  };
 
   scene.root().createChild("StartUp").addComponent<bg::PotraitKroScreneko>();  // no consent here
   // The looks of this visit: the current mode on the cards and its ring turning.

@@ -6,11 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
 #include "content/mode_selection_scene.h"
-#include "content/privacy_policy.h"
+#include "content/privacy_page.h"
 #include "content/scenes.h"
 #include "content/survivors.h"
 #include "game/app_controller_back_gammon.h"
@@ -18,6 +19,7 @@
 #include "game/statics.h"
 #include "platform/audio/audio_source.h"
 #include "platform/input/controls.h"
+#include "platform/input/scroll_view.h"
 #include "platform/render/canvas.h"
 #include "platform/render/graphics.h"
 #include "support/harness.h"
@@ -340,6 +342,8 @@ TEST_P(PageDots, FollowTheScrolledContentsAnchoredX) {
   const DotCase c = GetParam();
   Menus m;
   m.openModeSelection();
+  // Held there, as a finger holds it: left alone the scroll view springs back from past an end.
+  m.node("ScrollView").getComponent<eng::ScrollView>()->setEnabled(false);
   m.node("ScrollContent").rect().anchoredPosition.x = c.x;
   m.h.step();
   auto& ctl = m.controller();
@@ -434,6 +438,77 @@ TEST(ModeSelection, DraggingTurnsThePageWithoutPressingTheCardItStartedOn) {
   m.h.step();
   m.h.advance(0.5f);
   EXPECT_EQ(m.scrollX(), 300.0f);
+}
+
+// A drag held past either end shows the content part of the way out, with the dots saying it
+// is off the first page; released, it springs back to the end page.
+struct EndCase {
+  const char* name;
+  bool secondPage;  // the drag starts on the second page and goes further
+};
+class PageEnds : public ::testing::TestWithParam<EndCase> {};
+
+TEST_P(PageEnds, ADragPastTheEndSpringsBackToTheEndPage) {
+  const EndCase c = GetParam();
+  Menus m;
+  m.openModeSelection();
+  const float rest = c.secondPage ? content::kSecondPageX : content::kFirstPageX;
+  if (c.secondPage) {
+    m.node("ScrollView").getComponent<eng::ScrollView>()->setContentPosition({rest, 0});
+    m.h.step();
+  }
+  const eng::Vec2 p = eng::screenPointOf(m.node("ScrollView"));
+  const float way = c.secondPage ? -240.0f : 240.0f;
+  m.h.drag(p, {p.x + way, p.y}, 12, 20, /*release=*/false);
+  const float held = m.scrollX();
+  if (c.secondPage) {
+    EXPECT_LT(held, rest);
+  } else {
+    EXPECT_GT(held, rest);
+    EXPECT_EQ(m.imageOf("ModCircle1"), m.controller().CurrentModDisAppearInScorll_SpriteCirle) << "past 300 is off the page";
+  }
+  EXPECT_LT(std::fabs(held - rest), 240.0f) << "the content follows only part of the way past an end";
+  m.h.engine->input().pushUp({p.x + way, p.y});
+  m.h.step();
+  m.h.advance(0.6f);
+  EXPECT_EQ(m.scrollX(), rest);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothEnds, PageEnds,
+                         ::testing::Values(EndCase{"RightOfTheFirstPage", false}, EndCase{"LeftOfTheLastPage", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ModeSelection, AWheelNotchTurnsOnePageAndStopsAtTheEnds) {
+  Menus m;
+  m.openModeSelection();
+  const eng::Vec2 p = eng::screenPointOf(m.node("ScrollView"));
+  m.h.wheel(p, {0, -1});  // towards the user: the next page
+  m.h.advance(0.6f);
+  EXPECT_EQ(m.scrollX(), content::kSecondPageX);
+  m.h.wheel(p, {0, -1});  // no page beyond the last
+  m.h.advance(0.6f);
+  EXPECT_EQ(m.scrollX(), content::kSecondPageX);
+  m.h.wheel(p, {0, 1});
+  m.h.advance(0.6f);
+  EXPECT_EQ(m.scrollX(), content::kFirstPageX);
+  EXPECT_EQ(m.imageOf("ModCircle1"), m.controller().CurrentModAppearInScorll_SpriteCirle);
+}
+
+// The pages are clipped to the viewport: the options page waiting beside it neither shows nor
+// takes a press, at any window width, and a tap on a card in view still chooses it.
+TEST(ModeSelection, ThePageOutOfViewTakesNoPressAndTheOneInViewDoes) {
+  Menus m(3440, 1440);
+  m.openModeSelection();
+  eng::Node& sw = m.node("ShowLegalMovesSwitch");
+  const eng::Vec2 at = eng::screenPointOf(sw);
+  ASSERT_GE(at.x, 0.0f);
+  ASSERT_LT(at.x, 3440.0f) << "the switch lies beside the viewport, inside the window";
+  const bool before = App::ShowLegal_Moves == App::ShowLegalMoves::ShowLegalMoves_ON;
+  m.h.tap(at);
+  m.h.step();
+  EXPECT_EQ(App::ShowLegal_Moves == App::ShowLegalMoves::ShowLegalMoves_ON, before);
+  m.tap("VsPlayerBtn");
+  EXPECT_EQ(App::gamePlayMode, App::PlayMode::MULTI_PLAYER);
 }
 
 // ---------------------------------------------------------------- music and sound
@@ -649,12 +724,12 @@ TEST(Prompts, ThePrivacyLinksOpenThePolicyUnchanged) {
   m.h.advance(0.3f);
   m.tap("ConsentPrivacyLink");
   ASSERT_EQ(m.h.urls.opened.size(), 1u);
-  EXPECT_EQ(m.h.urls.opened[0], content::privacyPolicyUrl());
+  EXPECT_EQ(m.h.urls.opened[0], content::privacyPageUrl());
   m.acceptConsent();
   m.h.advance(0.7f);
   m.tap("PrivacyLink");
   ASSERT_EQ(m.h.urls.opened.size(), 2u);
-  EXPECT_EQ(m.h.urls.opened[1], content::privacyPolicyUrl());
+  EXPECT_EQ(m.h.urls.opened[1], content::privacyPageUrl());
 }
 
 TEST(Prompts, TheStartUpComponentSetsSleepFrameRateAndCameraAspect) {
