@@ -59,7 +59,7 @@ float easeOutBack(float p) {
 }  // namespace
 
 void buildMainMenuScene(eng::Scene& scene) {
-  MenuFrame f = buildMenuFrame(scene);
+  MenuFrame f = buildMenuFrame(scene, MenuFitRule::MainScreen);
   const MenuArt& art = *f.art;
   Node& canvas = *f.canvas;
   Node& root = scene.root();
@@ -128,7 +128,7 @@ void buildMainMenuScene(eng::Scene& scene) {
   rateBtn.getComponent<eng::Button>()->onClick = [r = &rate] { r->Clicked(); };
 
   // The consent prompt.
-  Dialog consent = addDialog(canvas, "ConsentPrompt", art.consentPanel, art.dim, kConsentPanel, kTitleBand,
+  Dialog consent = addDialog(*f.dialogCanvas, "ConsentPrompt", art.consentPanel, art.dim, kConsentPanel, kTitleBand,
                              "Before you play");
   {
     Node& p = *consent.panel;
@@ -177,7 +177,7 @@ void buildMainMenuScene(eng::Scene& scene) {
   }
 
   // The rating dialog, opened by the advertisement manager when rating is due.
-  Dialog rateDb = addDialog(canvas, "RateUsDialoge", art.ratePanel, art.dim, kRatePanel, kTitleBand,
+  Dialog rateDb = addDialog(*f.dialogCanvas, "RateUsDialoge", art.ratePanel, art.dim, kRatePanel, kTitleBand,
                             "Enjoying Backgammon?");
   {
     Node& p = *rateDb.panel;

@@ -44,7 +44,7 @@ struct CardSpec {
 }  // namespace
 
 void buildModeSelectionScene(eng::Scene& scene) {
-  MenuFrame f = buildMenuFrame(scene);
+  MenuFrame f = buildMenuFrame(scene, MenuFitRule::LevelSelection);
   const MenuArt& art = *f.art;
   Node& canvas = *f.canvas;
   Node& root = scene.root();
