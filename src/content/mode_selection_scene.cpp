@@ -7,6 +7,7 @@
 #include "content/art/art.h"
 #include "content/art/menu_art.h"
 #include "content/menu_scene_parts.h"
+#include "content/page_slide_guard.h"
 #include "content/survivors.h"
 #include "content/ui_builder.h"
 #include "game/app_controller_back_gammon.h"
@@ -138,7 +139,9 @@ void buildModeSelectionScene(eng::Scene& scene) {
     button->onClick = [u = &ui, b = button, fn = o.press] { (u->*fn)(b); };
   }
 
-  // Page dots: each slides the content to its page.
+  // Page dots: each slides the content to its page, the scroll view holding still meanwhile.
+  auto& guard = view.addComponent<PageSlideGuard>();
+  guard.view = &scroller;
   const std::array<std::pair<const char*, float>, 2> dots{{{"ModCircle1", kFirstPageX}, {"modCircle2", kSecondPageX}}};
   for (std::size_t i = 0; i < dots.size(); ++i) {
     ButtonSpec spec{i == 0 ? art.dotCurrent : art.dotOther, nullptr, "", 0, palette::kWhite, nullptr, {0, 0}};
@@ -146,10 +149,8 @@ void buildModeSelectionScene(eng::Scene& scene) {
     auto& slide = dot.addComponent<bg::CircleTapMovement>();
     slide.modeSelectionPanal = &scroll;
     slide.Pos = {dots[i].second, 0, 0};
-    dot.getComponent<eng::Button>()->onClick = [s = &slide, p = &scroll, v = &scroller] {
-      v->setContentPosition(v->contentPosition());  // a settle still under way gives way to the slide
-      s->ClickOnButton(p);
-    };
+    dot.getComponent<eng::Button>()->onClick = [s = &slide, p = &scroll] { s->ClickOnButton(p); };
+    guard.slides.push_back(&slide);
     (i == 0 ? ui.ModCircle1 : ui.modCircle2) = &dot;
   }
   addLabel(canvas, "SwipeHint", "Swipe, or tap a dot, to turn the page", {0, -177}, {600, 24}, text_size::kSmall,

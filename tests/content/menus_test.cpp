@@ -440,6 +440,30 @@ TEST(ModeSelection, DraggingTurnsThePageWithoutPressingTheCardItStartedOn) {
   EXPECT_EQ(m.scrollX(), 300.0f);
 }
 
+// While a dot's slide runs, neither a drag nor a wheel notch moves the content: the slide ends
+// exactly on its page, and the pages take drags again afterwards.
+TEST(ModeSelection, ADotsSlideIsNotDisturbedByADragOrAWheelNotch) {
+  Menus m;
+  m.openModeSelection();
+  auto* slide = m.node("modCircle2").getComponent<bg::CircleTapMovement>();
+  m.tap("modCircle2");
+  ASSERT_TRUE(slide->isClcikPres);
+  const eng::Vec2 p = eng::screenPointOf(m.node("ScrollView"));
+  m.h.step(6);
+  m.h.wheel(p, {0, 1});  // towards the first page
+  m.h.drag(p, {p.x + 200, p.y}, 10);
+  int frames = 0;
+  while (slide->isClcikPres && frames < 200) {
+    m.h.step();
+    ++frames;
+  }
+  m.h.advance(0.5f);
+  EXPECT_EQ(m.scrollX(), content::kSecondPageX);
+  m.h.drag(p, {p.x + 300, p.y}, 10);
+  m.h.advance(0.5f);
+  EXPECT_EQ(m.scrollX(), content::kFirstPageX) << "the pages take drags again once the slide is over";
+}
+
 // A drag held past either end shows the content part of the way out, with the dots saying it
 // is off the first page; released, it springs back to the end page.
 struct EndCase {
