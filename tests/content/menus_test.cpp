@@ -13,6 +13,7 @@
 #include "content/mode_selection_scene.h"
 #include "content/privacy_page.h"
 #include "content/scenes.h"
+#include "content/sound/menu_music.h"
 #include "content/survivors.h"
 #include "game/app_controller_back_gammon.h"
 #include "game/scene_index.h"
@@ -557,6 +558,20 @@ TEST(Music, TheMenuMusicSurvivesSceneChangesWithoutRestarting) {
   EXPECT_EQ(m.plays("menuMusic"), 1);
   EXPECT_TRUE(music->node().getComponent<eng::AudioSource>()->isPlaying());
   EXPECT_TRUE(m.h.audio.listenerEnabled);
+}
+
+// The music is the loop the build rendered into its file, read, not synthesised, by the game.
+TEST(Music, TheMenuMusicIsTheLoopTheBuildRendered) {
+  Menus m;
+  m.start(Scene::Splash);
+  m.h.step();
+  const eng::AudioClipRef rendered = content::menuMusic();
+  ASSERT_TRUE(rendered) << "no share/" << content::kMenuMusicFile << " in the build tree";
+  EXPECT_GE(rendered->seconds(), 30.0f);
+  auto* music = bg::BgMusicOnOff::Instance();
+  ASSERT_NE(music, nullptr);
+  EXPECT_EQ(music->node().getComponent<eng::AudioSource>()->clip, rendered);
+  EXPECT_EQ(content::menuMusicClip(), rendered);
 }
 
 TEST(Music, ARunStartedInTheGameHasTheMusicToo) {
