@@ -116,22 +116,34 @@ int main(int argc, char** argv) {
     return n ? eng::screenPointOf(*n) : eng::Vec2{w / 2.0f, h / 2.0f};
   };
 
-  // Dragging: held down on the viewport and swept 600 px left and back, 10 px a frame.
+  // Dragging: held down near the viewport's right end and swept 800 px left, over most of the
+  // second page, and back, 10 px a frame.
   openModes();
   auto& in = engine.input();
-  const eng::Vec2 at = centreOf("ScrollView");
+  const eng::Vec2 mid = centreOf("ScrollView");
+  const eng::Vec2 at{mid.x + 400, mid.y};
   std::vector<double> dragMs;
   dragMs.reserve(frames);
   in.pushDown(at);
   engine.step(dt);
   float x = at.x, dir = -1;
+  eng::Node* content = engine.findNode("ScrollContent");
+  float lo = 1e9f, hi = -1e9f;
   for (int i = 0; i < frames; ++i) {
     x += dir * 10;
-    if (x < at.x - 300 || x > at.x + 300) dir = -dir;
+    if (x < at.x - 800 || x > at.x) dir = -dir;
     in.pushMove({x, at.y});
     const auto t0 = Clock::now();
     engine.step(dt);
     dragMs.push_back(msSince(t0));
+    if (content) {
+      lo = std::min(lo, content->rect().anchoredPosition.x);
+      hi = std::max(hi, content->rect().anchoredPosition.x);
+    }
+  }
+  if (hi - lo < 400) {
+    std::printf("the drag did not move the pages (%.0f to %.0f)\n", lo, hi);
+    return 1;
   }
   in.pushUp({x, at.y});
   engine.step(dt);
@@ -170,8 +182,8 @@ int main(int argc, char** argv) {
   const double dragMedian = percentile(dragMs, 0.5), dragP99 = percentile(dragMs, 0.99);
   const double changeMedian = percentile(changeMs, 0.5), changeMax = percentile(changeMs, 1.0);
   std::printf("renderer: %s, window %dx%d\n", platform->renderer().driverName().c_str(), w, h);
-  std::printf("drag frame on the mode screen: median %.3f ms, p99 %.3f ms over %d frames\n", dragMedian, dragP99,
-              frames);
+  std::printf("drag frame on the mode screen: median %.3f ms, p99 %.3f ms over %d frames (content x %.0f to %.0f)\n",
+              dragMedian, dragP99, frames, lo, hi);
   std::printf("play press to the game's first frame with its board: median %.2f ms, worst %.2f ms over %d changes"
               " (at most %d frames)\n",
               changeMedian, changeMax, static_cast<int>(changeMs.size()), longest);
