@@ -59,8 +59,8 @@ void buildModeSelectionScene(eng::Scene& scene) {
   ui.OnSprite = art.switchOn;
   ui.offSprite = art.switchOff;
 
-  addImage(canvas, "TitleRibbon", art.ribbon, {0, 296});
-  addShadowedLabel(canvas, "Title", "Choose your game", {0, 298}, {700, 60}, 40, palette::kCream);
+  addImage(canvas, "TitleRibbon", art.ribbon, {0, 288});
+  addShadowedLabel(canvas, "Title", "Choose your game", {0, 290}, {700, 60}, 40, palette::kCream);
   ButtonSpec back{art.round, art.roundPressed, "", 0, palette::kWhite, art.iconBack, {0, 0}};
   Node& backBtn = addButton(canvas, "BackButton", {0, 0}, back,
                             [u = &ui] { u->LoadMyScene(bg::SceneIndex::kMainMenuName); });

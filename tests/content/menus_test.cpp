@@ -522,12 +522,12 @@ TEST(ModeSelection, AWheelNotchTurnsOnePageAndStopsAtTheEnds) {
 // The pages are clipped to the viewport: the options page waiting beside it neither shows nor
 // takes a press, at any window width, and a tap on a card in view still chooses it.
 TEST(ModeSelection, ThePageOutOfViewTakesNoPressAndTheOneInViewDoes) {
-  Menus m(3440, 1440);
+  Menus m(5120, 1440);  // 32:9: the next page lies inside the window, beside the viewport
   m.openModeSelection();
   eng::Node& sw = m.node("ShowLegalMovesSwitch");
   const eng::Vec2 at = eng::screenPointOf(sw);
   ASSERT_GE(at.x, 0.0f);
-  ASSERT_LT(at.x, 3440.0f) << "the switch lies beside the viewport, inside the window";
+  ASSERT_LT(at.x, 5120.0f) << "the switch lies beside the viewport, inside the window";
   const bool before = App::ShowLegal_Moves == App::ShowLegalMoves::ShowLegalMoves_ON;
   m.h.tap(at);
   m.h.step();
