@@ -3,8 +3,10 @@
 //    forth across both pages): median and 99th percentile of whole frames (update and draw);
 //  - the way into a game: from the frame that delivers the press on the play button to the end
 //    of the first frame that presents the game scene with its board drawn. The art cache is
-//    filled first (ten ways in and back out before the timed ones), and the screen transition is
-//    off, so that the figure is the work of the change and not the fade's fixed length.
+//    filled first (thirty ways in and back out before the timed ones: each game picks its board
+//    theme at random, and a theme drawn for the first time is painted then, some 30 ms), and
+//    the screen transition is off, so that the figure is the work of the change and not the
+//    fade's fixed length.
 //
 //   bench_menus [--window WxH] [--frames N] [--changes N]
 
@@ -106,7 +108,7 @@ int main(int argc, char** argv) {
   eng::Engine engine(s);
   engine.setScenes(content::makeSceneTable({}));
   constexpr float dt = 1.0f / 60.0f;
-  constexpr int kWarmChanges = 10;
+  constexpr int kWarmChanges = 30;  // with this seed the games have drawn every theme by then
   auto openModes = [&] {
     engine.loadScene(bg::SceneIndex::ModeSelection);
     for (int i = 0; i < 90; ++i) engine.step(dt);  // laid out, its art painted, settled
