@@ -227,7 +227,8 @@ const ViewCase kViews[] = {{"Splash", View::Splash},
                            {"RatingDialog", View::RatingDialog},
                            {"ModeSelectionModesPage", View::ModesPage},
                            {"ModeSelectionOptionsPage", View::OptionsPage}};
-const SizeCase kSizes[] = {{"FourByThree1024x768", 1024, 768},       {"SixteenByTen1280x800", 1280, 800},
+const SizeCase kSizes[] = {{"FourByThree1024x768", 1024, 768},       {"FiveByThree800x480", 800, 480},
+                           {"SixteenByTen1280x800", 1280, 800},
                            {"SixteenByNine1280x720", 1280, 720},     {"EighteenByNine2160x1080", 2160, 1080},
                            {"NineteenAndAHalfByNine2340x1080", 2340, 1080}, {"TwentyByNine2400x1080", 2400, 1080},
                            {"Square800x800", 800, 800},              {"UltraWide3440x1440", 3440, 1440}};
