@@ -5,7 +5,7 @@
 
 #include "content/interactable_look.h"
 #include "content/menu_scene_parts.h"
-#include "content/privacy_policy.h"
+#include "content/privacy_page.h"
 #include "content/promotions.h"
 #include "content/survivors.h"
 #include "content/ui_builder.h"
@@ -48,7 +48,7 @@ Node& addPrivacyLink(Node& parent, const std::string& name, const MenuArt& art, 
   Node& link = parent.createChild(name);
   link.setRect(eng::RectTransform::centered(pos, {170, 34}));
   link.addComponent<eng::HitArea>();
-  link.addComponent<bg::privacyScript>().privacyPolicyUrl = privacyPolicyUrl();
+  link.addComponent<bg::privacyScript>().privacyPolicyUrl = privacyPageUrl();
   addLabel(link, "Label", "Privacy policy", {0, 2}, {170, 30}, text_size::kSmall + 2, false, color);
   Node& line = addImage(link, "Underline", art.underline, {0, -11});
   if (auto* img = line.getComponent<eng::ImageWidget>()) img->color = color;
@@ -63,7 +63,7 @@ float easeOutBack(float p) {
 }  // namespace
 
 void buildMainMenuScene(eng::Scene& scene) {
-  MenuFrame f = buildMenuFrame(scene);
+  MenuFrame f = buildMenuFrame(scene, MenuFitRule::MainScreen);
   const MenuArt& art = *f.art;
   Node& canvas = *f.canvas;
   Node& root = scene.root();
@@ -132,7 +132,7 @@ void buildMainMenuScene(eng::Scene& scene) {
   rateBtn.getComponent<eng::Button>()->onClick = [r = &rate] { r->Clicked(); };
 
   // The consent prompt.
-  Dialog consent = addDialog(canvas, "ConsentPrompt", art.consentPanel, art.dim, kConsentPanel, kTitleBand,
+  Dialog consent = addDialog(*f.dialogCanvas, "ConsentPrompt", art.consentPanel, art.dim, kConsentPanel, kTitleBand,
                              "Before you play");
   {
     Node& p = *consent.panel;
@@ -181,7 +181,7 @@ void buildMainMenuScene(eng::Scene& scene) {
   }
 
   // The rating dialog, opened by the advertisement manager when rating is due.
-  Dialog rateDb = addDialog(canvas, "RateUsDialoge", art.ratePanel, art.dim, kRatePanel, kTitleBand,
+  Dialog rateDb = addDialog(*f.dialogCanvas, "RateUsDialoge", art.ratePanel, art.dim, kRatePanel, kTitleBand,
                             "Enjoying Backgammon?");
   {
     Node& p = *rateDb.panel;

@@ -7,14 +7,15 @@
 #include "content/art/art.h"
 #include "content/art/menu_art.h"
 #include "content/menu_scene_parts.h"
+#include "content/page_slide_guard.h"
 #include "content/survivors.h"
 #include "content/ui_builder.h"
 #include "game/app_controller_back_gammon.h"
 #include "game/scene_index.h"
 #include "platform/input/controls.h"
+#include "platform/input/scroll_view.h"
 #include "platform/render/graphics.h"
 #include "ui/circle_tap_movement.h"
-#include "ui/page_scroller.h"
 #include "ui/potrait_kro_screneko.h"
 #include "ui/rotationray.h"
 #include "ui/ui_controller_back_gammon.h"
@@ -29,7 +30,7 @@ using eng::Vec2;
 using namespace menu_size;
 
 constexpr Vec2 kViewport{900, 390};
-constexpr float kPageWidth = kFirstPageX - kSecondPageX;  // 1300: the next page stays off screen
+constexpr float kPageWidth = kFirstPageX - kSecondPageX;  // one viewport: the pages lie side by side
 const eng::Color kHint = eng::Color::rgb8(236, 214, 176);
 
 struct CardSpec {
@@ -44,7 +45,7 @@ struct CardSpec {
 }  // namespace
 
 void buildModeSelectionScene(eng::Scene& scene) {
-  MenuFrame f = buildMenuFrame(scene);
+  MenuFrame f = buildMenuFrame(scene, MenuFitRule::LevelSelection);
   const MenuArt& art = *f.art;
   Node& canvas = *f.canvas;
   Node& root = scene.root();
@@ -58,18 +59,25 @@ void buildModeSelectionScene(eng::Scene& scene) {
   ui.OnSprite = art.switchOn;
   ui.offSprite = art.switchOff;
 
-  addImage(canvas, "TitleRibbon", art.ribbon, {0, 296});
-  addShadowedLabel(canvas, "Title", "Choose your game", {0, 298}, {700, 60}, 40, palette::kCream);
+  addImage(canvas, "TitleRibbon", art.ribbon, {0, 288});
+  addShadowedLabel(canvas, "Title", "Choose your game", {0, 290}, {700, 60}, 40, palette::kCream);
   ButtonSpec back{art.round, art.roundPressed, "", 0, palette::kWhite, art.iconBack, {0, 0}};
   Node& backBtn = addButton(canvas, "BackButton", {0, 0}, back,
                             [u = &ui] { u->LoadMyScene(bg::SceneIndex::kMainMenuName); });
   anchorAt(backBtn, {0, 1}, {50, -50});
 
-  // The scrolled pages.
+  // The scrolled pages: the viewport clips them, so the page out of view shows nothing and
+  // takes no press.
   Node& view = canvas.createChild("ScrollView");
   view.setRect(eng::RectTransform::centered({0, 58}, kViewport));
   Node& scroll = view.createChild("ScrollContent");
   scroll.setRect(eng::RectTransform::centered({kFirstPageX, 0}, {kViewport.x + kPageWidth, kViewport.y}));
+  auto& scroller = view.addComponent<eng::ScrollView>();
+  scroller.content = scroll.weak();
+  scroller.horizontal = true;
+  scroller.vertical = false;
+  scroller.pages = {{kFirstPageX, 0}, {kSecondPageX, 0}};
+  scroller.snapTime = 0.1f;
   ui.ScrollObj = &scroll;
   // Page i is centred in the viewport when the content's anchored x is that page's rest x.
   auto page = [&](const char* name, float restX) -> Node& {
@@ -131,8 +139,9 @@ void buildModeSelectionScene(eng::Scene& scene) {
     button->onClick = [u = &ui, b = button, fn = o.press] { (u->*fn)(b); };
   }
 
-  // Page dots: each slides the content to its page.
-  std::vector<bg::CircleTapMovement*> slides;
+  // Page dots: each slides the content to its page, the scroll view holding still meanwhile.
+  auto& guard = view.addComponent<PageSlideGuard>();
+  guard.view = &scroller;
   const std::array<std::pair<const char*, float>, 2> dots{{{"ModCircle1", kFirstPageX}, {"modCircle2", kSecondPageX}}};
   for (std::size_t i = 0; i < dots.size(); ++i) {
     ButtonSpec spec{i == 0 ? art.dotCurrent : art.dotOther, nullptr, "", 0, palette::kWhite, nullptr, {0, 0}};
@@ -141,7 +150,7 @@ void buildModeSelectionScene(eng::Scene& scene) {
     slide.modeSelectionPanal = &scroll;
     slide.Pos = {dots[i].second, 0, 0};
     dot.getComponent<eng::Button>()->onClick = [s = &slide, p = &scroll] { s->ClickOnButton(p); };
-    slides.push_back(&slide);
+    guard.slides.push_back(&slide);
     (i == 0 ? ui.ModCircle1 : ui.modCircle2) = &dot;
   }
   addLabel(canvas, "SwipeHint", "Swipe, or tap a dot, to turn the page", {0, -177}, {600, 24}, text_size::kSmall,
@@ -149,18 +158,6 @@ void buildModeSelectionScene(eng::Scene& scene) {
 
   ButtonSpec play{art.play, art.playPressed, "PLAY", text_size::kTitle, palette::kWhite, art.iconPlay, {0, 0}};
   addButton(canvas, "PlayButton", {0, -234}, play, [u = &ui] { u->GamePlayStartLoadScene(); });
-
-  auto& pager = uiNode.addComponent<bg::PageScroller>();
-  pager.content = &scroll;
-  pager.viewport = &view;
-  pager.pages = {kFirstPageX, kSecondPageX};
-  pager.boundaries = {110};
-  pager.pageNodes = {&modes, &options};
-  pager.blocked = [slides] {
-    for (auto* s : slides)
-      if (s->isClcikPres) return true;
-    return false;
-  };
 
   scene.root().createChild("StartUp").addComponent<bg::PotraitKroScreneko>();  // no consent here
   // The looks of this visit: the current mode on the cards and its ring turning.

@@ -22,7 +22,7 @@ constexpr float kVeil = 0.55f;
 }
 
 void buildSplashScene(eng::Scene& scene) {
-  MenuFrame f = buildMenuFrame(scene);
+  MenuFrame f = buildMenuFrame(scene, MenuFitRule::MainScreen);
   const MenuArt& art = *f.art;
   eng::Node& canvas = *f.canvas;
   canvas.addComponent<bg::sorting>();

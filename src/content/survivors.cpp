@@ -1,7 +1,7 @@
 #include "content/survivors.h"
 
 #include "content/deferred_music_clip.h"
-#include "content/sound/sound_bank.h"
+#include "content/sound/menu_music.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine.h"
 #include "platform/log/log.h"
@@ -23,9 +23,10 @@ eng::AudioClipRef& madeClip() {
 }
 }  // namespace
 
+// Read from the file the build renders, once per process (menuMusic() keeps it).
 eng::AudioClipRef menuMusicClip() {
   eng::AudioClipRef& clip = madeClip();
-  if (!clip) clip = makeSoundBank(1, /*withMusic=*/true).menuMusic;
+  if (!clip) clip = menuMusic();
   return clip;
 }
 
@@ -35,7 +36,8 @@ eng::Node& addMenuMusicNode(eng::Node& parent) {
   src.loop = true;
   src.volume = kMusicVolume;
   n.addComponent<bg::BgMusicOnOff>().isNotGamePlay = false;
-  // The first music of the run gets its clip a frame late, the rest at once.
+  // Reading and decoding the 40-second loop costs start-up time and memory the first picture
+  // should not wait for: the first music of the run gets its clip a frame late, the rest at once.
   if (madeClip())
     src.clip = madeClip();
   else

@@ -6,18 +6,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
 #include "content/mode_selection_scene.h"
-#include "content/privacy_policy.h"
+#include "content/privacy_page.h"
 #include "content/scenes.h"
+#include "content/sound/menu_music.h"
 #include "content/survivors.h"
 #include "game/app_controller_back_gammon.h"
 #include "game/scene_index.h"
 #include "game/statics.h"
 #include "platform/audio/audio_source.h"
 #include "platform/input/controls.h"
+#include "platform/input/scroll_view.h"
 #include "platform/render/canvas.h"
 #include "platform/render/graphics.h"
 #include "support/harness.h"
@@ -340,6 +343,8 @@ TEST_P(PageDots, FollowTheScrolledContentsAnchoredX) {
   const DotCase c = GetParam();
   Menus m;
   m.openModeSelection();
+  // Held there, as a finger holds it: left alone the scroll view springs back from past an end.
+  m.node("ScrollView").getComponent<eng::ScrollView>()->setEnabled(false);
   m.node("ScrollContent").rect().anchoredPosition.x = c.x;
   m.h.step();
   auto& ctl = m.controller();
@@ -436,6 +441,101 @@ TEST(ModeSelection, DraggingTurnsThePageWithoutPressingTheCardItStartedOn) {
   EXPECT_EQ(m.scrollX(), 300.0f);
 }
 
+// While a dot's slide runs, neither a drag nor a wheel notch moves the content: the slide ends
+// exactly on its page, and the pages take drags again afterwards.
+TEST(ModeSelection, ADotsSlideIsNotDisturbedByADragOrAWheelNotch) {
+  Menus m;
+  m.openModeSelection();
+  auto* slide = m.node("modCircle2").getComponent<bg::CircleTapMovement>();
+  m.tap("modCircle2");
+  ASSERT_TRUE(slide->isClcikPres);
+  const eng::Vec2 p = eng::screenPointOf(m.node("ScrollView"));
+  m.h.step(6);
+  m.h.wheel(p, {0, 1});  // towards the first page
+  m.h.drag(p, {p.x + 200, p.y}, 10);
+  int frames = 0;
+  while (slide->isClcikPres && frames < 200) {
+    m.h.step();
+    ++frames;
+  }
+  m.h.advance(0.5f);
+  EXPECT_EQ(m.scrollX(), content::kSecondPageX);
+  m.h.drag(p, {p.x + 300, p.y}, 10);
+  m.h.advance(0.5f);
+  EXPECT_EQ(m.scrollX(), content::kFirstPageX) << "the pages take drags again once the slide is over";
+}
+
+// A drag held past either end shows the content part of the way out, with the dots saying it
+// is off the first page; released, it springs back to the end page.
+struct EndCase {
+  const char* name;
+  bool secondPage;  // the drag starts on the second page and goes further
+};
+class PageEnds : public ::testing::TestWithParam<EndCase> {};
+
+TEST_P(PageEnds, ADragPastTheEndSpringsBackToTheEndPage) {
+  const EndCase c = GetParam();
+  Menus m;
+  m.openModeSelection();
+  const float rest = c.secondPage ? content::kSecondPageX : content::kFirstPageX;
+  if (c.secondPage) {
+    m.node("ScrollView").getComponent<eng::ScrollView>()->setContentPosition({rest, 0});
+    m.h.step();
+  }
+  const eng::Vec2 p = eng::screenPointOf(m.node("ScrollView"));
+  const float way = c.secondPage ? -240.0f : 240.0f;
+  m.h.drag(p, {p.x + way, p.y}, 12, 20, /*release=*/false);
+  const float held = m.scrollX();
+  if (c.secondPage) {
+    EXPECT_LT(held, rest);
+  } else {
+    EXPECT_GT(held, rest);
+    EXPECT_EQ(m.imageOf("ModCircle1"), m.controller().CurrentModDisAppearInScorll_SpriteCirle) << "past 300 is off the page";
+  }
+  EXPECT_LT(std::fabs(held - rest), 240.0f) << "the content follows only part of the way past an end";
+  m.h.engine->input().pushUp({p.x + way, p.y});
+  m.h.step();
+  m.h.advance(0.6f);
+  EXPECT_EQ(m.scrollX(), rest);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothEnds, PageEnds,
+                         ::testing::Values(EndCase{"RightOfTheFirstPage", false}, EndCase{"LeftOfTheLastPage", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ModeSelection, AWheelNotchTurnsOnePageAndStopsAtTheEnds) {
+  Menus m;
+  m.openModeSelection();
+  const eng::Vec2 p = eng::screenPointOf(m.node("ScrollView"));
+  m.h.wheel(p, {0, -1});  // towards the user: the next page
+  m.h.advance(0.6f);
+  EXPECT_EQ(m.scrollX(), content::kSecondPageX);
+  m.h.wheel(p, {0, -1});  // no page beyond the last
+  m.h.advance(0.6f);
+  EXPECT_EQ(m.scrollX(), content::kSecondPageX);
+  m.h.wheel(p, {0, 1});
+  m.h.advance(0.6f);
+  EXPECT_EQ(m.scrollX(), content::kFirstPageX);
+  EXPECT_EQ(m.imageOf("ModCircle1"), m.controller().CurrentModAppearInScorll_SpriteCirle);
+}
+
+// The pages are clipped to the viewport: the options page waiting beside it neither shows nor
+// takes a press, at any window width, and a tap on a card in view still chooses it.
+TEST(ModeSelection, ThePageOutOfViewTakesNoPressAndTheOneInViewDoes) {
+  Menus m(5120, 1440);  // 32:9: the next page lies inside the window, beside the viewport
+  m.openModeSelection();
+  eng::Node& sw = m.node("ShowLegalMovesSwitch");
+  const eng::Vec2 at = eng::screenPointOf(sw);
+  ASSERT_GE(at.x, 0.0f);
+  ASSERT_LT(at.x, 5120.0f) << "the switch lies beside the viewport, inside the window";
+  const bool before = App::ShowLegal_Moves == App::ShowLegalMoves::ShowLegalMoves_ON;
+  m.h.tap(at);
+  m.h.step();
+  EXPECT_EQ(App::ShowLegal_Moves == App::ShowLegalMoves::ShowLegalMoves_ON, before);
+  m.tap("VsPlayerBtn");
+  EXPECT_EQ(App::gamePlayMode, App::PlayMode::MULTI_PLAYER);
+}
+
 // ---------------------------------------------------------------- music and sound
 
 TEST(Music, TheMenuMusicSurvivesSceneChangesWithoutRestarting) {
@@ -458,6 +558,20 @@ TEST(Music, TheMenuMusicSurvivesSceneChangesWithoutRestarting) {
   EXPECT_EQ(m.plays("menuMusic"), 1);
   EXPECT_TRUE(music->node().getComponent<eng::AudioSource>()->isPlaying());
   EXPECT_TRUE(m.h.audio.listenerEnabled);
+}
+
+// The music is the loop the build rendered into its file, read, not synthesised, by the game.
+TEST(Music, TheMenuMusicIsTheLoopTheBuildRendered) {
+  Menus m;
+  m.start(Scene::Splash);
+  m.h.step();
+  const eng::AudioClipRef rendered = content::menuMusic();
+  ASSERT_TRUE(rendered) << "no share/" << content::kMenuMusicFile << " in the build tree";
+  EXPECT_GE(rendered->seconds(), 30.0f);
+  auto* music = bg::BgMusicOnOff::Instance();
+  ASSERT_NE(music, nullptr);
+  EXPECT_EQ(music->node().getComponent<eng::AudioSource>()->clip, rendered);
+  EXPECT_EQ(content::menuMusicClip(), rendered);
 }
 
 TEST(Music, ARunStartedInTheGameHasTheMusicToo) {
@@ -649,12 +763,12 @@ TEST(Prompts, ThePrivacyLinksOpenThePolicyUnchanged) {
   m.h.advance(0.3f);
   m.tap("ConsentPrivacyLink");
   ASSERT_EQ(m.h.urls.opened.size(), 1u);
-  EXPECT_EQ(m.h.urls.opened[0], content::privacyPolicyUrl());
+  EXPECT_EQ(m.h.urls.opened[0], content::privacyPageUrl());
   m.acceptConsent();
   m.h.advance(0.7f);
   m.tap("PrivacyLink");
   ASSERT_EQ(m.h.urls.opened.size(), 2u);
-  EXPECT_EQ(m.h.urls.opened[1], content::privacyPolicyUrl());
+  EXPECT_EQ(m.h.urls.opened[1], content::privacyPageUrl());
 }
 
 TEST(Prompts, TheStartUpComponentSetsSleepFrameRateAndCameraAspect) {

@@ -8,6 +8,10 @@
 // writes when it is built, and the analytics events of the play buttons. Afterwards the stored
 // preferences must show the consent and the opening roll, and the last frame (written on the
 // way out) must have the window's size and show an actual scene.
+//
+// Then each scene on its own, started at it in a real window of two shapes (16:9 and 4:3): the
+// frame it writes on the way out has the window's size and the expected colours at known places
+// (the table top, a button's face, the board's frame and felt, the consent prompt's panel).
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -23,6 +27,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -230,5 +235,128 @@ TEST_F(RealWindow, ClicksGoFromTheSplashThroughTheMenusIntoAGameAndRollTheDice) 
   IMG_Quit();
   EXPECT_GE(colours.size(), 20u) << "the screenshot is nearly a single flat colour";
 }
+
+// ---------------------------------------------------------------- each scene at two shapes
+
+struct Rgb {
+  int r, g, b;
+};
+
+// What a probe expects to find at its place.
+enum class Look { Wood, DimmedWood, Slate, Felt, GreenButton, Cream, LightChecker };
+
+const char* lookName(Look l) {
+  switch (l) {
+    case Look::Wood: return "brown wood";
+    case Look::DimmedWood: return "wood under the dialog's dim";
+    case Look::Slate: return "slate grey-blue";
+    case Look::Felt: return "green felt";
+    case Look::GreenButton: return "a green button face";
+    case Look::Cream: return "cream paper";
+    case Look::LightChecker: return "a light checker";
+  }
+  return "?";
+}
+
+bool looksLike(Look l, Rgb c) {
+  switch (l) {
+    case Look::Wood: return c.r > c.g + 12 && c.g >= c.b && c.r >= 35 && c.r < 150 && c.r - c.b > 20;
+    case Look::DimmedWood: return c.r < 45 && c.g < 35 && c.b < 35 && c.r >= c.b;
+    case Look::Slate: return c.b >= c.r + 5 && c.r < 110 && c.g < 110;
+    case Look::Felt: return c.g > c.r + 30 && c.g > c.b + 15 && c.g < 180;
+    case Look::GreenButton: return c.g > c.r + 60 && c.g > c.b + 30;
+    case Look::Cream: return c.r > 215 && c.g > 205 && c.b > 180 && c.r >= c.b;
+    case Look::LightChecker: return c.r > 185 && c.g > 175 && c.b > 145 && c.r >= c.b;
+  }
+  return false;
+}
+
+struct Probe {
+  const char* what;
+  int x, y;
+  Look look;
+};
+
+struct SceneShot {
+  const char* name;
+  int scene, w, h;
+  std::vector<Probe> probes;
+};
+
+void PrintTo(const SceneShot& c, std::ostream* os) { *os << c.name; }
+
+class SceneScreenshot : public RealWindow, public ::testing::WithParamInterface<SceneShot> {};
+
+TEST_P(SceneScreenshot, ShowsTheExpectedColoursAtKnownPlaces) {
+  const SceneShot& c = GetParam();
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs an X display; ctest runs it under xvfb-run";
+  const fs::path shot = dir_ / "scene.png";
+  const std::string size = std::to_string(c.w) + "x" + std::to_string(c.h);
+  game_ = std::make_unique<Game>(std::vector<std::string>{BG_BINARY, "--scene", std::to_string(c.scene), "--window",
+                                                          size, "--run-for", "1.5", "--seed", "3", "--screenshot",
+                                                          shot.string(), "--data-dir", dir_.string()});
+  ASSERT_TRUE(game_->started());
+  ASSERT_TRUE(waitFor([&] { return game_->poll(); }, 30s)) << "the game did not end after its run";
+  ASSERT_EQ(game_->signal, 0);
+  ASSERT_EQ(game_->exitStatus, 0);
+  ASSERT_TRUE(fs::exists(shot)) << "no screenshot at " << shot;
+  ASSERT_NE(IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG, 0) << IMG_GetError();
+  SDL_Surface* loaded = IMG_Load(shot.c_str());
+  ASSERT_NE(loaded, nullptr) << IMG_GetError();
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  ASSERT_NE(rgba, nullptr) << SDL_GetError();
+  EXPECT_EQ(rgba->w, c.w);
+  EXPECT_EQ(rgba->h, c.h);
+  const auto* pixels = static_cast<const std::uint8_t*>(rgba->pixels);
+  for (const Probe& p : c.probes) {
+    if (p.x >= rgba->w || p.y >= rgba->h) {
+      ADD_FAILURE() << p.what << " at (" << p.x << "," << p.y << ") is outside the frame";
+      continue;
+    }
+    const auto* px = pixels + p.y * rgba->pitch + p.x * 4;
+    const Rgb got{px[0], px[1], px[2]};
+    EXPECT_TRUE(looksLike(p.look, got)) << p.what << " at (" << p.x << "," << p.y << ") should be "
+                                        << lookName(p.look) << ", is rgb(" << got.r << "," << got.g << "," << got.b
+                                        << ")";
+  }
+  SDL_FreeSurface(rgba);
+  IMG_Quit();
+}
+
+// The places follow the layout: the menus keep the 720-unit height (the mode screen at 4:3 the
+// 1280-unit width, 0.8 px a unit at 1024x768); a first launch shows the consent prompt over the
+// main menu.
+const std::vector<SceneShot> kShots{
+
+        SceneShot{"SplashAt1280x720", 0, 1280, 720,
+                  {{"the table top", 30, 360, Look::Wood}, {"the emblem's light checker", 640, 184, Look::LightChecker}}},
+        SceneShot{"SplashAt1024x768", 0, 1024, 768,
+                  {{"the table top", 30, 384, Look::Wood}, {"the emblem's light checker", 512, 197, Look::LightChecker}}},
+        SceneShot{"MainMenuWithConsentAt1280x720", 1, 1280, 720,
+                  {{"the dimmed table top", 30, 360, Look::DimmedWood}, {"the prompt's panel", 640, 370, Look::Cream}}},
+        SceneShot{"MainMenuWithConsentAt1024x768", 1, 1024, 768,
+                  {{"the dimmed table top", 30, 384, Look::DimmedWood}, {"the prompt's panel", 512, 394, Look::Cream}}},
+        SceneShot{"ModeSelectionAt1280x720", 2, 1280, 720,
+                  {{"the table top", 30, 360, Look::Wood},
+                   {"the play button's face", 560, 594, Look::GreenButton},
+                   {"the back button", 40, 40, Look::Slate}}},
+        SceneShot{"ModeSelectionAt1024x768", 2, 1024, 768,
+                  {{"the table top", 30, 384, Look::Wood},
+                   {"the play button's face", 448, 571, Look::GreenButton},
+                   {"the back button", 32, 40, Look::Slate}}},
+        SceneShot{"GameAt1280x720", 3, 1280, 720,
+                  {{"the background", 20, 360, Look::Slate},
+                   {"the board's left frame", 252, 300, Look::Wood},
+                   {"the board's bar", 587, 150, Look::Wood},
+                   {"the felt", 420, 300, Look::Felt}}},
+        SceneShot{"GameAt1024x768", 3, 1024, 768,
+                  {{"the background", 20, 384, Look::Slate},
+                   {"the board's left frame", 138, 384, Look::Wood},
+                   {"the board's bar", 475, 200, Look::Wood},
+                   {"the felt", 300, 340, Look::Felt}}}};
+
+INSTANTIATE_TEST_SUITE_P(TwoShapes, SceneScreenshot, ::testing::ValuesIn(kShots),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
