@@ -7,6 +7,7 @@
 #include "app/autoplay.h"
 #include "content/scenes.h"
 #include "game/app_controller_back_gammon.h"
+#include "game/computer_player.h"
 #include "game/statics.h"
 #include "platform/engine.h"
 #include "platform/log/log.h"
@@ -65,6 +66,8 @@ int runApplication(const AppConfig& cfg) {
   bg::resetAllStatics();
   if (cfg.mode == "multi") bg::AppController_BackGammon::gamePlayMode = bg::AppController_BackGammon::PlayMode::MULTI_PLAYER;
   if (autoplay) eng::setConsoleLogQuiet(true);
+  // Autoplay names the computer's player itself; the stored choice is left alone.
+  if (autoplay) bg::ComputerPlayer::forced = cfg.autoplayOpponent == "strong";
 
   int status = 0;
   {
@@ -82,6 +85,7 @@ int runApplication(const AppConfig& cfg) {
     std::unique_ptr<Autoplay> player;
     if (autoplay) {
       player = std::make_unique<Autoplay>(cfg.autoplayGames, cfg.seed ? *cfg.seed : 0, std::cout);
+      player->setStrong(cfg.autoplayPlayer == "strong", cfg.autoplayOpponent == "strong");
       lo.afterFrame = [&](eng::Engine& e) {
         player->afterFrame(e);
         if (player->finished()) e.quit();

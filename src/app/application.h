@@ -20,6 +20,8 @@ struct AppConfig {
   std::string feedUrl;
   std::string mode{"ai"};  // "ai" or "multi"
   int autoplayGames{0};
+  std::string autoplayPlayer{"casual"};    // who plays side one in autoplay: casual or strong
+  std::string autoplayOpponent{"casual"};  // who plays side two (the computer in AI mode)
   float step{1.0f / 60.0f};  // fixed frame step of headless runs, seconds
   std::optional<int> scene;  // build index to start at; empty: the first scene
 };

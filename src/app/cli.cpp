@@ -42,6 +42,11 @@ int runMain(int argc, char** argv) {
   cli.add_option("--mode", cfg.mode, "play mode at start: ai or multi")->check(CLI::IsMember({"ai", "multi"}));
   cli.add_option("--autoplay", cfg.autoplayGames, "play this many games with a scripted player and report them")
       ->check(CLI::PositiveNumber);
+  cli.add_option("--player", cfg.autoplayPlayer, "autoplay: who plays side one, casual or strong (default casual)")
+      ->check(CLI::IsMember({"casual", "strong"}));
+  cli.add_option("--opponent", cfg.autoplayOpponent,
+                 "autoplay: who plays side two (the computer in ai mode), casual or strong (default casual)")
+      ->check(CLI::IsMember({"casual", "strong"}));
   int scene = 0;
   auto* sceneOpt = cli.add_option("--scene", scene, "start at this scene's build index (0 splash, 1 main menu, 2 mode selection, 3 game)")
                        ->check(CLI::Range(0, bg::SceneIndex::Count - 1));

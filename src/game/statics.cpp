@@ -1,6 +1,7 @@
 #include "game/statics.h"
 
 #include "game/app_controller_back_gammon.h"
+#include "game/computer_player.h"
 #include "game/data_manager.h"
 #include "ui/player_pre_manager.h"  // header-only, so the game library may use it
 
@@ -9,6 +10,7 @@ namespace bg {
 void resetAllStatics() {
   AppController_BackGammon::ResetStatics();
   DataManager::ResetStatics();
+  ComputerPlayer::ResetStatics();
   PlayerPreManager::ResetStatics();
 }
 
