@@ -8,6 +8,7 @@
 #include "content/scenes.h"
 #include "game/app_controller_back_gammon.h"
 #include "game/computer_player.h"
+#include "game/match_recorder.h"
 #include "game/statics.h"
 #include "platform/engine.h"
 #include "platform/log/log.h"
@@ -66,6 +67,9 @@ int runApplication(const AppConfig& cfg) {
   bg::resetAllStatics();
   if (cfg.mode == "multi") bg::AppController_BackGammon::gamePlayMode = bg::AppController_BackGammon::PlayMode::MULTI_PLAYER;
   if (autoplay) eng::setConsoleLogQuiet(true);
+  // Finished games are recorded under the data directory.
+  bg::MatchRecorder::recordsDirectory = dataDir + "/records";
+  bg::MatchRecorder::seedText = cfg.seed ? std::to_string(*cfg.seed) : "";
   // Autoplay names the computer's player itself; the stored choice is left alone.
   if (autoplay) bg::ComputerPlayer::forced = cfg.autoplayOpponent == "strong";
 
@@ -86,6 +90,10 @@ int runApplication(const AppConfig& cfg) {
     if (autoplay) {
       player = std::make_unique<Autoplay>(cfg.autoplayGames, cfg.seed ? *cfg.seed : 0, std::cout);
       player->setStrong(cfg.autoplayPlayer == "strong", cfg.autoplayOpponent == "strong");
+      // The record names who played which side, so a judge can tell the players apart.
+      auto title = [](const std::string& who, int side) { return std::string(who == "strong" ? "Strong" : "Casual") + "_" + std::to_string(side); };
+      bg::MatchRecorder::playerNames[0] = title(cfg.autoplayPlayer, 1);
+      bg::MatchRecorder::playerNames[1] = title(cfg.autoplayOpponent, 2);
       lo.afterFrame = [&](eng::Engine& e) {
         player->afterFrame(e);
         if (player->finished()) e.quit();

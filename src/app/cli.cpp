@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "app/application.h"
+#include "app/records_list.h"
 #include "game/scene_index.h"
 
 namespace app {
@@ -55,6 +56,10 @@ int runMain(int argc, char** argv) {
   CLI::App* prefsCmd = cli.add_subcommand("prefs", "print every preference as one JSON object");
   prefsCmd->add_option("--data-dir", prefsDir, "the data directory to read");
 
+  std::string recordsDir;
+  CLI::App* recordsCmd = cli.add_subcommand("records", "list the recorded games (match files) of the data directory");
+  recordsCmd->add_option("--data-dir", recordsDir, "the data directory to read");
+
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -70,6 +75,7 @@ int runMain(int argc, char** argv) {
   }
 
   if (*prefsCmd) return printPrefs(prefsDir);
+  if (*recordsCmd) return printRecords(recordsDir, std::cout);
 
   if (!window.empty() && !parseWindowSize(window, cfg.width, cfg.height)) {
     std::cerr << "backgammon: --window: expected WIDTHxHEIGHT such as 1280x720, got '" << window

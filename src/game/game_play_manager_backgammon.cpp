@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "game/match_recorder.h"
 #include "game/checker_controller.h"
 #include "game/data_manager.h"
 #include "game/pipe_points_controller.h"
@@ -74,6 +75,7 @@ void GamePlayManager_Backgammon::Turn_Switch() {
 
 void GamePlayManager_Backgammon::afterDiceRolled(const std::vector<int>& pr_DiceNumbers) {
   CurrentTurn_PlayerDiceNumbers = pr_DiceNumbers;
+  const bool opening = isFirstTurn;
 
   if (isFirstTurn && pr_DiceNumbers.size() >= 2) {
     isFirstTurn = false;
@@ -89,6 +91,7 @@ void GamePlayManager_Backgammon::afterDiceRolled(const std::vector<int>& pr_Dice
     PlayerPreManager::SetPlayerDiceWing_Counter(PlayerPreManager::GetPlayerDiceWing_Counter(key) + 1);
   }
 
+  MatchRecorder::OnRoll(Current_Player_Turn, pr_DiceNumbers, opening);
   if (auto* checkers = checkerControllerScript.get())
     checkers->HighLight_MoveableChecker(Current_Player_Turn, *CurrentTurn_PlayerDiceNumbers);
   ShowCurrentPlayer_Turn(Current_Player_Turn);

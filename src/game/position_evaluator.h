@@ -24,15 +24,15 @@ class PositionEvaluator {
   struct Weights {
     double raceCheckerLeft{5.0};   // pips each checker still to bear off is worth in a race
     double onRollTempo{4.0};       // pips the side to roll is worth
-    double hitLossBase{9.0};       // cost of being hit, on top of the pips lost
+    double hitLossBase{5.0};       // cost of being hit, on top of the pips lost
     double hitLossPerHomePoint{3.0};  // more, for each point the hitter holds in its home board
     double blotWeight{1.0};        // scale of the expected loss from shots
     double opponentBlot{0.6};      // the opponent's blots in reach of our checkers
-    double barPerHomePoint{2.0};   // opponent on the bar, per home point we hold
+    double barPerHomePoint{6.0};   // opponent on the bar, per home point we hold
     double barBase{2.0};
     double stackPenalty{0.6};      // each checker beyond three on one point
-    double backChecker{1.0};       // each checker still in contact behind the opponent
-    double backPerLeadPip{0.12};   // ... and more per pip we lead the race by
+    double backChecker{0.0};       // each checker still in contact behind the opponent
+    double backPerLeadPip{0.05};   // ... and more per pip we lead the race by
     double primeScale{1.0};
     double pointScale{1.0};
   };
