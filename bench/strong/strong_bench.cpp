@@ -7,7 +7,7 @@
 //   bench_strong match [GAMES] [SEED] [weight=value ...]
 //                                        strong (side one, with the weights changed) against
 //                                        casual; the win rate with its 95 % interval
-//   bench_strong duel [GAMES] [SEED] [weight=value ...]
+//   bench_strong duel [GAMES] [SEED] [weight=value ...] [base.weight=value ...]
 //                                        changed weights (side one) against the defaults, sides
 //                                        swapped every other game: a self-play tuning step
 #include <algorithm>
@@ -96,7 +96,7 @@ bool setWeight(PositionEvaluator::Weights& w, const std::string& kv) {
   const double v = std::atof(kv.c_str() + eq + 1);
 #define W(name) if (k == #name) { w.name = v; return true; }
   W(raceCheckerLeft) W(onRollTempo) W(hitLossBase) W(hitLossPerHomePoint) W(blotWeight) W(opponentBlot) W(barPerHomePoint)
-  W(barBase) W(stackPenalty) W(backChecker) W(backPerLeadPip) W(primeScale) W(pointScale)
+  W(barBase) W(stackPenalty) W(backChecker) W(backPerLeadPip) W(primeScale) W(pointScale) W(contactPip)
 #undef W
   return false;
 }
@@ -116,13 +116,18 @@ int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "time";
   const int games = argc > 2 ? std::atoi(argv[2]) : 1000;
   rng.seed(argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 1);
-  PositionEvaluator::Weights changed;
-  for (int i = 4; i < argc; ++i)
+  // "name=value" changes the challenger's weight; "base.name=value" both players'.
+  PositionEvaluator::Weights changed, base;
+  for (int i = 4; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a.rfind("base.", 0) == 0 && setWeight(base, a.substr(5)) && setWeight(changed, a.substr(5))) continue;
     if (!setWeight(changed, argv[i])) {
       std::fprintf(stderr, "unknown weight '%s'\n", argv[i]);
       return 2;
     }
+  }
   Player one, two;
+  two.planner = MovePlanner(PositionEvaluator(base));
   Player* players[2] = {&one, &two};
   if (mode == "time") {
     one.strong = two.strong = true;

@@ -17,6 +17,20 @@ int BoardPosition::checkers(int side) const {
   return n;
 }
 
+bool BoardPosition::Valid() const {
+  for (int s = 0; s < 2; ++s) {
+    int n = 0;
+    for (int p = 0; p <= 25; ++p) {
+      if (count[s][p] < 0) return false;
+      n += count[s][p];
+    }
+    if (n > 15) return false;
+  }
+  for (int p = 1; p <= 24; ++p)
+    if (count[0][p] > 0 && count[1][25 - p] > 0) return false;
+  return true;
+}
+
 BoardPosition BoardPosition::Opening() {
   BoardPosition b;
   for (int s = 0; s < 2; ++s) {

@@ -27,6 +27,8 @@ struct BoardPosition {
   // A side's checkers on its six home points plus its tray: 15 means it may bear off.
   int homeCount(int side) const;
   int checkers(int side) const;
+  // No point holds both sides, no count is negative, no side has more than fifteen.
+  bool Valid() const;
   bool operator==(const BoardPosition&) const = default;
 
   // The standard opening layout of this game: two on point 24, five on 13, three on 8 and five

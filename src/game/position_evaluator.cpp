@@ -40,7 +40,61 @@ bool PositionEvaluator::IsRace(const BoardPosition& b) {
 double PositionEvaluator::Evaluate(const BoardPosition& b, int side) const {
   if (b.at(side, 0) == 15) return 1.0e6;
   if (b.at(1 - side, 0) == 15) return -1.0e6;
+  if (net_) {
+    EvaluatorNet::Inputs in;
+    Inputs(b, side, in);
+    return net_->Evaluate(in);
+  }
   return IsRace(b) ? Race(b, side) : Contact(b, side);
+}
+
+double PositionEvaluator::HandEvaluate(const BoardPosition& b, int side) const {
+  if (b.at(side, 0) == 15) return 1.0e6;
+  if (b.at(1 - side, 0) == 15) return -1.0e6;
+  return IsRace(b) ? Race(b, side) : Contact(b, side);
+}
+
+namespace {
+int longestPrime(const BoardPosition& b, int side) {
+  int best = 0;
+  for (int p = 1, run = 0; p <= 24; ++p) {
+    run = b.at(side, p) >= 2 ? run + 1 : 0;
+    best = std::max(best, run);
+  }
+  return best;
+}
+}  // namespace
+
+void PositionEvaluator::Inputs(const BoardPosition& b, int side, EvaluatorNet::Inputs& in) const {
+  in.fill(0.0f);
+  const int sides[2] = {side, 1 - side};
+  for (int k = 0; k < 2; ++k) {
+    const int s = sides[k];
+    float* units = &in[static_cast<std::size_t>(k * 96)];
+    for (int p = 1; p <= 24; ++p) {
+      const int n = b.at(s, p);
+      if (n <= 0) continue;
+      float* u = units + (p - 1) * 4;
+      u[0] = 1;
+      if (n >= 2) u[1] = 1;
+      if (n >= 3) u[2] = 1;
+      if (n > 3) u[3] = (n - 3) / 2.0f;
+    }
+    in[static_cast<std::size_t>(192 + k)] = b.at(s, 25) / 2.0f;
+    in[static_cast<std::size_t>(194 + k)] = b.at(s, 0) / 15.0f;
+    int pipsOf = 0, home = 0, back = 0;
+    for (int p = 1; p <= 25; ++p) pipsOf += p * b.at(s, p);
+    for (int p = 1; p <= 6; ++p) home += b.at(s, p) >= 2;
+    for (int p = 19; p <= 25; ++p) back += b.at(s, p);
+    in[static_cast<std::size_t>(196 + k)] = pipsOf / 100.0f;
+    in[static_cast<std::size_t>(201 + k)] = longestPrime(b, s) / 6.0f;
+    in[static_cast<std::size_t>(203 + k)] = home / 6.0f;
+    in[static_cast<std::size_t>(205 + k)] = back / 5.0f;
+  }
+  in[198] = static_cast<float>(ExposureLoss(b, side) / 20.0);
+  in[199] = ShotsOn(b, side) / 36.0f;
+  in[200] = IsRace(b) ? 1.0f : 0.0f;
+  in[207] = static_cast<float>(ExposureLoss(b, 1 - side) / 20.0);
 }
 
 namespace {
@@ -60,7 +114,7 @@ double PositionEvaluator::Race(const BoardPosition& b, int side) const {
   const double mine = pips(b, side) + w_.raceCheckerLeft * (15 - b.at(side, 0));
   const double theirs = pips(b, other) + w_.raceCheckerLeft * (15 - b.at(other, 0));
   const double lead = theirs - mine - w_.onRollTempo;
-  return chance(lead, 0.5 * (mine + theirs));
+  return chance(lead, 0.5 * (pips(b, side) + pips(b, other)));
 }
 
 int PositionEvaluator::ShotsOn(const BoardPosition& b, int roller) {
@@ -171,7 +225,7 @@ double PositionEvaluator::Contact(const BoardPosition& b, int side) const {
   const int other = 1 - side;
   const double myPips = pips(b, side), theirPips = pips(b, other);
   const double lead = theirPips - myPips - w_.onRollTempo;
-  double score = lead;
+  double score = w_.contactPip * lead;
 
   // Where the opponent's checkers stand, in our numbering: its checker on its point q is on our
   // 25 - q; its bar checkers have all of our points still ahead of them (our point 0).
@@ -189,8 +243,9 @@ double PositionEvaluator::Contact(const BoardPosition& b, int side) const {
   double points = 0;
   for (int p = 1; p <= 24; ++p) {
     if (b.at(side, p) < 2) continue;
-    points += kPointValue[static_cast<std::size_t>(p)] * (p <= 6 ? homeFactor : 1.0);
     if (p <= 6) ++homePoints;
+    // A point blocks only opponent checkers that still have to pass it.
+    if (theirLowest < p) points += kPointValue[static_cast<std::size_t>(p)] * (p <= 6 ? homeFactor : 1.0);
   }
   score += w_.pointScale * points;
 
@@ -213,17 +268,11 @@ double PositionEvaluator::Contact(const BoardPosition& b, int side) const {
   for (int p = 1; p <= 24; ++p)
     if (b.at(side, p) > 3) score -= w_.stackPenalty * (b.at(side, p) - 3);
 
-  // Our checkers still to pass the opponent's rearmost checker (in our numbering, above
-  // 25 - its rearmost point); they weigh more when we lead the race and should run.
-  const int theirRear = rearmost(b, other);
+  // Our checkers back in the opponent's home board (or on the bar): they weigh more the
+  // further we lead the race, when they should run rather than stay in contact.
   int back = 0;
-  double depth = 0;
-  for (int p = 26 - theirRear; p <= 25; ++p) {
-    if (p < 1 || !b.at(side, p)) continue;
-    back += b.at(side, p);
-    depth += b.at(side, p) * (p - (25 - theirRear));
-  }
-  score -= back * (w_.backChecker + w_.backPerLeadPip * std::max(0.0, lead)) + 0.05 * depth * std::max(0.0, lead) / 10.0;
+  for (int p = 19; p <= 25; ++p) back += b.at(side, p);
+  score -= back * (w_.backChecker + w_.backPerLeadPip * std::max(0.0, lead));
 
   // Shots: ours taken by their next roll; theirs left in reach of ours.
   score -= w_.blotWeight * ExposureLoss(b, side);

@@ -12,10 +12,16 @@
 //    on the bar, stacking, and checkers left back, which weigh more the further ahead in the race
 //    the side is (then it should run rather than stay in contact).
 // The weights are plain numbers in Weights so that a tuning tool can change them.
+//
+// When a trained EvaluatorNet is compiled in, the judgement is the net's winning chance, fed
+// with the board and the same features (pips, shots, points, primes, home board, bear-off
+// progress, checkers back) that the hand-weighted sum uses; the hand-weighted sum remains the
+// judgement without one (and the opponent the net was first trained against).
 
 #include <array>
 
 #include "game/board_position.h"
+#include "game/evaluator_net.h"
 
 namespace bg {
 
@@ -27,18 +33,19 @@ class PositionEvaluator {
     double hitLossBase{5.0};       // cost of being hit, on top of the pips lost
     double hitLossPerHomePoint{3.0};  // more, for each point the hitter holds in its home board
     double blotWeight{1.0};        // scale of the expected loss from shots
-    double opponentBlot{0.6};      // the opponent's blots in reach of our checkers
-    double barPerHomePoint{6.0};   // opponent on the bar, per home point we hold
+    double opponentBlot{1.5};      // the opponent's blots in reach of our checkers
+    double barPerHomePoint{2.0};   // opponent on the bar, per home point we hold
     double barBase{2.0};
     double stackPenalty{0.6};      // each checker beyond three on one point
-    double backChecker{0.0};       // each checker still in contact behind the opponent
+    double backChecker{2.0};       // each checker still in contact behind the opponent
     double backPerLeadPip{0.05};   // ... and more per pip we lead the race by
     double primeScale{1.0};
     double pointScale{1.0};
+    double contactPip{1.0};        // worth of a pip of race lead while there is contact
   };
 
-  PositionEvaluator() = default;
-  explicit PositionEvaluator(const Weights& w) : w_(w) {}
+  PositionEvaluator() : net_(EvaluatorNet::Trained()) {}
+  explicit PositionEvaluator(const Weights& w, const EvaluatorNet* net = EvaluatorNet::Trained()) : w_(w), net_(net) {}
 
   // The position after `side` has moved; the other side rolls next.
   double Evaluate(const BoardPosition& position, int side) const;
@@ -46,6 +53,12 @@ class PositionEvaluator {
   static bool IsRace(const BoardPosition& position);
   // Of the 36 rolls, how many let `roller` hit at least one blot of the other side.
   static int ShotsOn(const BoardPosition& position, int roller);
+
+  // The net's inputs for the position after `side` has moved.
+  void Inputs(const BoardPosition& position, int side, EvaluatorNet::Inputs& out) const;
+  // The hand-weighted judgement, whether or not a net is in use.
+  double HandEvaluate(const BoardPosition& position, int side) const;
+  const EvaluatorNet* net() const { return net_; }
 
   const Weights& weights() const { return w_; }
   Weights& weights() { return w_; }
@@ -56,6 +69,7 @@ class PositionEvaluator {
   // Expected loss (in pips) of `side` from the other side's next roll hitting its blots.
   double ExposureLoss(const BoardPosition& b, int side) const;
   Weights w_;
+  const EvaluatorNet* net_{nullptr};
 };
 
 }  // namespace bg
