@@ -19,7 +19,8 @@ build_packages=(
 # xvfb-run needs xauth to hand the X server's cookie to the program it starts.
 test_packages=(xvfb xauth)
 # SDL's accelerated renderer under Xvfb is OpenGL on Mesa's software rasteriser (llvmpipe).
-bench_packages=(xvfb xauth libgl1-mesa-dri)
+# GNU Backgammon referees the strong player's records (bench/strong/judge.sh).
+bench_packages=(xvfb xauth libgl1-mesa-dri gnubg)
 
 usage() {
   sed -n '2,9s/^# \{0,1\}//p' "$0"

@@ -9,6 +9,7 @@
 //
 // Every 20000 games it plays 1000 games against the hand-weighted evaluator and prints the win
 // rate; at the end it writes the weights as C++ source (src/game/evaluator_net_weights.cpp).
+// It starts from the net compiled into this build, if any, so a run can continue an earlier one.
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -75,12 +76,16 @@ int main(int argc, char** argv) {
   const int threads = std::atoi(argv[2]);
   const std::string outPath = argv[3];
   const float rate = argc > 4 ? static_cast<float>(std::atof(argv[4])) : 0.1f;
-  EvaluatorNet net;
+  // Training goes on from the compiled-in net when there is one.
+  EvaluatorNet net = EvaluatorNet::Trained() ? *EvaluatorNet::Trained() : EvaluatorNet();
+  std::printf("starting from %s\n", EvaluatorNet::Trained() ? "the compiled-in net" : "small random weights");
   std::atomic<long> played{0};
   std::mutex printing;
   auto worker = [&](int id) {
     std::mt19937_64 rng(1000 + id);
-    MovePlanner a{PositionEvaluator({}, &net)}, b{PositionEvaluator({}, &net)};
+    PositionEvaluator::Weights netOnly;
+    netOnly.netShare = 1.0;
+    MovePlanner a{PositionEvaluator(netOnly, &net)}, b{PositionEvaluator(netOnly, &net)};
     MovePlanner* both[2] = {&a, &b};
     for (;;) {
       const long g = played.fetch_add(1);

@@ -40,12 +40,11 @@ bool PositionEvaluator::IsRace(const BoardPosition& b) {
 double PositionEvaluator::Evaluate(const BoardPosition& b, int side) const {
   if (b.at(side, 0) == 15) return 1.0e6;
   if (b.at(1 - side, 0) == 15) return -1.0e6;
-  if (net_) {
-    EvaluatorNet::Inputs in;
-    Inputs(b, side, in);
-    return net_->Evaluate(in);
-  }
-  return IsRace(b) ? Race(b, side) : Contact(b, side);
+  const double hand = w_.netShare >= 1.0 && net_ ? 0.0 : IsRace(b) ? Race(b, side) : Contact(b, side);
+  if (!net_ || w_.netShare <= 0.0) return hand;
+  EvaluatorNet::Inputs in;
+  Inputs(b, side, in);
+  return w_.netShare * net_->Evaluate(in) + (1.0 - w_.netShare) * hand;
 }
 
 double PositionEvaluator::HandEvaluate(const BoardPosition& b, int side) const {
