@@ -277,7 +277,8 @@ double PositionEvaluator::Contact(const BoardPosition& b, int side) const {
   score -= w_.blotWeight * ExposureLoss(b, side);
   score += w_.opponentBlot * ShotsOn(b, side) / 36.0 * 8.0;
 
-  return chance(score, 0.5 * (myPips + theirPips));
+  // Contact leaves more to chance than a race of the same lead: a wider curve.
+  return chance(score / w_.contactSpread, 0.5 * (myPips + theirPips));
 }
 
 }  // namespace bg

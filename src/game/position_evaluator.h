@@ -42,7 +42,8 @@ class PositionEvaluator {
     double primeScale{1.0};
     double pointScale{1.0};
     double contactPip{1.0};        // worth of a pip of race lead while there is contact
-    double netShare{0.5};          // with a net: its share of the judgement, the rest the sum's
+    double contactSpread{2.0};     // how much wider the chance curve is in contact than in a race
+    double netShare{0.35};          // with a net: its share of the judgement, the rest the sum's
   };
 
   PositionEvaluator() : net_(EvaluatorNet::Trained()) {}
