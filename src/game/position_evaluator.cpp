@@ -110,8 +110,14 @@ double PositionEvaluator::Race(const BoardPosition& b, int side) const {
   const int other = 1 - side;
   // Under this game's bear-off rule every checker still needs a die of its own, so a checker
   // borne off is worth more than the pips it saves.
-  const double mine = pips(b, side) + w_.raceCheckerLeft * (15 - b.at(side, 0));
-  const double theirs = pips(b, other) + w_.raceCheckerLeft * (15 - b.at(other, 0));
+  // Pips outside the home board hold up the bear-off; inside it a checker needs one die
+  // whatever its point, so those pips count for less.
+  auto effective = [&](int s) {
+    double e = w_.raceCheckerLeft * (15 - b.at(s, 0));
+    for (int p = 1; p <= 25; ++p) e += (p <= 6 ? w_.raceHomePip : 1.0) * p * b.at(s, p);
+    return e;
+  };
+  const double mine = effective(side), theirs = effective(other);
   const double lead = theirs - mine - w_.onRollTempo;
   return chance(lead, 0.5 * (pips(b, side) + pips(b, other)));
 }

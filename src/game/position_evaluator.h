@@ -13,10 +13,9 @@
 //    the side is (then it should run rather than stay in contact).
 // The weights are plain numbers in Weights so that a tuning tool can change them.
 //
-// When a trained EvaluatorNet is compiled in, the judgement is the net's winning chance, fed
-// with the board and the same features (pips, shots, points, primes, home board, bear-off
-// progress, checkers back) that the hand-weighted sum uses; the hand-weighted sum remains the
-// judgement without one (and the opponent the net was first trained against).
+// A trained EvaluatorNet (compiled in) can share the judgement (Weights::netShare): its winning
+// chance, fed with the board and the same features (pips, shots, points, primes, home board,
+// bear-off progress, checkers back) that the hand-weighted sum uses, mixed with the sum's.
 
 #include <array>
 
@@ -29,21 +28,25 @@ class PositionEvaluator {
  public:
   struct Weights {
     double raceCheckerLeft{5.0};   // pips each checker still to bear off is worth in a race
+    double raceHomePip{0.6};       // worth of a pip inside the home board in a race, against 1 outside
     double onRollTempo{4.0};       // pips the side to roll is worth
     double hitLossBase{5.0};       // cost of being hit, on top of the pips lost
     double hitLossPerHomePoint{3.0};  // more, for each point the hitter holds in its home board
-    double blotWeight{1.0};        // scale of the expected loss from shots
+    double blotWeight{0.7};        // scale of the expected loss from shots
     double opponentBlot{1.5};      // the opponent's blots in reach of our checkers
-    double barPerHomePoint{2.0};   // opponent on the bar, per home point we hold
+    double barPerHomePoint{4.0};   // opponent on the bar, per home point we hold
     double barBase{2.0};
     double stackPenalty{0.6};      // each checker beyond three on one point
-    double backChecker{2.0};       // each checker still in contact behind the opponent
+    double backChecker{4.0};       // each checker back in the opponent's home board or on the bar
     double backPerLeadPip{0.05};   // ... and more per pip we lead the race by
     double primeScale{1.0};
     double pointScale{1.0};
     double contactPip{1.0};        // worth of a pip of race lead while there is contact
     double contactSpread{2.0};     // how much wider the chance curve is in contact than in a race
-    double netShare{0.35};          // with a net: its share of the judgement, the rest the sum's
+    // With a net: its share of the judgement, the rest the sum's. The net wins more of this
+    // game's self-play, but the sum alone makes fewer errors by standard backgammon judgement
+    // (bench/strong/judge.sh), so the sum is the default.
+    double netShare{0.0};
   };
 
   PositionEvaluator() : net_(EvaluatorNet::Trained()) {}
