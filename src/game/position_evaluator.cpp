@@ -158,7 +158,8 @@ int PositionEvaluator::ShotsOn(const BoardPosition& b, int roller) {
   return shots;
 }
 
-double PositionEvaluator::ExposureLoss(const BoardPosition& b, int side) const {
+double PositionEvaluator::ExposureLoss(const BoardPosition& b, int side, double* hitChance) const {
+  if (hitChance) *hitChance = 0;
   const int roller = 1 - side;
   struct Blot {
     int at;  // in the roller's numbering
@@ -222,6 +223,7 @@ double PositionEvaluator::ExposureLoss(const BoardPosition& b, int side) const {
         if (hit) worst = bl.loss;
       }
       total += worst * (dbl ? 1 : 2);
+      if (hitChance && worst > 0) *hitChance += (dbl ? 1 : 2) / 36.0;
     }
   return total / 36.0;
 }
@@ -280,11 +282,20 @@ double PositionEvaluator::Contact(const BoardPosition& b, int side) const {
   score -= back * (w_.backChecker + w_.backPerLeadPip * std::max(0.0, lead));
 
   // Shots: ours taken by their next roll; theirs left in reach of ours.
-  score -= w_.blotWeight * ExposureLoss(b, side);
   score += w_.opponentBlot * ShotsOn(b, side) / 36.0 * 8.0;
 
   // Contact leaves more to chance than a race of the same lead: a wider curve.
-  return chance(score / w_.contactSpread, 0.5 * (myPips + theirPips));
+  const double avg = 0.5 * (myPips + theirPips);
+  double hitChance = 0;
+  const double expected = ExposureLoss(b, side, &hitChance);
+  if (w_.riskInChances <= 0 || hitChance <= 0)
+    return chance((score - w_.blotWeight * expected) / w_.contactSpread, avg);
+  // Being hit weighed in chances rather than pips: the rolls that hit lead to a position with
+  // the average loss of those rolls. A side far ahead has much to lose from a shot and a side
+  // far behind little, which a loss averaged into the pips does not show.
+  const double lossIfHit = w_.blotWeight * expected / hitChance;
+  return (1 - hitChance) * chance(score / w_.contactSpread, avg) +
+         hitChance * chance((score - lossIfHit) / w_.contactSpread, avg);
 }
 
 }  // namespace bg

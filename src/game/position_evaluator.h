@@ -42,6 +42,7 @@ class PositionEvaluator {
     double primeScale{1.0};
     double pointScale{1.0};
     double contactPip{1.0};        // worth of a pip of race lead while there is contact
+    double riskInChances{0.0};     // 1: shots weighed in winning chances; 0: in pips
     double contactSpread{2.0};     // how much wider the chance curve is in contact than in a race
     // With a net: its share of the judgement, the rest the sum's. The net wins more of this
     // game's self-play, but the sum alone makes fewer errors by standard backgammon judgement
@@ -72,7 +73,8 @@ class PositionEvaluator {
   double Race(const BoardPosition& b, int side) const;
   double Contact(const BoardPosition& b, int side) const;
   // Expected loss (in pips) of `side` from the other side's next roll hitting its blots.
-  double ExposureLoss(const BoardPosition& b, int side) const;
+  // `hitChance`, when given, receives the share of the 36 rolls that hit something.
+  double ExposureLoss(const BoardPosition& b, int side, double* hitChance = nullptr) const;
   Weights w_;
   const EvaluatorNet* net_{nullptr};
 };
