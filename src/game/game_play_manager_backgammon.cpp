@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "game/match_recorder.h"
 #include "game/checker_controller.h"
 #include "game/data_manager.h"
+#include "game/match_recorder.h"
 #include "game/pipe_points_controller.h"
 #include "game/point_pipes.h"
 #include "game/roll_the_dice_controller.h"

@@ -3,10 +3,10 @@
 #include <charconv>
 #include <string>
 
-#include "game/match_recorder.h"
 #include "game/app_controller_back_gammon.h"
 #include "game/checker.h"
 #include "game/checker_controller.h"
+#include "game/match_recorder.h"
 #include "game/game_play_manager_backgammon.h"
 #include "game/pipe_points_controller.h"
 #include "game/sides.h"
