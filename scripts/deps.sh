@@ -23,7 +23,8 @@ build_packages=(
 # metainfo with desktop-file-utils and appstream.
 test_packages=(xvfb xauth xdotool desktop-file-utils appstream)
 # SDL's accelerated renderer under Xvfb is OpenGL on Mesa's software rasteriser (llvmpipe).
-bench_packages=(xvfb xauth libgl1-mesa-dri)
+# GNU Backgammon referees the strong player's records (bench/strong/judge.sh).
+bench_packages=(xvfb xauth libgl1-mesa-dri gnubg)
 fuzz_packages=(clang libclang-rt-dev)
 # cpack's Debian generator finds the binaries with file(1) and their libraries' packages with
 # dpkg-shlibdeps.

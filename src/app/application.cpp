@@ -11,6 +11,8 @@
 #include "content/scenes.h"
 #include "game/app_controller_back_gammon.h"
 #include "game/scene_index.h"
+#include "game/computer_player.h"
+#include "game/match_recorder.h"
 #include "game/statics.h"
 #include "platform/engine.h"
 #include "platform/log/log.h"
@@ -31,10 +33,6 @@ constexpr const char* kApplication = "Backgammon";
 constexpr const char* kWindowTitle = "Backgammon";
 std::string userAgent() { return std::string("backgammon/") + BG_VERSION; }
 
-std::string dataDirFor(const std::string& given) {
-  return given.empty() ? eng::defaultDataDir(kOrganisation, kApplication) : given;
-}
-
 void sayNothingIsSaved(const std::string& dataDir, const std::string& why) {
   if (dataDir.empty())
     std::cerr << "backgammon: no home folder is known (" << why
@@ -45,6 +43,10 @@ void sayNothingIsSaved(const std::string& dataDir, const std::string& why) {
 }
 
 }  // namespace
+
+std::string dataDirFor(const std::string& given) {
+  return given.empty() ? eng::defaultDataDir(kOrganisation, kApplication) : given;
+}
 
 int runApplication(const AppConfig& cfg) {
   eng::setConsoleLogQuiet(!cfg.verbose);
@@ -120,6 +122,11 @@ int runApplication(const AppConfig& cfg) {
   // A run starts from the global state's start values; --mode then chooses the play mode.
   bg::resetAllStatics();
   if (cfg.mode == "multi") bg::AppController_BackGammon::gamePlayMode = bg::AppController_BackGammon::PlayMode::MULTI_PLAYER;
+  // Finished games are recorded under the data directory (nowhere without one).
+  bg::MatchRecorder::recordsDirectory = haveDir ? dataDir + "/records" : "";
+  bg::MatchRecorder::seedText = cfg.seed ? std::to_string(*cfg.seed) : "";
+  // Autoplay names the computer's player itself; the stored choice is left alone.
+  if (autoplay) bg::ComputerPlayer::forced = cfg.autoplayOpponent == "strong";
 
   int status = 0;
   {
@@ -139,6 +146,11 @@ int runApplication(const AppConfig& cfg) {
     std::unique_ptr<Autoplay> player;
     if (autoplay) {
       player = std::make_unique<Autoplay>(cfg.autoplayGames, cfg.seed ? *cfg.seed : 0, std::cout);
+      player->setStrong(cfg.autoplayPlayer == "strong", cfg.autoplayOpponent == "strong");
+      // The record names who played which side, so a judge can tell the players apart.
+      auto title = [](const std::string& who, int side) { return std::string(who == "strong" ? "Strong" : "Casual") + "_" + std::to_string(side); };
+      bg::MatchRecorder::playerNames[0] = title(cfg.autoplayPlayer, 1);
+      bg::MatchRecorder::playerNames[1] = title(cfg.autoplayOpponent, 2);
       lo.afterFrame = [&](eng::Engine& e) {
         player->afterFrame(e);
         if (player->finished()) e.quit();

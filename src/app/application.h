@@ -20,10 +20,15 @@ struct AppConfig {
   std::string feedUrl;
   std::string mode{"ai"};  // "ai" or "multi"
   int autoplayGames{0};
+  std::string autoplayPlayer{"casual"};    // who plays side one in autoplay: casual or strong
+  std::string autoplayOpponent{"casual"};  // who plays side two (the computer in AI mode)
   float step{1.0f / 60.0f};  // fixed frame step of headless runs, seconds
   bool verbose{false};  // debug and info lines on the terminal too
   std::optional<int> scene;  // build index to start at; empty: the first scene
 };
+
+// The data folder of a run: `given`, or the per-user default (empty when there is no home).
+std::string dataDirFor(const std::string& given);
 
 // Returns the process exit status.
 int runApplication(const AppConfig& config);

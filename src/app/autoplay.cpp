@@ -10,6 +10,9 @@
 #include "game/app_controller_back_gammon.h"
 #include "game/checker.h"
 #include "game/scene_index.h"
+#include "game/checker_controller.h"
+#include "game/pipe_points_controller.h"
+#include "game/strong_player.h"
 #include "game/game_play_manager_backgammon.h"
 #include "game/point_pipes.h"
 #include "game/roll_the_dice_controller.h"
@@ -103,6 +106,8 @@ void Autoplay::learnScene(eng::Engine& e) {
     if (auto* c = n.getComponent<bg::Checker>()) parts_.checkers.push_back(c);
     if (auto* p = n.getComponent<bg::Point_Pipes>()) parts_.points.push_back(p);
     if (!parts_.manager) parts_.manager = n.getComponent<bg::GamePlayManager_Backgammon>();
+    if (!parts_.rules) parts_.rules = n.getComponent<bg::Pipe_PointsController>();
+    if (!parts_.checkerController) parts_.checkerController = n.getComponent<bg::CheckerController>();
     if (!parts_.roller)
       if ((parts_.roller = n.getComponent<bg::RollTheDice_Controller>())) parts_.rollAnimation = n.getComponent<eng::Animation>();
   });
@@ -287,6 +292,15 @@ void Autoplay::act(eng::Engine& e) {
   std::vector<eng::Node*> candidates;
   for (bg::Point_Pipes* p : parts_.points)
     if (p->isPointActivate) candidates.push_back(&p->node());
+  if (strong_[bg::IsSideOneTurn(turn) ? 0 : 1]) {
+    std::vector<eng::Node*> marked;
+    for (bg::Checker* c : parts_.checkers)
+      if (c->isCheckerActivate && !c->isFlying()) marked.push_back(&c->node());
+    if (!candidates.empty() || !marked.empty()) {
+      actStrong(e, candidates, marked);
+      return;
+    }
+  }
   if (candidates.empty())
     for (bg::Checker* c : parts_.checkers)
       if (c->isCheckerActivate && !c->isFlying()) candidates.push_back(&c->node());
@@ -297,6 +311,31 @@ void Autoplay::act(eng::Engine& e) {
   const bool rolling = parts_.rollAnimation && parts_.rollAnimation->enabled();
   if (parts_.roller && parts_.roller->rollDiceBtn && parts_.roller->rollDiceBtn->activeInHierarchy() && !rolling)
     press(e, *parts_.roller->rollDiceBtn);
+}
+
+// The strong player's turn: the checker its plan names, then the point it planned for it. If
+// the plan's checker is not marked (it never should be) the first marked one keeps play going.
+void Autoplay::actStrong(eng::Engine& e, const std::vector<eng::Node*>& points, const std::vector<eng::Node*>& marked) {
+  if (!points.empty()) {
+    const eng::Node* target = points.front();
+    for (const eng::Node* p : points)
+      if (p == plannedDestination_) target = p;
+    plannedDestination_ = nullptr;
+    press(e, *target);
+    return;
+  }
+  bg::GamePlayManager_Backgammon* gm = parts_.manager;
+  std::optional<bg::StrongPlayer::Choice> choice;
+  if (parts_.rules && parts_.checkerController)
+    choice = bg::StrongPlayer::NextMove(*parts_.rules, *parts_.checkerController, gm->GetCurrentPlayerTurn(),
+                                        gm->GetCurrentDiceNumbers());
+  const eng::Node* checker = marked.front();
+  plannedDestination_ = nullptr;
+  if (choice && std::find(marked.begin(), marked.end(), choice->checker) != marked.end()) {
+    checker = choice->checker;
+    plannedDestination_ = choice->destination;
+  }
+  press(e, *checker);
 }
 
 void Autoplay::printSummary(double wall) {

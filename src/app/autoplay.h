@@ -5,6 +5,9 @@
 // two-player mode; the computer plays its own side. Between games it presses Replay. Started
 // before the game scene, it presses its way through the menus: it waits out the splash, gives
 // consent, presses Play, chooses the card of the play mode already set and presses Play again.
+// Either side of the scripted player can be the strong player instead (setStrong): it then
+// presses the checker and the point that the strong player's plan names, and makes no random
+// choice of its own.
 //
 // Every frame it checks the invariants of a game: each side has exactly 15 checkers, each on
 // a point, a bar or a tray (or flying there); no point holds both sides except while the
@@ -28,6 +31,8 @@ class Checker;
 class Point_Pipes;
 class GamePlayManager_Backgammon;
 class RollTheDice_Controller;
+class Pipe_PointsController;
+class CheckerController;
 }  // namespace bg
 namespace eng {
 class Animation;
@@ -38,6 +43,11 @@ namespace app {
 class Autoplay {
  public:
   Autoplay(int games, std::uint64_t seed, std::ostream& out);
+  // Which sides the scripted player plays strong (side one; side two in two-player mode).
+  void setStrong(bool sideOne, bool sideTwo) {
+    strong_[0] = sideOne;
+    strong_[1] = sideTwo;
+  }
 
   // Runs after every frame: checks invariants, records results, makes at most one press.
   void afterFrame(eng::Engine& engine);
@@ -54,6 +64,7 @@ class Autoplay {
   void checkInvariants(eng::Engine& e);
   void act(eng::Engine& e);
   void press(eng::Engine& e, const eng::Node& n);
+  void actStrong(eng::Engine& e, const std::vector<eng::Node*>& points, const std::vector<eng::Node*>& marked);
   void learnScene(eng::Engine& e);
   std::string countersJson(eng::Engine& e) const;
   void pressThroughMenus(eng::Engine& e);
@@ -63,6 +74,8 @@ class Autoplay {
   struct SceneParts {
     std::uint64_t generation{~0ull};
     bg::GamePlayManager_Backgammon* manager{nullptr};
+    bg::Pipe_PointsController* rules{nullptr};
+    bg::CheckerController* checkerController{nullptr};
     bg::RollTheDice_Controller* roller{nullptr};
     eng::Animation* rollAnimation{nullptr};
     eng::Node* tray1{nullptr};
@@ -73,6 +86,8 @@ class Autoplay {
   int games_;
   std::ostream& out_;
   eng::Random rng_;
+  bool strong_[2]{false, false};
+  const eng::Node* plannedDestination_{nullptr};  // the strong player's point, after its checker
   int done_{0};
   std::string failure_;
   std::map<std::string, int> wins_;

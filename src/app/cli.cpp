@@ -10,9 +10,11 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "app/application.h"
 #include "app/feed_check.h"
+#include "app/records_list.h"
 #include "game/scene_index.h"
 
 namespace app {
@@ -87,6 +89,11 @@ int runMain(int argc, char** argv) {
       cli.add_option("--autoplay", autoplay, "play this many games with a scripted player and report them");
   auto* sceneOpt = cli.add_option("--scene", scene,
                                   "start at this scene's build index (0 splash, 1 main menu, 2 mode selection, 3 game)");
+  std::string player, opponent;
+  auto* playerOpt =
+      cli.add_option("--player", player, "autoplay: who plays side one, casual or strong (default casual)");
+  auto* opponentOpt = cli.add_option(
+      "--opponent", opponent, "autoplay: who plays side two (the computer in ai mode), casual or strong (default casual)");
   cli.add_flag("--verbose", cfg.verbose, "also print the log's debug and info lines on the terminal");
 
   std::string prefsDir;
@@ -100,6 +107,10 @@ int runMain(int argc, char** argv) {
       ->check(CLI::IsMember({"main", "banner", "interstitial"}));
   feedCmd->add_option("--category", feedCheck.category, "the category the game promotes (default board)");
   feedCmd->add_flag("--json", feedCheck.json, "print one JSON object");
+
+  std::string recordsDir;
+  CLI::App* recordsCmd = cli.add_subcommand("records", "list the recorded games (match files) of the data directory");
+  auto* recordsDirOpt = recordsCmd->add_option("--data-dir", recordsDir, "the data directory to read");
 
   try {
     cli.parse(argc, argv);
@@ -120,6 +131,10 @@ int runMain(int argc, char** argv) {
     return printPrefs(prefsDir);
   }
   if (*feedCmd) return runFeedCheck(feedCheck, std::cout, std::cerr);
+  if (*recordsCmd) {
+    if (*recordsDirOpt && recordsDir.empty()) return refuse("--data-dir", "a folder", recordsDir);
+    return printRecords(recordsDir, std::cout);
+  }
 
   if (*windowOpt && !parseWindowSize(window, cfg.width, cfg.height))
     return refuse("--window",
@@ -148,6 +163,12 @@ int runMain(int argc, char** argv) {
   if (*modeOpt) {
     if (mode != "ai" && mode != "multi") return refuse("--mode", "ai or multi", mode);
     cfg.mode = mode;
+  }
+  for (auto [opt, value, target, name] : {std::tuple{playerOpt, &player, &cfg.autoplayPlayer, "--player"},
+                                          std::tuple{opponentOpt, &opponent, &cfg.autoplayOpponent, "--opponent"}}) {
+    if (!*opt) continue;
+    if (*value != "casual" && *value != "strong") return refuse(name, "casual or strong", *value);
+    *target = *value;
   }
   if (*autoplayOpt) {
     const auto v = parseUnsigned(autoplay, kMaxGames);

@@ -5,6 +5,7 @@
 #include "game/counter_increment.h"
 #include "game/checker_controller.h"
 #include "game/game_play_manager_backgammon.h"
+#include "game/match_recorder.h"
 #include "game/pipe_points_controller.h"
 #include "game/point_pipes.h"
 #include "game/pos_provider.h"
@@ -319,6 +320,7 @@ void showWin(GamePlayManager_Backgammon* gm, const char* mesg, const char* text,
 }  // namespace
 
 void Checker::WinOfSideOne() {
+  MatchRecorder::OnWin(true);
   auto* gm = GamePlayManager_BackgammonScript.get();
   const bool multi = App::gamePlayMode == App::PlayMode::MULTI_PLAYER;
   showWin(gm, "Congratulation", multi ? "Player 1 Win.!" : "You Win.!", multi ? "Player 1 Wins" : "Ai Lost",
@@ -326,6 +328,7 @@ void Checker::WinOfSideOne() {
 }
 
 void Checker::WinOfSideTwo() {
+  MatchRecorder::OnWin(false);
   auto* gm = GamePlayManager_BackgammonScript.get();
   if (App::gamePlayMode == App::PlayMode::MULTI_PLAYER)
     showWin(gm, "Congratulation", "Player 2 Win.!", "Player 2 Wins", "PLAYER_2MULTI_PLAYERPW");

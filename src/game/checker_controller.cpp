@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "game/checker.h"
+#include "game/computer_player.h"
 #include "game/game_play_manager_backgammon.h"
 #include "game/pipe_points_controller.h"
 #include "game/point_pipes.h"
 #include "game/sides.h"
+#include "game/strong_player.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine.h"
 #include "platform/log/log.h"
@@ -28,6 +30,8 @@ void CheckerController::awake() {
     if (auto* c = gameManager->getComponent<GamePlayManager_Backgammon>()) gameManager_ = c->weakAs<GamePlayManager_Backgammon>();
   KILLEDCHECKER_OFPLAYER1.clear();
   KILLEDCHECKER_OFPLAYER2.clear();
+  // Which player takes the computer's side is chosen once per game scene.
+  ComputerPlayer::LoadChoice(engine().prefs());
 }
 
 std::vector<eng::Node*>& CheckerController::GetAll_KilledChecker(PlayerTurn Player) {
@@ -150,6 +154,7 @@ eng::Task CheckerController::FindAI_CheckerMove(std::vector<eng::Node*> Pr_Check
 
 void CheckerController::FindAI_CheckerToMove(const std::vector<eng::Node*>& Pr_Checkers) {
   if (Pr_Checkers.empty()) return;
+  if (ComputerPlayer::strong && StrongAI_CheckerToMove(Pr_Checkers)) return;
   const int pick = engine().random().uniformInt(0, static_cast<int>(Pr_Checkers.size()) - 1);
   eng::Node* chosen = Pr_Checkers[static_cast<std::size_t>(pick)];
   Checker* checker = checkerOf(chosen);
@@ -173,6 +178,34 @@ void CheckerController::FindAI_CheckerToMove(const std::vector<eng::Node*>& Pr_C
   if (!target)
     target = destinations[static_cast<std::size_t>(engine().random().uniformInt(0, static_cast<int>(destinations.size()) - 1))];
   if (auto* point = target->getComponent<Point_Pipes>()) point->Clicked_Points();
+}
+
+bool CheckerController::StrongAI_CheckerToMove(const std::vector<eng::Node*>& Pr_Checkers) {
+  if (!pipes() || !manager()) return false;
+  const auto choice = StrongPlayer::NextMove(*pipes(), *this, manager()->GetCurrentPlayerTurn(), manager()->GetCurrentDiceNumbers());
+  if (!choice || std::find(Pr_Checkers.begin(), Pr_Checkers.end(), choice->checker) == Pr_Checkers.end()) {
+    // The planner and the marking apply the same rules; should they ever disagree, the casual
+    // choice keeps the game going.
+    eng::logDebug("strong computer: planned checker is not marked; choosing casually");
+    return false;
+  }
+  Checker* checker = checkerOf(choice->checker);
+  if (!checker) return false;
+  checker->ClickChecker();
+  const std::vector<eng::Node*> destinations = pipes()->GetDestinationPipesList();
+  auto* point = choice->destination->getComponent<Point_Pipes>();
+  if (!point || std::find(destinations.begin(), destinations.end(), choice->destination) == destinations.end()) {
+    // The checker is selected already, so the move goes on with its first destination.
+    eng::logDebug("strong computer: planned destination is not highlighted; taking the first one");
+    point = destinations.empty() ? nullptr : destinations.front()->getComponent<Point_Pipes>();
+  }
+  if (point) {
+    point->Clicked_Points();
+  } else {
+    checker->OffLight_Deactivate_Checker();
+    ScheduleNoMoveMessage();
+  }
+  return true;
 }
 
 }  // namespace bg

@@ -6,7 +6,8 @@
 //  - otherwise any top checker that can make an ordinary move.
 // When nothing can move the no-move message shows 1.5 s later for 1.5 s and the turn passes.
 // It keeps the bar lists (each side's hit checkers, in the order they were hit) and, when the
-// computer is to move, starts its move 0.5 s after the marking.
+// computer is to move, starts its move 0.5 s after the marking; the move is the casual random
+// choice or, when ComputerPlayer::strong is set, the strong player's planned move.
 
 #include <vector>
 
@@ -70,6 +71,8 @@ class CheckerController : public eng::Component {
   void DialogOPenSound();
   eng::Task FindAI_CheckerMove(std::vector<eng::Node*> Pr_Checkers);
   void FindAI_CheckerToMove(const std::vector<eng::Node*>& Pr_Checkers);
+  // The strong player's move (see StrongPlayer); false when it made none.
+  bool StrongAI_CheckerToMove(const std::vector<eng::Node*>& Pr_Checkers);
   void ScheduleNoMoveMessage();
 
   eng::Weak<Pipe_PointsController> pipeController_;

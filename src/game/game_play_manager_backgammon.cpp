@@ -6,6 +6,7 @@
 #include "game/counter_increment.h"
 #include "game/checker_controller.h"
 #include "game/data_manager.h"
+#include "game/match_recorder.h"
 #include "game/pipe_points_controller.h"
 #include "game/point_pipes.h"
 #include "game/roll_the_dice_controller.h"
@@ -80,6 +81,7 @@ void GamePlayManager_Backgammon::Turn_Switch() {
 
 void GamePlayManager_Backgammon::afterDiceRolled(const std::vector<int>& pr_DiceNumbers) {
   CurrentTurn_PlayerDiceNumbers = pr_DiceNumbers;
+  const bool opening = isFirstTurn;
 
   if (isFirstTurn && pr_DiceNumbers.size() >= 2) {
     isFirstTurn = false;
@@ -95,6 +97,7 @@ void GamePlayManager_Backgammon::afterDiceRolled(const std::vector<int>& pr_Dice
     PlayerPreManager::SetPlayerDiceWing_Counter(incrementCounter(PlayerPreManager::GetPlayerDiceWing_Counter(key)));
   }
 
+  MatchRecorder::OnRoll(Current_Player_Turn, pr_DiceNumbers, opening);
   if (auto* checkers = checkerControllerScript.get())
     checkers->HighLight_MoveableChecker(Current_Player_Turn, *CurrentTurn_PlayerDiceNumbers);
   ShowCurrentPlayer_Turn(Current_Player_Turn);

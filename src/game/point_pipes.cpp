@@ -6,6 +6,7 @@
 #include "game/app_controller_back_gammon.h"
 #include "game/checker.h"
 #include "game/checker_controller.h"
+#include "game/match_recorder.h"
 #include "game/game_play_manager_backgammon.h"
 #include "game/pipe_points_controller.h"
 #include "game/sides.h"
@@ -129,9 +130,21 @@ void Point_Pipes::Clicked_Points() {
   isPointActivate = false;
   if (auto* rules = pipeController_.get()) rules->Offlight_Deactivate_SelectedPoints();
   if (eng::Node* selected = App::selectedCheckertoMove.get())
-    if (auto* checker = selected->getComponent<Checker>()) checker->MoveChecker_ToPipe(&node());
+    if (auto* checker = selected->getComponent<Checker>()) {
+      RecordMove(*selected);
+      checker->MoveChecker_ToPipe(&node());
+    }
   if (auto* gm = gameManager_.get()) gm->RemoveDiceNumberUsed(diceIndexID);
   PipeClickSound();
+}
+
+// Tells the game record which move this click makes, before the checker changes stacks.
+void Point_Pipes::RecordMove(const eng::Node& checker) const {
+  auto* rules = pipeController_.get();
+  if (!rules) return;
+  const bool tray = node().tag == "BEAROFF_1" || node().tag == "BEAROFF_2";
+  const bool hit = !tray && node().childCount() == 1 && node().child(0)->tag != checker.tag;
+  MatchRecorder::OnMove(IsSideOne(checker), rules->GetCurrentPosition(&checker), PointPipe_Id, tray, hit);
 }
 
 void Point_Pipes::PipeClickSound() {

@@ -59,6 +59,7 @@ class Point_Pipes : public eng::Component {
   void UpdatePositionOfTopCheckersOnPipe();
   void CheckerChild_IndexNumberOnPipe();
   void PipeClickSound();
+  void RecordMove(const eng::Node& checker) const;
 
   int PointPipe_Id{0};
   eng::Weak<CheckerController> checkerController_;

@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "game/app_controller_back_gammon.h"
+#include "game/computer_player.h"
 #include "game/data_manager.h"
+#include "game/match_recorder.h"
 #include "game/player_pre_manager.h"
 
 namespace bg {
@@ -23,6 +25,8 @@ bool registerStaticsReset(void (*reset)()) {
 void resetAllStatics() {
   AppController_BackGammon::ResetStatics();
   DataManager::ResetStatics();
+  ComputerPlayer::ResetStatics();
+  MatchRecorder::ResetStatics();
   PlayerPreManager::ResetStatics();
   for (auto* reset : registered()) reset();
 }

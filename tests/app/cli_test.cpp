@@ -58,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliRejects,
                          ::testing::Values(BadArgs{"--bogus", "--bogus"}, BadArgs{"--window 12x", "--window"},
                                            BadArgs{"--window 800by600", "--window"},
                                            BadArgs{"--run-for -1", "--run-for"}, BadArgs{"--seed abc", "--seed"},
-                                           BadArgs{"--mode solo", "--mode"}),
+                                           BadArgs{"--mode solo", "--mode"}, BadArgs{"--player expert", "--player"},
+                                           BadArgs{"--opponent hard", "--opponent"}),
                          [](const ::testing::TestParamInfo<BadArgs>& i) {
                            std::string n = i.param.args;
                            n.erase(0, n.find_first_not_of('-'));
@@ -97,6 +98,21 @@ TEST(Cli, AutoplayReportsEveryGameAndPrefsShowsWhatItLeft) {
                            prefs.out.find("\"PLAYER_2MULTI_PLAYERPW\":") != std::string::npos;
   EXPECT_TRUE(somebodyWon) << prefs.out;
   EXPECT_EQ(prefs.out.find("\"PLAYER_1AIDR\""), std::string::npos) << "no AI-mode counter in a two-player run";
+}
+
+TEST(Cli, StrongAutoplayIsRecordedAndRecordsListsIt) {
+  TempDir dir;
+  const std::string data = "--data-dir '" + dir.path.string() + "'";
+  const ProcessResult none = run("records " + data);
+  EXPECT_EQ(none.status, 0) << none.out;
+  EXPECT_NE(none.out.find("no records"), std::string::npos) << none.out;
+  const ProcessResult games =
+      run("--fast --autoplay 2 --mode ai --seed 6 --step 0.25 --player strong --opponent casual " + data);
+  ASSERT_EQ(games.status, 0) << games.out;
+  const ProcessResult list = run("records " + data);
+  ASSERT_EQ(list.status, 0) << list.out;
+  EXPECT_NE(list.out.find(".mat: 2 games, Strong_1 "), std::string::npos) << list.out;
+  EXPECT_NE(list.out.find(" Casual_2, mode AI, seed 6"), std::string::npos) << list.out;
 }
 
 TEST(Cli, HeadlessScreenshotOfTheFirstFrameAtAChosenSize) {

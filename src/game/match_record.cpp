@@ -1,0 +1,216 @@
+#include "game/match_record.h"
+
+#include <cctype>
+#include <sstream>
+
+namespace bg {
+
+namespace {
+
+constexpr int kColumn = 33;  // where the right column starts on a move line
+
+std::string pointText(int p) { return p == 25 ? "bar" : p == 0 ? "off" : std::to_string(p); }
+
+std::string turnText(const MatchRecord::Turn& t) {
+  std::string s = std::to_string(t.die1) + std::to_string(t.die2) + ":";
+  for (const MatchRecord::Move& m : t.moves) s += " " + pointText(m.from) + "/" + pointText(m.to) + (m.hit ? "*" : "");
+  return s;
+}
+
+std::string padTo(std::string s, std::size_t width) {
+  if (s.size() < width) s.append(width - s.size(), ' ');
+  else s += ' ';
+  return s;
+}
+
+// "13/8*" -> move; "bar" and "off" (or 25 and 0) accepted. Returns false for anything else.
+bool parseMove(const std::string& tok, MatchRecord::Move& m) {
+  const auto slash = tok.find('/');
+  if (slash == std::string::npos) return false;
+  std::string a = tok.substr(0, slash), b = tok.substr(slash + 1);
+  m.hit = !b.empty() && b.back() == '*';
+  if (m.hit) b.pop_back();
+  auto point = [](const std::string& s, int& out) {
+    if (s == "bar") return out = 25, true;
+    if (s == "off") return out = 0, true;
+    if (s.empty() || s.size() > 2) return false;
+    for (char c : s)
+      if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    out = std::stoi(s);
+    return out >= 0 && out <= 25;
+  };
+  return point(a, m.from) && point(b, m.to);
+}
+
+// "64:" -> dice.
+bool parseDice(const std::string& tok, int& d1, int& d2) {
+  if (tok.size() != 3 || tok[2] != ':' || tok[0] < '1' || tok[0] > '6' || tok[1] < '1' || tok[1] > '6') return false;
+  d1 = tok[0] - '0';
+  d2 = tok[1] - '0';
+  return true;
+}
+
+std::string trim(const std::string& s) {
+  const auto a = s.find_first_not_of(" \t\r");
+  if (a == std::string::npos) return "";
+  const auto b = s.find_last_not_of(" \t\r");
+  return s.substr(a, b - a + 1);
+}
+
+// One column of a move line: a turn ("64: 13/7 8/7"), a win, or nothing.
+void parseColumn(const std::string& text, int side, MatchRecord::Game& game) {
+  std::istringstream in(text);
+  std::string tok;
+  if (!(in >> tok)) return;
+  if (tok == "Wins") {
+    game.winner = side;
+    return;
+  }
+  MatchRecord::Turn t;
+  t.side = side;
+  if (!parseDice(tok, t.die1, t.die2)) return;
+  while (in >> tok) {
+    MatchRecord::Move m;
+    if (parseMove(tok, m)) t.moves.push_back(m);
+  }
+  game.turns.push_back(std::move(t));
+}
+
+}  // namespace
+
+std::string MatchRecord::Comment(const std::string& key) const {
+  for (const auto& [k, v] : comments)
+    if (k == key) return v;
+  return "";
+}
+
+std::string MatchRecord::HeaderText() const {
+  std::string s;
+  for (const auto& [k, v] : comments) s += "; [" + k + " \"" + v + "\"]\n";
+  s += "\n 0 point match\n";
+  return s;
+}
+
+std::string MatchRecord::GameText(const Game& game, int number) const {
+  std::string s = "\n Game " + std::to_string(number) + "\n";
+  s += " " + padTo(players[0] + " : 0", kColumn - 1) + players[1] + " : 0\n";
+  // Lines pair a side-one turn with the side-two turn after it; when side two moves first (or
+  // twice in a row, which never happens in play) its turn gets a line of its own.
+  int line = 0;
+  std::size_t i = 0;
+  auto prefix = [&] {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%3d) ", ++line);
+    return std::string(buf);
+  };
+  std::string last;
+  int lastSide = -1;
+  while (i < game.turns.size()) {
+    std::string row = prefix();
+    if (game.turns[i].side == 0) {
+      row += turnText(game.turns[i]);
+      lastSide = 0;
+      ++i;
+      if (i < game.turns.size() && game.turns[i].side == 1) {
+        row = padTo(row, kColumn) + turnText(game.turns[i]);
+        lastSide = 1;
+        ++i;
+      }
+    } else {
+      row = padTo(row, kColumn) + turnText(game.turns[i]);
+      lastSide = 1;
+      ++i;
+    }
+    last = row;
+    s += row + "\n";
+  }
+  if (game.winner == 0) {
+    // The win goes on the line after side one's last turn, in its column... unless that line
+    // has no side-two entry, in which case the win stands on a line of its own.
+    s += padTo("", 6) + "Wins 1 point\n";
+  } else if (game.winner == 1) {
+    s += padTo("", kColumn) + "Wins 1 point\n";
+  }
+  (void)lastSide;
+  return s;
+}
+
+std::string MatchRecord::ToText() const {
+  std::string s = HeaderText();
+  for (std::size_t g = 0; g < games.size(); ++g) s += GameText(games[g], static_cast<int>(g) + 1);
+  return s;
+}
+
+std::optional<MatchRecord> MatchRecord::Parse(const std::string& text) {
+  MatchRecord r;
+  std::istringstream in(text);
+  std::string line;
+  bool sawMatch = false;
+  Game* game = nullptr;
+  bool wantPlayers = false;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::string t = trim(line);
+    if (t.empty()) continue;
+    if (t[0] == ';') {
+      // ; [Key "value"]
+      const auto open = t.find('['), q1 = t.find('"');
+      const auto q2 = t.rfind('"');
+      if (open != std::string::npos && q1 != std::string::npos && q2 > q1)
+        r.comments.emplace_back(trim(t.substr(open + 1, q1 - open - 1)), t.substr(q1 + 1, q2 - q1 - 1));
+      continue;
+    }
+    if (t.find("point match") != std::string::npos) {
+      sawMatch = true;
+      continue;
+    }
+    if (t.rfind("Game ", 0) == 0) {
+      r.games.emplace_back();
+      game = &r.games.back();
+      wantPlayers = true;
+      continue;
+    }
+    if (!game) continue;
+    if (wantPlayers) {
+      // "Name : 0      Name : 0": the names are the words before each " : ".
+      wantPlayers = false;
+      const auto c1 = t.find(" : ");
+      const auto c2 = c1 == std::string::npos ? std::string::npos : t.find(" : ", c1 + 3);
+      if (c1 != std::string::npos && c2 != std::string::npos) {
+        r.players[0] = trim(t.substr(0, c1));
+        std::istringstream rest(t.substr(c1 + 3));
+        std::string score, name;
+        rest >> score >> name;
+        r.players[1] = name;
+      }
+      continue;
+    }
+    // A move line "NN) left  right", or a win line. A turn starts with its dice ("64:"); the
+    // first one left of the right column is side one's, any other side two's.
+    std::size_t from = 0;
+    if (const auto paren = line.find(')'); paren != std::string::npos && paren < 6) from = paren + 1;
+    std::vector<std::pair<std::size_t, std::string>> tokens;  // column, token
+    for (std::size_t k = from; k < line.size();) {
+      if (line[k] == ' ' || line[k] == '\t') {
+        ++k;
+        continue;
+      }
+      const std::size_t e = line.find_first_of(" \t", k);
+      tokens.emplace_back(k, line.substr(k, e == std::string::npos ? std::string::npos : e - k));
+      k = e == std::string::npos ? line.size() : e;
+    }
+    std::string columns[2];
+    int side = -1;
+    for (const auto& [col, tok] : tokens) {
+      int d1, d2;
+      if (parseDice(tok, d1, d2) || tok == "Wins") side = (side == -1 && col < static_cast<std::size_t>(kColumn) - 1) ? 0 : 1;
+      if (side >= 0) columns[side] += tok + " ";
+    }
+    parseColumn(columns[0], 0, *game);
+    parseColumn(columns[1], 1, *game);
+  }
+  if (!sawMatch) return std::nullopt;
+  return r;
+}
+
+}  // namespace bg

@@ -1,0 +1,67 @@
+#pragma once
+// A record of games in the plain-text match format (.mat) that backgammon programs import:
+//
+//   ; [Seed "7"]                          comment lines: ; [Key "value"]
+//   ; [PlayMode "AI"]
+//
+//    0 point match                        a session of single games, no match score
+//
+//    Game 1
+//    Player : 0                        Computer : 0
+//     1)                                31: 8/5 6/5
+//     2) 64: 24/18 13/9                 52: 13/8* 13/11
+//     ...
+//    41) 61: 6/off 1/off                 (a line ends when both sides have played)
+//         Wins 1 point                  in the winner's column
+//
+// Side one plays the left column, side two the right. Each side writes its moves in its own
+// numbering (24 the farthest point, 1 the last), "bar" for the bar and "off" for the tray; "*"
+// marks a hit. The dice are written as rolled: for the opening roll, side one's die first. A
+// turn lists the moves as they were played under this game's rules, so a turn may use fewer
+// values than a program keeping the standard rules would require, and a bear-off may use a value
+// higher than needed while checkers stand on higher points.
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace bg {
+
+class MatchRecord {
+ public:
+  struct Move {
+    int from{0};  // the mover's own point; 25 the bar
+    int to{0};    // the mover's own point; 0 off
+    bool hit{false};
+    bool operator==(const Move&) const = default;
+  };
+  struct Turn {
+    int side{0};  // 0 side one, 1 side two
+    int die1{0}, die2{0};
+    std::vector<Move> moves;
+    bool operator==(const Turn&) const = default;
+  };
+  struct Game {
+    std::vector<Turn> turns;
+    int winner{-1};  // -1 while unfinished
+    bool operator==(const Game&) const = default;
+  };
+
+  std::string players[2]{"Player1", "Player2"};
+  std::vector<std::pair<std::string, std::string>> comments;  // ; [Key "value"]
+  std::vector<Game> games;
+
+  // The file's header: the comment lines and the match-length line.
+  std::string HeaderText() const;
+  // One game's block, numbered `number` (1 for the first game of the file).
+  std::string GameText(const Game& game, int number) const;
+  std::string ToText() const;
+  // Parses a record written by ToText (or by another program in the same format). Returns
+  // nothing when the text is not a match record at all; unreadable moves are skipped.
+  static std::optional<MatchRecord> Parse(const std::string& text);
+  // The value of a comment key, or empty.
+  std::string Comment(const std::string& key) const;
+};
+
+}  // namespace bg

@@ -1,0 +1,53 @@
+#pragma once
+// Keeps the record of the game being played and, when a side wins, appends it to this run's
+// match file in <records directory>/ (see MatchRecord for the format). The game reports to it
+// at three places: the roll has been handed to the side to move (OnRoll), a click on a
+// highlighted point sends a checker off (OnMove), a tray reaches fifteen (OnWin).
+//
+// Setting: `recordsDirectory`, set by the application at start to <data dir>/records. Empty
+// (the default, and in tests) means no records are written; so does a directory that cannot
+// be created or a file that cannot be opened (the game goes on, the log says why).
+// The run's file is named once, at the first finished game: <UTC date>-<time>[-<n>].mat.
+
+#include <string>
+#include <vector>
+
+#include "game/app_controller_back_gammon.h"
+#include "game/match_record.h"
+
+namespace bg {
+
+class MatchRecorder {
+ public:
+  using PlayerTurn = AppController_BackGammon::PlayerTurn;
+
+  inline static std::string recordsDirectory{};
+  // Written into every file's comment lines.
+  inline static std::string seedText{};
+  // The names written for side one and side two; empty: "Player" and "Computer" against the
+  // computer, "Player1" and "Player2" for two players.
+  inline static std::string playerNames[2]{};
+
+  // `dice` as rolled; `opening` for the opening roll, which starts a new game record.
+  static void OnRoll(PlayerTurn turn, const std::vector<int>& dice, bool opening);
+  // A move of `sideOne`'s checker from board position `fromId` (0..23, or the side's bar entry
+  // -1 / 24) to board id `toId` (0..23) or the tray (`toTray`), hitting a lone checker or not.
+  static void OnMove(bool sideOne, int fromId, int toId, bool toTray, bool hit);
+  static void OnWin(bool sideOne);
+
+  // The games finished in this run, in order (the dice statistics of the run read them).
+  static const std::vector<MatchRecord::Game>& FinishedGames() { return finished_; }
+  // The run's match file, once one has been written; empty before.
+  static const std::string& CurrentFile() { return file_; }
+  static void ResetStatics();
+
+ private:
+  static void Append(const MatchRecord::Game& game);
+  inline static MatchRecord::Game game_{};
+  inline static bool inGame_{false};
+  inline static std::vector<MatchRecord::Game> finished_{};
+  inline static std::string file_{};
+  inline static int written_{0};
+};
+
+}  // namespace bg

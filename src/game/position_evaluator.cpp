@@ -1,0 +1,301 @@
+#include "game/position_evaluator.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace bg {
+
+namespace {
+
+// Worth of holding (two or more on) one's own point p, in pips, while there is contact: the
+// points in front of the home board and the golden points block and build primes, the deep
+// home points take checkers out of play, and the anchors in the opponent's home board (points
+// 19 to 24, the 20 and 21 best) give the back checkers a safe landing.
+constexpr std::array<double, 25> kPointValue = {
+    0,    // off
+    -1.0, 0.0, 1.0, 3.0, 5.0, 4.0,  // 1..6, the home board
+    3.5,  2.5, 2.0, 1.5, 1.0, 0.5,  // 7..12
+    0.5,  0.3, 0.3, 0.3, 0.3, 1.0,  // 13..18
+    2.5,  4.0, 3.5, 2.0, 1.0, 0.5,  // 19..24, anchors
+};
+
+// Bonus for a run of L consecutive held points, in pips.
+constexpr std::array<double, 7> kPrime = {0, 0, 1, 3, 6, 10, 16};
+
+// The farthest point of `side` that holds a checker (25 for the bar), 0 when all are off.
+int rearmost(const BoardPosition& b, int side) {
+  for (int p = 25; p >= 1; --p)
+    if (b.at(side, p)) return p;
+  return 0;
+}
+
+}  // namespace
+
+bool PositionEvaluator::IsRace(const BoardPosition& b) {
+  // A checker of side 0 on its point p meets side 1's checkers on side 1's points above 25 - p.
+  const int r0 = rearmost(b, 0), r1 = rearmost(b, 1);
+  return r0 == 0 || r1 == 0 || r0 + r1 <= 25;
+}
+
+double PositionEvaluator::Evaluate(const BoardPosition& b, int side) const {
+  if (b.at(side, 0) == 15) return 1.0e6;
+  if (b.at(1 - side, 0) == 15) return -1.0e6;
+  const double hand = w_.netShare >= 1.0 && net_ ? 0.0 : IsRace(b) ? Race(b, side) : Contact(b, side);
+  if (!net_ || w_.netShare <= 0.0) return hand;
+  EvaluatorNet::Inputs in;
+  Inputs(b, side, in);
+  return w_.netShare * net_->Evaluate(in) + (1.0 - w_.netShare) * hand;
+}
+
+double PositionEvaluator::HandEvaluate(const BoardPosition& b, int side) const {
+  if (b.at(side, 0) == 15) return 1.0e6;
+  if (b.at(1 - side, 0) == 15) return -1.0e6;
+  return IsRace(b) ? Race(b, side) : Contact(b, side);
+}
+
+namespace {
+int longestPrime(const BoardPosition& b, int side) {
+  int best = 0;
+  for (int p = 1, run = 0; p <= 24; ++p) {
+    run = b.at(side, p) >= 2 ? run + 1 : 0;
+    best = std::max(best, run);
+  }
+  return best;
+}
+}  // namespace
+
+void PositionEvaluator::Inputs(const BoardPosition& b, int side, EvaluatorNet::Inputs& in) const {
+  in.fill(0.0f);
+  const int sides[2] = {side, 1 - side};
+  for (int k = 0; k < 2; ++k) {
+    const int s = sides[k];
+    float* units = &in[static_cast<std::size_t>(k * 96)];
+    for (int p = 1; p <= 24; ++p) {
+      const int n = b.at(s, p);
+      if (n <= 0) continue;
+      float* u = units + (p - 1) * 4;
+      u[0] = 1;
+      if (n >= 2) u[1] = 1;
+      if (n >= 3) u[2] = 1;
+      if (n > 3) u[3] = (n - 3) / 2.0f;
+    }
+    in[static_cast<std::size_t>(192 + k)] = b.at(s, 25) / 2.0f;
+    in[static_cast<std::size_t>(194 + k)] = b.at(s, 0) / 15.0f;
+    int pipsOf = 0, home = 0, back = 0;
+    for (int p = 1; p <= 25; ++p) pipsOf += p * b.at(s, p);
+    for (int p = 1; p <= 6; ++p) home += b.at(s, p) >= 2;
+    for (int p = 19; p <= 25; ++p) back += b.at(s, p);
+    in[static_cast<std::size_t>(196 + k)] = pipsOf / 100.0f;
+    in[static_cast<std::size_t>(201 + k)] = longestPrime(b, s) / 6.0f;
+    in[static_cast<std::size_t>(203 + k)] = home / 6.0f;
+    in[static_cast<std::size_t>(205 + k)] = back / 5.0f;
+  }
+  in[198] = static_cast<float>(ExposureLoss(b, side) / 20.0);
+  in[199] = ShotsOn(b, side) / 36.0f;
+  in[200] = IsRace(b) ? 1.0f : 0.0f;
+  in[207] = static_cast<float>(ExposureLoss(b, 1 - side) / 20.0);
+}
+
+namespace {
+int pips(const BoardPosition& b, int side) {
+  int n = 0;
+  for (int p = 1; p <= 25; ++p) n += p * b.at(side, p);
+  return n;
+}
+// Turns a lead in pips into a winning chance; a lead counts for more the shorter the game left.
+double chance(double lead, double avgPips) { return 1.0 / (1.0 + std::exp(-lead / (0.06 * avgPips + 2.0))); }
+}  // namespace
+
+double PositionEvaluator::Race(const BoardPosition& b, int side) const {
+  const int other = 1 - side;
+  // Under this game's bear-off rule every checker still needs a die of its own, so a checker
+  // borne off is worth more than the pips it saves.
+  // Pips outside the home board hold up the bear-off; inside it a checker needs one die
+  // whatever its point, so those pips count for less.
+  auto effective = [&](int s) {
+    double e = w_.raceCheckerLeft * (15 - b.at(s, 0));
+    for (int p = 1; p <= 25; ++p) e += (p <= 6 ? w_.raceHomePip : 1.0) * p * b.at(s, p);
+    return e;
+  };
+  const double mine = effective(side), theirs = effective(other);
+  const double lead = theirs - mine - w_.onRollTempo;
+  return chance(lead, 0.5 * (pips(b, side) + pips(b, other)));
+}
+
+int PositionEvaluator::ShotsOn(const BoardPosition& b, int roller) {
+  const int target = 1 - roller;
+  // Blots of the target, in the roller's numbering (the target's point p is the roller's 25 - p).
+  int blots[15], nb = 0;
+  for (int p = 1; p <= 24; ++p)
+    if (b.at(target, p) == 1) blots[nb++] = 25 - p;
+  if (nb == 0) return 0;
+  int shots = 0;
+  auto blocked = [&](int x) { return x >= 1 && x <= 24 && b.at(target, 25 - x) >= 2; };
+  const bool onBar = b.at(roller, 25) > 0;
+  for (int d1 = 1; d1 <= 6; ++d1)
+    for (int d2 = d1; d2 <= 6; ++d2) {
+      bool hit = false;
+      for (int q = onBar ? 25 : 24; q >= 1 && !hit; --q) {
+        if (!b.at(roller, q)) continue;
+        if (onBar && q != 25) break;
+        for (int i = 0; i < nb && !hit; ++i) {
+          const int dist = q - blots[i];
+          if (dist <= 0) continue;
+          if (d1 == d2) {
+            for (int k = 1; k <= 4 && !hit; ++k) {
+              if (blocked(q - k * d1) && k * d1 != dist) break;
+              if (k * d1 == dist) hit = true;
+            }
+          } else if (dist == d1 || dist == d2) {
+            hit = true;
+          } else if (dist == d1 + d2 && !onBar) {
+            hit = !blocked(q - d1) || !blocked(q - d2);
+          }
+        }
+      }
+      if (hit) shots += d1 == d2 ? 1 : 2;
+    }
+  return shots;
+}
+
+double PositionEvaluator::ExposureLoss(const BoardPosition& b, int side, double* hitChance) const {
+  if (hitChance) *hitChance = 0;
+  const int roller = 1 - side;
+  struct Blot {
+    int at;  // in the roller's numbering
+    double loss;
+  };
+  Blot blots[15];
+  int nb = 0;
+  int rollerHome = 0;
+  for (int q = 1; q <= 6; ++q) rollerHome += b.at(roller, q) >= 2;
+  for (int p = 1; p <= 24; ++p)
+    if (b.at(side, p) == 1) {
+      const double lost = 25 - p;
+      blots[nb++] = {25 - p, lost + (w_.hitLossBase + w_.hitLossPerHomePoint * rollerHome) * std::min(1.0, lost / 12.0)};
+    }
+  if (nb == 0) return 0;
+  int sources[25], ns = 0;
+  const int onBar = b.at(roller, 25);
+  for (int q = 25; q >= 1; --q)
+    if (b.at(roller, q)) sources[ns++] = q;
+  auto blocked = [&](int x) { return x >= 1 && x <= 24 && b.at(side, 25 - x) >= 2; };
+  double total = 0;
+  for (int d1 = 1; d1 <= 6; ++d1)
+    for (int d2 = d1; d2 <= 6; ++d2) {
+      double worst = 0;
+      const bool dbl = d1 == d2;
+      // With a checker on the bar the roller must enter first; a lone bar checker leaves the
+      // other die (or the rest of a double) free for single-die shots from anywhere.
+      const bool enter1 = onBar && !blocked(25 - d1), enter2 = onBar && !blocked(25 - d2);
+      for (int i = 0; i < nb; ++i) {
+        const Blot& bl = blots[i];
+        if (bl.loss <= worst) continue;
+        bool hit = false;
+        if (onBar) {
+          hit = (enter1 && 25 - d1 == bl.at) || (enter2 && 25 - d2 == bl.at);
+          const bool freeDie = dbl ? (enter1 && onBar < 4) : (onBar == 1 && (enter1 || enter2));
+          for (int s = 0; s < ns && !hit && freeDie; ++s) {
+            const int q = sources[s] == 25 ? 25 - d1 : sources[s];
+            const int dist = q - bl.at;
+            if (dbl) hit = dist == d1;
+            else hit = (enter1 && dist == d2) || (enter2 && dist == d1);
+          }
+        } else {
+          for (int s = 0; s < ns && !hit; ++s) {
+            const int dist = sources[s] - bl.at;
+            if (dist <= 0) break;  // sources run from the farthest down
+            if (dbl) {
+              for (int k = 1; k <= 4; ++k) {
+                if (k * d1 == dist) {
+                  hit = true;
+                  break;
+                }
+                if (k * d1 > dist || blocked(sources[s] - k * d1)) break;
+              }
+            } else if (dist == d1 || dist == d2) {
+              hit = true;
+            } else if (dist == d1 + d2) {
+              hit = !blocked(sources[s] - d1) || !blocked(sources[s] - d2);
+            }
+          }
+        }
+        if (hit) worst = bl.loss;
+      }
+      total += worst * (dbl ? 1 : 2);
+      if (hitChance && worst > 0) *hitChance += (dbl ? 1 : 2) / 36.0;
+    }
+  return total / 36.0;
+}
+
+double PositionEvaluator::Contact(const BoardPosition& b, int side) const {
+  const int other = 1 - side;
+  const double myPips = pips(b, side), theirPips = pips(b, other);
+  const double lead = theirPips - myPips - w_.onRollTempo;
+  double score = w_.contactPip * lead;
+
+  // Where the opponent's checkers stand, in our numbering: its checker on its point q is on our
+  // 25 - q; its bar checkers have all of our points still ahead of them (our point 0).
+  int theirBack = 0;  // opponent checkers in our half (our points 1..12) or on the bar
+  int theirLowest = 25;  // our lowest point with an opponent checker still to pass our points
+  for (int q = 13; q <= 25; ++q)
+    if (b.at(other, q)) {
+      theirBack += b.at(other, q);
+      theirLowest = std::min(theirLowest, q == 25 ? 0 : 25 - q);
+    }
+
+  // Made points, weighted; the home board counts for less once the opponent has left it.
+  const double homeFactor = theirBack >= 2 ? 1.0 : theirBack == 1 ? 0.7 : 0.3;
+  int homePoints = 0;
+  double points = 0;
+  for (int p = 1; p <= 24; ++p) {
+    if (b.at(side, p) < 2) continue;
+    if (p <= 6) ++homePoints;
+    // A point blocks only opponent checkers that still have to pass it.
+    if (theirLowest < p) points += kPointValue[static_cast<std::size_t>(p)] * (p <= 6 ? homeFactor : 1.0);
+  }
+  score += w_.pointScale * points;
+
+  // The longest prime with opponent checkers behind it.
+  int best = 0, bestLow = 0;
+  for (int p = 1, run = 0; p <= 24; ++p) {
+    run = b.at(side, p) >= 2 ? run + 1 : 0;
+    if (run > best) best = run, bestLow = p - run + 1;
+  }
+  if (best >= 2) {
+    const bool trapped = theirLowest < bestLow;
+    score += w_.primeScale * kPrime[static_cast<std::size_t>(std::min(best, 6))] * (trapped ? 1.0 : 0.3);
+  }
+
+  // Opponent on the bar, against our home board.
+  if (const int bar = b.at(other, 25))
+    score += bar * (w_.barBase + w_.barPerHomePoint * homePoints + (homePoints == 6 ? 8.0 : 0.0));
+
+  // Stacks.
+  for (int p = 1; p <= 24; ++p)
+    if (b.at(side, p) > 3) score -= w_.stackPenalty * (b.at(side, p) - 3);
+
+  // Our checkers back in the opponent's home board (or on the bar): they weigh more the
+  // further we lead the race, when they should run rather than stay in contact.
+  int back = 0;
+  for (int p = 19; p <= 25; ++p) back += b.at(side, p);
+  score -= back * (w_.backChecker + w_.backPerLeadPip * std::max(0.0, lead));
+
+  // Shots: ours taken by their next roll; theirs left in reach of ours.
+  score += w_.opponentBlot * ShotsOn(b, side) / 36.0 * 8.0;
+
+  // Contact leaves more to chance than a race of the same lead: a wider curve.
+  const double avg = 0.5 * (myPips + theirPips);
+  double hitChance = 0;
+  const double expected = ExposureLoss(b, side, &hitChance);
+  if (w_.riskInChances <= 0 || hitChance <= 0)
+    return chance((score - w_.blotWeight * expected) / w_.contactSpread, avg);
+  // Being hit weighed in chances rather than pips: the rolls that hit lead to a position with
+  // the average loss of those rolls. A side far ahead has much to lose from a shot and a side
+  // far behind little, which a loss averaged into the pips does not show.
+  const double lossIfHit = w_.blotWeight * expected / hitChance;
+  return (1 - hitChance) * chance(score / w_.contactSpread, avg) +
+         hitChance * chance((score - lossIfHit) / w_.contactSpread, avg);
+}
+
+}  // namespace bg

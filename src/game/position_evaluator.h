@@ -1,0 +1,82 @@
+#pragma once
+// The strong player's judgement of a position: how good it is for the side that has just
+// moved, with the other side to roll. Higher is better; the unit is roughly one pip of race.
+//
+// Two regimes:
+//  - race (no contact left): the pip counts, the checkers still to bear off (each needs a die
+//    of its own under this game's bear-off rule) and the tempo of the side on roll;
+//  - contact: the pip counts plus the blots weighed by the rolls of the 36 that hit them (direct
+//    and indirect shots, blocked intermediate points and the roller's bar taken into account;
+//    per roll the worst hit counts), made points by place, primes in front of the opponent's
+//    back checkers, anchors in the opponent's home board, home-board strength against checkers
+//    on the bar, stacking, and checkers left back, which weigh more the further ahead in the race
+//    the side is (then it should run rather than stay in contact).
+// The weights are plain numbers in Weights so that a tuning tool can change them.
+//
+// A trained EvaluatorNet (compiled in) can share the judgement (Weights::netShare): its winning
+// chance, fed with the board and the same features (pips, shots, points, primes, home board,
+// bear-off progress, checkers back) that the hand-weighted sum uses, mixed with the sum's.
+
+#include <array>
+
+#include "game/board_position.h"
+#include "game/evaluator_net.h"
+
+namespace bg {
+
+class PositionEvaluator {
+ public:
+  struct Weights {
+    double raceCheckerLeft{5.0};   // pips each checker still to bear off is worth in a race
+    double raceHomePip{0.6};       // worth of a pip inside the home board in a race, against 1 outside
+    double onRollTempo{4.0};       // pips the side to roll is worth
+    double hitLossBase{5.0};       // cost of being hit, on top of the pips lost
+    double hitLossPerHomePoint{3.0};  // more, for each point the hitter holds in its home board
+    double blotWeight{0.7};        // scale of the expected loss from shots
+    double opponentBlot{1.5};      // the opponent's blots in reach of our checkers
+    double barPerHomePoint{4.0};   // opponent on the bar, per home point we hold
+    double barBase{2.0};
+    double stackPenalty{0.6};      // each checker beyond three on one point
+    double backChecker{4.0};       // each checker back in the opponent's home board or on the bar
+    double backPerLeadPip{0.05};   // ... and more per pip we lead the race by
+    double primeScale{1.0};
+    double pointScale{1.0};
+    double contactPip{1.0};        // worth of a pip of race lead while there is contact
+    double riskInChances{0.0};     // 1: shots weighed in winning chances; 0: in pips
+    double contactSpread{2.0};     // how much wider the chance curve is in contact than in a race
+    // With a net: its share of the judgement, the rest the sum's. The net wins more of this
+    // game's self-play, but the sum alone makes fewer errors by standard backgammon judgement
+    // (bench/strong/judge.sh), so the sum is the default.
+    double netShare{0.0};
+  };
+
+  PositionEvaluator() : net_(EvaluatorNet::Trained()) {}
+  explicit PositionEvaluator(const Weights& w, const EvaluatorNet* net = EvaluatorNet::Trained()) : w_(w), net_(net) {}
+
+  // The position after `side` has moved; the other side rolls next.
+  double Evaluate(const BoardPosition& position, int side) const;
+  // No checker of either side can still meet one of the other.
+  static bool IsRace(const BoardPosition& position);
+  // Of the 36 rolls, how many let `roller` hit at least one blot of the other side.
+  static int ShotsOn(const BoardPosition& position, int roller);
+
+  // The net's inputs for the position after `side` has moved.
+  void Inputs(const BoardPosition& position, int side, EvaluatorNet::Inputs& out) const;
+  // The hand-weighted judgement, whether or not a net is in use.
+  double HandEvaluate(const BoardPosition& position, int side) const;
+  const EvaluatorNet* net() const { return net_; }
+
+  const Weights& weights() const { return w_; }
+  Weights& weights() { return w_; }
+
+ private:
+  double Race(const BoardPosition& b, int side) const;
+  double Contact(const BoardPosition& b, int side) const;
+  // Expected loss (in pips) of `side` from the other side's next roll hitting its blots.
+  // `hitChance`, when given, receives the share of the 36 rolls that hit something.
+  double ExposureLoss(const BoardPosition& b, int side, double* hitChance = nullptr) const;
+  Weights w_;
+  const EvaluatorNet* net_{nullptr};
+};
+
+}  // namespace bg

@@ -1,0 +1,160 @@
+// Game records of whole seeded games played through the real scenes and controls: the match
+// file the game appends reads back to the same dice and moves, every move is legal under this
+// game's rules from the opening layout, and the winner is the side that bore off fifteen. Also
+// the strong player on both sides of autoplay, which must repeat itself for the same seed.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/autoplay.h"
+#include "app/records_list.h"
+#include "content/scenes.h"
+#include "game/app_controller_back_gammon.h"
+#include "game/computer_player.h"
+#include "game/dice_statistics.h"
+#include "game/match_record.h"
+#include "game/match_recorder.h"
+#include "game/move_generator.h"
+#include "game/statics.h"
+#include "support/harness.h"
+
+namespace {
+
+using App = bg::AppController_BackGammon;
+
+struct TempDir {
+  std::filesystem::path path;
+  TempDir() {
+    char tmpl[] = "/tmp/bg-records-XXXXXX";
+    path = mkdtemp(tmpl);
+  }
+  ~TempDir() { std::filesystem::remove_all(path); }
+};
+
+struct Played {
+  std::string lines;
+  bool failed{false};
+  std::string failure;
+};
+
+// Plays `games` AI-mode games; the strong flags say who plays strong (side one, the computer).
+Played play(testing_support::Harness& h, int games, std::uint64_t seed, bool strongOne, bool strongTwo,
+         const std::string& recordsDir) {
+  bg::resetAllStatics();
+  App::gamePlayMode = App::PlayMode::AI;
+  bg::ComputerPlayer::forced = strongTwo;
+  bg::MatchRecorder::recordsDirectory = recordsDir;
+  bg::MatchRecorder::seedText = std::to_string(seed);
+  h.random.seed(seed);
+  h.engine->setScenes(content::makeSceneTable({}));
+  h.engine->loadScene(content::firstSceneIndex());
+  std::ostringstream out;
+  app::Autoplay player(games, seed, out);
+  player.setStrong(strongOne, strongTwo);
+  for (int frame = 0; frame < 400000 && !player.finished(); ++frame) {
+    h.engine->step(0.25f);
+    player.afterFrame(*h.engine);
+  }
+  return {out.str(), player.failed(), player.failure()};
+}
+
+std::string readFile(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Replays a recorded game from the opening layout; fails the test at the first move the rules
+// do not allow. Returns the final position.
+bg::BoardPosition replay(const bg::MatchRecord::Game& g) {
+  using bg::MoveGenerator;
+  bg::BoardPosition b = bg::BoardPosition::Opening();
+  for (std::size_t t = 0; t < g.turns.size(); ++t) {
+    const auto& turn = g.turns[t];
+    MoveGenerator::Dice dice = turn.die1 == turn.die2 && t > 0 ? MoveGenerator::Dice::Of({turn.die1, turn.die1, turn.die1, turn.die1})
+                                                                : MoveGenerator::Dice::Of({turn.die1, turn.die2});
+    for (const auto& m : turn.moves) {
+      const auto legal = MoveGenerator::LegalMoves(b, turn.side, dice);
+      const auto it = std::find_if(legal.begin(), legal.end(),
+                                   [&](const MoveGenerator::Move& l) { return l.from == m.from && l.to == m.to; });
+      if (it == legal.end()) {
+        ADD_FAILURE() << "turn " << t + 1 << ": " << m.from << "/" << m.to << " is not legal in " << b.ToText();
+        return b;
+      }
+      EXPECT_EQ(it->hit, m.hit) << "turn " << t + 1;
+      MoveGenerator::Apply(b, turn.side, *it);
+      dice = dice.without(it->die);
+    }
+  }
+  return b;
+}
+
+TEST(Records, ASeededGameIsWrittenAndReadBackToTheSameDiceAndMoves) {
+  TempDir dir;
+  testing_support::Harness h(false);
+  const Played r = play(h, 2, 9, true, false, (dir.path / "records").string());
+  ASSERT_FALSE(r.failed) << r.failure;
+  const auto played = bg::MatchRecorder::FinishedGames();
+  ASSERT_EQ(played.size(), 2u);
+  const std::string file = bg::MatchRecorder::CurrentFile();
+  ASSERT_FALSE(file.empty());
+  EXPECT_EQ(std::filesystem::path(file).parent_path(), dir.path / "records");
+
+  const auto record = bg::MatchRecord::Parse(readFile(file));
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->Comment("Seed"), "9");
+  EXPECT_EQ(record->Comment("PlayMode"), "AI");
+  EXPECT_EQ(record->players[0], "Player");
+  EXPECT_EQ(record->players[1], "Computer");
+  ASSERT_EQ(record->games.size(), 2u);
+  for (std::size_t g = 0; g < 2; ++g) {
+    SCOPED_TRACE("game " + std::to_string(g + 1));
+    EXPECT_EQ(record->games[g], played[g]);
+    const bg::BoardPosition end = replay(record->games[g]);
+    ASSERT_TRUE(record->games[g].winner == 0 || record->games[g].winner == 1);
+    EXPECT_EQ(end.at(record->games[g].winner, bg::BoardPosition::kOff), 15);
+  }
+  // The game's winners as autoplay saw them.
+  EXPECT_EQ(r.lines.find("\"winner\":\"PLAYER_1\"") != std::string::npos, record->games[0].winner == 0 || record->games[1].winner == 0);
+
+  std::ostringstream listing;
+  EXPECT_EQ(app::printRecords(dir.path.string(), listing), 0);
+  EXPECT_NE(listing.str().find(std::filesystem::path(file).filename().string() + ": 2 games, Player "), std::string::npos)
+      << listing.str();
+  // The dice of the run: every roll after the opening is counted once per side that rolled it.
+  const bg::DiceStatistics stats = bg::DiceStatistics::Of(played);
+  std::size_t rolls = 0;
+  for (const auto& g : played) rolls += g.turns.size() - 1;
+  EXPECT_EQ(static_cast<std::size_t>(stats.sides[0].rolls + stats.sides[1].rolls), rolls);
+}
+
+TEST(Records, NothingIsWrittenWithoutAUsableDirectory) {
+  TempDir dir;
+  const auto blocker = dir.path / "file";
+  std::ofstream(blocker) << "x";
+  testing_support::Harness h(false);
+  const Played r = play(h, 1, 3, false, false, (blocker / "records").string());
+  ASSERT_FALSE(r.failed) << r.failure;
+  EXPECT_EQ(bg::MatchRecorder::FinishedGames().size(), 1u) << "the game still ends normally";
+  EXPECT_TRUE(bg::MatchRecorder::CurrentFile().empty());
+  bg::resetAllStatics();
+  testing_support::Harness h2(false);
+  ASSERT_FALSE(play(h2, 1, 3, false, false, "").failed);
+  EXPECT_TRUE(bg::MatchRecorder::CurrentFile().empty());
+}
+
+TEST(StrongAutoplay, StrongAgainstStrongRepeatsItselfForTheSameSeed) {
+  testing_support::Harness a(false), b(false);
+  const Played first = play(a, 2, 4, true, true, "");
+  const Played second = play(b, 2, 4, true, true, "");
+  ASSERT_FALSE(first.failed) << first.failure;
+  EXPECT_EQ(first.lines, second.lines);
+}
+
+}  // namespace

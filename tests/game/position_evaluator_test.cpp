@@ -1,0 +1,89 @@
+// The strong player's judgement on positions where any backgammon player knows the right
+// move: the plan for the roll (side one, point numbers its own) must come out as such a player
+// would play it.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/move_planner.h"
+#include "game/pip_count.h"
+
+namespace {
+
+using bg::BoardPosition;
+using Dice = bg::MoveGenerator::Dice;
+
+std::string text(const std::vector<bg::MoveGenerator::Move>& moves) {
+  std::string s;
+  for (const auto& m : moves)
+    s += (s.empty() ? "" : " ") + (m.from == 25 ? std::string("bar") : std::to_string(m.from)) + "/" +
+         (m.to == 0 ? std::string("off") : std::to_string(m.to)) + (m.hit ? "*" : "");
+  return s;
+}
+
+bool homeBlot(const BoardPosition& b) {
+  for (int p = 1; p <= 6; ++p)
+    if (b.at(0, p) == 1) return true;
+  return false;
+}
+
+struct JudgementCase {
+  const char* name;
+  const char* position;
+  std::vector<int> dice;
+  bool (*right)(const BoardPosition& after);
+};
+
+class Judgement : public ::testing::TestWithParam<JudgementCase> {};
+
+TEST_P(Judgement, PlansTheMoveAnyPlayerKnows) {
+  const JudgementCase& c = GetParam();
+  bg::MovePlanner planner;
+  ASSERT_TRUE(BoardPosition::FromText(c.position).Valid());
+  const auto plan = planner.Best(BoardPosition::FromText(c.position), 0, Dice::Of(c.dice));
+  EXPECT_TRUE(c.right(plan.result)) << "played " << text(plan.moves) << " -> " << plan.result.ToText();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Evaluator, Judgement,
+    ::testing::Values(
+        // 3-1 at the start makes the five-point: 8/5 6/5.
+        JudgementCase{"MakesTheFivePointWithThreeOneAtTheStart",
+                      "0:24x2 0:13x5 0:8x3 0:6x5 1:24x2 1:13x5 1:8x3 1:6x5", {3, 1},
+                      [](const BoardPosition& b) { return b.at(0, 5) == 2 && b.at(0, 8) == 2 && b.at(0, 6) == 4; }},
+        // A blot on our 18 that nothing can hit back once it is on the bar: 20/18*/13.
+        JudgementCase{"HitsABlotThatCannotBeHitBack", "0:20 0:13x5 0:8x4 0:6x5 1:7 1:6x5 1:4x5 1:3x4", {2, 5},
+                      [](const BoardPosition& b) {
+                        return b.at(1, BoardPosition::kBar) == 1 && bg::PositionEvaluator::ShotsOn(b, 1) == 0;
+                      }},
+        // Bearing off against an anchor on our one-point: no blot left in the home board.
+        JudgementCase{"LeavesNoBlotInTheHomeBoardWhenBearingOffAgainstContact",
+                      "0:6x2 0:5x2 0:4x2 0:3x2 0:2x3 0:offx4 1:24x2 1:6x5 1:5x5 1:4x3", {6, 1},
+                      [](const BoardPosition& b) { return !homeBlot(b); }},
+        JudgementCase{"LeavesNoHomeBlotWithFiveFourAgainstABarChecker",
+                      "0:6x2 0:5x3 0:4x2 0:3x2 0:2x2 0:offx4 1:bar 1:6x5 1:5x5 1:4x4", {5, 4},
+                      [](const BoardPosition& b) { return !homeBlot(b); }},
+        // Far ahead in the race with one checker back: it runs past the opponent (24/19/13).
+        JudgementCase{"RunsWhenFarAheadInTheRace", "0:24 0:6x4 0:5x4 0:4x3 0:3x3 1:9x5 1:8x5 1:7x5", {6, 5},
+                      [](const BoardPosition& b) { return bg::PositionEvaluator::IsRace(b); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Evaluator, AWonPositionBeatsEveryOtherAndARaceLeadCounts) {
+  const bg::PositionEvaluator e;
+  EXPECT_GT(e.Evaluate(BoardPosition::FromText("0:offx15 1:1x15"), 0), e.Evaluate(BoardPosition::FromText("0:1 0:offx14 1:offx14 1:1"), 0));
+  EXPECT_GT(e.Evaluate(BoardPosition::FromText("0:3x15 1:6x15"), 0), e.Evaluate(BoardPosition::FromText("0:6x15 1:3x15"), 0));
+}
+
+TEST(Evaluator, CountsDirectAndIndirectShotsAndBlockedOnes) {
+  // Their checker on their 13 (our 12) aims at our blot on our 18 (their 7): six pips away.
+  // Direct sixes: 11 rolls; indirect 5-1, 4-2, 3-3, 2-2 (and 1-1 can't) make 6 more.
+  EXPECT_EQ(bg::PositionEvaluator::ShotsOn(BoardPosition::FromText("0:18 0:6x14 1:13 1:1x14"), 1), 17);
+  // Our points on their 12, 11, 10, 9 and 8 (our 13 to 17) block every indirect route.
+  EXPECT_EQ(bg::PositionEvaluator::ShotsOn(
+                BoardPosition::FromText("0:18 0:13x2 0:14x2 0:15x2 0:16x2 0:17x2 0:6x4 1:13 1:1x14"), 1),
+            11);
+}
+
+}  // namespace
