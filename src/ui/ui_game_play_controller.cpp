@@ -5,7 +5,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/engine.h"
 #include "platform/log/log.h"
-#include "promo/cp_ads_manager.h"  // the promotion-showing flag only (inline static)
+#include "ui/quit_app.h"
 
 namespace bg {
 
@@ -15,8 +15,10 @@ void UIGamePlay_Controller::start() { ApplyStringPlayerNameToShowInGameMenu(); }
 
 void UIGamePlay_Controller::update(float) {
   // No confirmation: the game in progress is dropped and nothing is counted. While the game's
-  // own full-screen promotion is up, the back key closes it instead (the manager does that).
-  if (engine().input().backDown && !CP_AdsManager::InterstitialShowed) engine().loadScene(SceneIndex::ModeSelection);
+  // own full-screen promotion is up, the back key closes it instead (the manager does that); the
+  // promotion's state reaches this library through QuitAPP's hook.
+  const bool promotionShown = QuitAPP::interstitialShowed && QuitAPP::interstitialShowed();
+  if (engine().input().backDown && !promotionShown) engine().loadScene(SceneIndex::ModeSelection);
 }
 
 void UIGamePlay_Controller::ApplyStringPlayerNameToShowInGameMenu() {
