@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/application.h"
+#include "app/bench_state.h"
 #include "game/scene_index.h"
 
 namespace app {
@@ -87,6 +88,7 @@ int runMain(int argc, char** argv) {
   auto* sceneOpt = cli.add_option("--scene", scene,
                                   "start at this scene's build index (0 splash, 1 main menu, 2 mode selection, 3 game)");
   cli.add_flag("--verbose", cfg.verbose, "also print the log's debug and info lines on the terminal");
+  addBenchStateSwitch(cli, cfg);
 
   std::string prefsDir;
   CLI::App* prefsCmd = cli.add_subcommand("prefs", "print every preference as one JSON object");

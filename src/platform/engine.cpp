@@ -475,7 +475,9 @@ void Engine::step(float dt) {
     if (c->traits_ & Component::kCanvas) static_cast<Canvas*>(c)->layout(sw, sh);
 
   // 3. controls
+  for (const PointerEvent& ev : input_.events) pointerMoved_ = pointerMoved_ || ev.kind == PointerEvent::Kind::Move;
   deliverPointer();
+  updateHover();
 
   // Everything collected was active in hierarchy; while no activity or parent changes, it still
   // is, and only the components' own switches need looking at.
@@ -585,16 +587,82 @@ Camera* Camera::main() {
   return findCamera(e->persistentRoot());
 }
 
+void Engine::setDrawingSuspended(bool suspended) {
+  if (suspended_ && !suspended) fullRedraw_ = true;  // what the window showed is gone
+  suspended_ = suspended;
+}
+
 void Engine::render() {
   Renderer* r = s_.renderer;
   if (!r) return;
+  lastDraw_ = FrameDraw::None;
+  if (suspended_) return;
   Camera* cam = Camera::main();
+  // Record this frame's drawing; the renderer itself is only touched if the picture changed.
+  recording_.setTarget(r);
+  recording_.beginFrame(cam ? cam->background : Color{0, 0, 0, 1});
+  {
+    Renderer* real = s_.renderer;
+    s_.renderer = &recording_;  // renderNode draws into the engine's renderer
+    if (scene_) renderNode(scene_->root(), {}, nullptr, cam);
+    renderNode(*persistent_, {}, nullptr, cam);
+    s_.renderer = real;
+  }
+  recording_.resetClip();
+
+  const int w = r->width(), h = r->height();
+  bool full = fullRedraw_ || drawnOn_ != r || w != drawnW_ || h != drawnH_ || drawnScene_ != sceneGeneration_ ||
+              !r->keepsFrame();
+  std::vector<PixelRect> changed = DisplayList::changedRegions(drawn_, recording_, w, h);
+  if (!fullRedraw_ && drawnOn_ == r && w == drawnW_ && h == drawnH_ && drawnScene_ == sceneGeneration_ &&
+      changed.empty()) {
+    drawn_.swap(recording_);
+    return;  // the same picture: nothing to draw or present
+  }
+  if (!full) {
+    long long area = 0;
+    for (const PixelRect& c : changed) area += c.area();
+    full = static_cast<double>(area) > kFullRedrawShare * static_cast<double>(w) * static_cast<double>(h);
+  }
   r->resetClip();
-  r->beginFrame(cam ? cam->background : Color{0, 0, 0, 1});
-  if (scene_) renderNode(scene_->root(), {}, nullptr, cam);
-  renderNode(*persistent_, {}, nullptr, cam);
-  r->resetClip();
-  r->present();
+  if (full) {
+    r->beginFrame(recording_.clearColor());
+    recording_.replay(*r);
+    r->resetClip();
+    r->present();
+    lastDraw_ = FrameDraw::Full;
+  } else {
+    r->beginPartialFrame();
+    regions_.clear();
+    for (const PixelRect& c : changed) {
+      recording_.replayRegion(*r, c);
+      regions_.push_back(c.toRect());
+    }
+    r->resetClip();
+    r->presentRegions(regions_);
+    lastDraw_ = FrameDraw::Partial;
+  }
+  fullRedraw_ = false;
+  drawnOn_ = r;
+  drawnW_ = w;
+  drawnH_ = h;
+  drawnScene_ = sceneGeneration_;
+  drawn_.swap(recording_);
+}
+
+void Engine::updateHover() {
+  // The control under a resting mouse pointer, while no press is held; fingers and scripts that
+  // never move the pointer give no hover.
+  Widget* now = nullptr;
+  if (pointerInside_ && pointerMoved_ && !input_.pointerHeld && !pressHeld_) {
+    Widget* w = nearestWithRole(topmostAt(input_.pointer), Widget::kPress);
+    if (w && w->acceptsPress() && w->isActiveAndEnabled()) now = w;
+  }
+  auto* before = static_cast<Widget*>(hovered_.get());
+  if (before == now) return;
+  if (before) before->setHovered(false);
+  if (now) now->setHovered(true);
+  hovered_ = now ? now->weakComponent() : Weak<Component>{};
 }
 
 void Engine::renderNode(Node& n, const Affine2& parentWorld, const Canvas* canvas, const Camera* cam) {
