@@ -92,7 +92,8 @@ struct SdlRenderer::Impl {
   std::vector<std::string> unwrapped;  // the lines of the last unwrapped text
   // Large images shown at another size than they were painted (a background stretched to cover
   // a wide window): scaled once, then copied 1:1 every frame.
-  std::map<std::tuple<std::uint64_t, int, int>, Tex> scaled;
+  // Keyed by image, shown size and source rectangle (x, y, w, h; all 0 for the whole image).
+  std::map<std::tuple<std::uint64_t, int, int, int, int, int, int>, Tex> scaled;
   std::map<std::pair<int, bool>, TTF_Font*> fonts;
   std::string regularPath, boldPath;
   bool ttfReady{false};
@@ -185,11 +186,13 @@ struct SdlRenderer::Impl {
     return {};
   }
 
-  Tex* scaledImage(const Image& img, int w, int h, bool opaque) {
-    auto key = std::make_tuple(img.id, w, h);
+  Tex* scaledImage(const Image& img, int w, int h, bool opaque, const SDL_Rect* part = nullptr) {
+    const SDL_Rect p = part ? *part : SDL_Rect{0, 0, 0, 0};
+    auto key = std::make_tuple(img.id, w, h, p.x, p.y, p.w, p.h);
     auto it = scaled.find(key);
     if (it == scaled.end()) {
       const Bitmap& bmp = img.pixels();
+      if (bmp.empty()) return nullptr;
       SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(bmp.rgba.data()), bmp.width,
                                                             bmp.height, 32, bmp.width * 4, SDL_PIXELFORMAT_RGBA32);
       SDL_Surface* dst = src ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32) : nullptr;
@@ -197,7 +200,7 @@ struct SdlRenderer::Impl {
       SDL_Texture* t = nullptr;
       if (dst) {
         SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
-        if (SDL_SoftStretchLinear(src, nullptr, dst, nullptr) != 0) SDL_BlitScaled(src, nullptr, dst, nullptr);
+        if (SDL_SoftStretchLinear(src, part, dst, nullptr) != 0) SDL_BlitScaled(src, part, dst, nullptr);
         native = SDL_ConvertSurfaceFormat(dst, kTextureFormat, 0);
         t = native ? SDL_CreateTextureFromSurface(r, native) : nullptr;
       }
@@ -348,15 +351,26 @@ void SdlRenderer::drawImage(const Image& image, const Rect& dst, float rotationD
   if (whole && std::fabs(d.w - t->w) < 1.0f && std::fabs(d.h - t->h) < 1.0f) {
     d.w = static_cast<float>(t->w);
     d.h = static_cast<float>(t->h);
-  } else if (whole && std::fabs(rotationDeg) < 0.01f && d.w * d.h > 200000.0f) {
+  } else if (std::fabs(rotationDeg) < 0.01f &&
+             ((software() && (whole || std::fabs(d.w - src.w) >= 1.0f || std::fabs(d.h - src.h) >= 1.0f)) ||
+              (whole && d.w * d.h > 200000.0f))) {
+    // Scaled once to the whole-pixel size it is shown at, then copied 1:1. For large art that is
+    // far cheaper than scaling every frame; on the software renderer every scaled picture goes
+    // this way, because SDL's scaling samples differently when a clip cuts the picture, and a
+    // region redrawn under a clip must give exactly the pixels of the whole frame.
     const int w = static_cast<int>(std::lround(d.w)), h = static_cast<int>(std::lround(d.h));
-    if (Impl::Tex* st = impl_->scaledImage(image, w, h, t->opaque)) {
+    const SDL_Rect part{static_cast<int>(src.x), static_cast<int>(src.y), static_cast<int>(src.w),
+                        static_cast<int>(src.h)};
+    if (w <= 0 || h <= 0) return;
+    if (Impl::Tex* st = impl_->scaledImage(image, w, h, t->opaque, whole ? nullptr : &part)) {
       t = st;
       d.w = static_cast<float>(w);
       d.h = static_cast<float>(h);
       SDL_SetTextureColorMod(t->t, to8(tint.r), to8(tint.g), to8(tint.b));
       SDL_SetTextureAlphaMod(t->t, to8(tint.a));
       if (t->opaque) SDL_SetTextureBlendMode(t->t, tint.a < 1 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+      SDL_RenderCopyF(impl_->r, t->t, nullptr, &d);
+      return;
     }
   }
   SDL_Rect s{static_cast<int>(src.x), static_cast<int>(src.y), static_cast<int>(src.w), static_cast<int>(src.h)};
@@ -480,7 +494,8 @@ void SdlRenderer::present() {
   if (impl_->frame % 120 == 0) collectGarbage();
 }
 
-bool SdlRenderer::keepsFrame() const { return impl_->surface || impl_->window; }
+bool SdlRenderer::keepsFrame() const { return software(); }
+bool SdlRenderer::software() const { return impl_->surface || impl_->window; }
 
 void SdlRenderer::beginPartialFrame() {
   ++impl_->frame;

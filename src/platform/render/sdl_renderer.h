@@ -61,6 +61,7 @@ class SdlRenderer : public Renderer {
   explicit SdlRenderer(std::unique_ptr<Impl> impl);
   static std::unique_ptr<SdlRenderer> finishSetup(std::unique_ptr<Impl> impl);
   const std::vector<std::string>& linesOf(const std::string& text, const TextStyle& style);
+  bool software() const;  // SDL's software renderer (off-screen or into the window surface)
   std::unique_ptr<Impl> impl_;
 };
 
