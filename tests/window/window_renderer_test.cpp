@@ -58,6 +58,27 @@ TEST_P(WindowRenderer, WrappedTextMeasuresWithinItsWidth) {
   EXPECT_LE(r->measureText("The quick brown fox jumps over the lazy dog", st).x, 90);
 }
 
+TEST_P(WindowRenderer, APartialFrameKeepsThePixelsOutsideItsRegionsWhereTheFrameIsKept) {
+  if (!r->keepsFrame()) GTEST_SKIP() << "this renderer redraws whole frames";
+  r->beginFrame({0, 0, 0, 1});
+  r->fillRect({0, 0, 200, 100}, {1, 0, 0, 1});
+  r->present();
+  r->beginPartialFrame();
+  r->pushClip({40, 20, 30, 30});
+  r->fillRect({0, 0, 200, 100}, {0, 0, 1, 1});
+  r->popClip();
+  r->presentRegions({{40, 20, 30, 30}});
+  eng::Bitmap frame;
+  ASSERT_TRUE(r->readPixels(frame));
+  const auto blue = [&](int x, int y) { return frame.pixel(x, y)[2] > 200 && frame.pixel(x, y)[0] < 50; };
+  const auto red = [&](int x, int y) { return frame.pixel(x, y)[0] > 200 && frame.pixel(x, y)[2] < 50; };
+  EXPECT_TRUE(blue(40, 20));
+  EXPECT_TRUE(blue(69, 49));
+  EXPECT_TRUE(red(39, 20));
+  EXPECT_TRUE(red(70, 49));
+  EXPECT_TRUE(red(150, 80));
+}
+
 INSTANTIATE_TEST_SUITE_P(Renderers, WindowRenderer, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Software" : "Accelerated"; });
 
