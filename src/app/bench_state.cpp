@@ -14,15 +14,13 @@
 namespace app {
 
 void addBenchStateSwitch(CLI::App& cli, AppConfig& cfg) {
-  cli.add_option_function<std::string>(
-         "--bench-state",
-         [&cfg](const std::string& name) {
-           cfg.benchState = name;
-           cfg.mode = "multi";
-           cfg.scene = name == "ring" ? bg::SceneIndex::ModeSelection : bg::SceneIndex::Game;
-         },
-         "a state for the idle benchmark")
-      ->check(CLI::IsMember({"roll", "pulse", "flight", "hidden", "ring"}))
+  cli.add_option("--bench-state", cfg.benchState, "a state for the idle benchmark")
+      ->each([&cfg](const std::string& name) {
+        if (name != "roll" && name != "pulse" && name != "flight" && name != "hidden" && name != "ring")
+          throw CLI::ConversionError("--bench-state: expected roll, pulse, flight, hidden or ring, got '" + name + "'");
+        cfg.mode = "multi";
+        cfg.scene = name == "ring" ? bg::SceneIndex::ModeSelection : bg::SceneIndex::Game;
+      })
       ->group("");
 }
 
