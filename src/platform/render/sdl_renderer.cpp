@@ -11,6 +11,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <tuple>
@@ -191,6 +192,18 @@ struct SdlRenderer::Impl {
     auto key = std::make_tuple(img.id, w, h, p.x, p.y, p.w, p.h);
     auto it = scaled.find(key);
     if (it == scaled.end()) {
+      // A picture whose shown size changes every frame (a panel popping up, a pulsing ring)
+      // would otherwise leave a copy per size until they age out: keep only the sizes of this
+      // picture drawn in this frame.
+      for (auto o = scaled.lower_bound(std::make_tuple(img.id, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN));
+           o != scaled.end() && std::get<0>(o->first) == img.id;) {
+        if (o->second.lastUsed < frame) {
+          SDL_DestroyTexture(o->second.t);
+          o = scaled.erase(o);
+        } else {
+          ++o;
+        }
+      }
       const Bitmap& bmp = img.pixels();
       if (bmp.empty()) return nullptr;
       SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(bmp.rgba.data()), bmp.width,
