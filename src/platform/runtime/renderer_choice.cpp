@@ -1,5 +1,6 @@
 #include "platform/runtime/renderer_choice.h"
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,10 +47,23 @@ RendererChoice RendererChoice::start() {
 bool RendererChoice::software() {
   if (decided_) return software_;
   decided_ = true;
+  // A display that does not answer must not hold up the start: after a while the question is
+  // dropped and the software renderer, which works everywhere, is used.
+  constexpr int kWaitMs = 3000, kPollMs = 2;
   int status = 0;
-  pid_t r;
-  do r = ::waitpid(pid_, &status, 0);
-  while (r < 0 && errno == EINTR);
+  pid_t r = 0;
+  for (int waited = 0; waited < kWaitMs; waited += kPollMs) {
+    r = ::waitpid(pid_, &status, WNOHANG);
+    if (r != 0 && !(r < 0 && errno == EINTR)) break;
+    ::usleep(kPollMs * 1000);
+  }
+  if (r == 0) {
+    ::kill(pid_, SIGKILL);
+    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    logWarn("no answer about OpenGL within 3 s; using the software renderer");
+    r = -1;
+  }
   pid_ = -1;
   software_ = !(r > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0);
   logInfo(software_ ? "OpenGL is a software rasteriser here (or missing): the software renderer draws"
