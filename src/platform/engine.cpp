@@ -611,14 +611,14 @@ void Engine::render() {
   recording_.resetClip();
 
   const int w = r->width(), h = r->height();
-  bool full = fullRedraw_ || drawnOn_ != r || w != drawnW_ || h != drawnH_ || drawnScene_ != sceneGeneration_ ||
-              !r->keepsFrame();
+  // What is on the target is the last drawn frame only if nothing replaced or resized it.
+  const bool kept = !fullRedraw_ && drawnOn_ == r && w == drawnW_ && h == drawnH_ && drawnScene_ == sceneGeneration_;
   std::vector<PixelRect> changed = DisplayList::changedRegions(drawn_, recording_, w, h);
-  if (!fullRedraw_ && drawnOn_ == r && w == drawnW_ && h == drawnH_ && drawnScene_ == sceneGeneration_ &&
-      changed.empty()) {
+  if (kept && changed.empty()) {
     drawn_.swap(recording_);
     return;  // the same picture: nothing to draw or present
   }
+  bool full = !kept || !r->keepsFrame();
   if (!full) {
     long long area = 0;
     for (const PixelRect& c : changed) area += c.area();
@@ -651,8 +651,9 @@ void Engine::render() {
 }
 
 void Engine::updateHover() {
-  // The control under a resting mouse pointer, while no press is held; fingers and scripts that
-  // never move the pointer give no hover.
+  // The control under the pointer while no press is held, once the pointer has moved at all
+  // (scripts that only press give no hover). Looked up every frame: what is under a still
+  // pointer changes when a dialog opens or a control turns interactable.
   Widget* now = nullptr;
   if (pointerInside_ && pointerMoved_ && !input_.pointerHeld && !pressHeld_) {
     Widget* w = nearestWithRole(topmostAt(input_.pointer), Widget::kPress);
