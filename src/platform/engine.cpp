@@ -657,7 +657,7 @@ void Engine::updateHover() {
   Widget* now = nullptr;
   if (pointerInside_ && pointerMoved_ && !input_.pointerHeld && !pressHeld_) {
     Widget* w = nearestWithRole(topmostAt(input_.pointer), Widget::kPress);
-    if (w && w->acceptsPress() && w->isActiveAndEnabled()) now = w;
+    if (w && w->showsHover() && w->acceptsPress() && w->isActiveAndEnabled()) now = w;
   }
   auto* before = static_cast<Widget*>(hovered_.get());
   if (before == now) return;

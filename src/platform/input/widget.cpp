@@ -28,7 +28,7 @@ bool hoveredControlOn(const Node& node) {
   for (const auto& c : node.components())
     if (c->hasTrait(Component::kWidget) && c->enabled()) {
       const auto* w = static_cast<const Widget*>(c.get());
-      if (w->hovered() && w->hasRole(Widget::kPress) && w->acceptsPress()) return true;
+      if (w->hovered() && w->showsHover() && w->acceptsPress()) return true;
     }
   return false;
 }

@@ -22,7 +22,7 @@
 //   kWheel    onWheel() for wheel steps over its node or its descendants (nearest one wins).
 //
 // Hover: the engine tells the kPress widget under a resting mouse pointer, while it would take a
-// press, that it is hovered (setHovered), and tells it again when that ends. Graphics on the
+// press and shows a hover (showsHover), that it is hovered (setHovered), and tells it again when that ends. Graphics on the
 // same node draw their hover look from it (hoveredControlOn), so the look changes the drawing
 // and is redrawn like any other change.
 //
@@ -96,6 +96,9 @@ class Widget : public Component {
 
   bool hovered() const { return hovered_; }
   void setHovered(bool on) { hovered_ = on; }
+  // Whether the pointer resting on it shows the hover look and the hand: a control one presses,
+  // not an area one scrolls.
+  virtual bool showsHover() const { return hasRole(kPress); }
 
  protected:
   unsigned roles_{0};
