@@ -650,6 +650,20 @@ void Engine::render() {
   drawn_.swap(recording_);
 }
 
+namespace {
+// A control whose face is an image drawn fully transparent is a catcher (a backdrop that closes a
+// menu when pressed anywhere): pressing it is not what the pointer is pointing at.
+bool isCatcher(const Node& n) {
+  bool any = false;
+  for (const auto& c : n.components())
+    if (c->hasTrait(Component::kImageWidget) && c->enabled()) {
+      if (static_cast<const ImageWidget*>(c.get())->color.a > 0) return false;
+      any = true;
+    }
+  return any;
+}
+}  // namespace
+
 void Engine::updateHover() {
   // The control under the pointer while no press is held, once the pointer has moved at all
   // (scripts that only press give no hover). Looked up every frame: what is under a still
@@ -657,7 +671,7 @@ void Engine::updateHover() {
   Widget* now = nullptr;
   if (pointerInside_ && pointerMoved_ && !input_.pointerHeld && !pressHeld_) {
     Widget* w = nearestWithRole(topmostAt(input_.pointer), Widget::kPress);
-    if (w && w->showsHover() && w->acceptsPress() && w->isActiveAndEnabled()) now = w;
+    if (w && w->showsHover() && w->acceptsPress() && w->isActiveAndEnabled() && !isCatcher(w->node())) now = w;
   }
   auto* before = static_cast<Widget*>(hovered_.get());
   if (before == now) return;

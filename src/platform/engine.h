@@ -24,9 +24,10 @@
 // hidden window) nothing is drawn, and the first frame after redraws everything. Steps 1 to 11
 // run every frame whatever is drawn.
 //
-// Hover: after step 3, the control under the pointer that would take a press now (when no press
-// is held, the pointer is over the window and it has moved since the last touch) is told so
-// through Widget::setHovered; pointerOverControl() says whether there is one, for the cursor.
+// Hover: after step 3, the control under the pointer that would take a press now and shows a
+// hover (when no press is held, the pointer is over the window and has moved at all, and the
+// control is not an invisible backdrop) is told so through Widget::setHovered;
+// pointerOverControl() says whether there is one, for the cursor.
 // Time: components only see the dt handed to step(); delayed calls and task waits count this
 // engine time, never the wall clock.
 

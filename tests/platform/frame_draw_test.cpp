@@ -432,6 +432,16 @@ TEST_F(Hover, NoHoverOnAControlThatTakesNoPressOrWhileAPressIsHeldOrOutsideTheWi
   EXPECT_FALSE(button()->hovered());
 }
 
+TEST_F(Hover, AnInvisibleBackdropThatClosesAMenuShowsNoHand) {
+  auto* face = s.button->getComponent<eng::ImageWidget>();
+  face->color.a = 0;
+  moveTo(on());
+  EXPECT_FALSE(s.h.engine->pointerOverControl());
+  face->color.a = 1;
+  s.h.step();
+  EXPECT_TRUE(s.h.engine->pointerOverControl());
+}
+
 TEST_F(Hover, AControlCoveredByAnotherGraphicIsNotHovered) {
   // The dialog panel drawn over the button (later in the tree) takes the pointer.
   s.dialog->rect().anchoredPosition = {-100, -60};
