@@ -113,6 +113,7 @@ int main(int argc, char** argv) {
   std::vector<double> ms;
   ms.reserve(frames);
   for (int i = 0; i < frames; ++i) {
+    engine.invalidate();  // every frame drawn whole: the cost of a frame, not of what changed in it
     const auto t0 = std::chrono::steady_clock::now();
     engine.step(dt);
     const auto t1 = std::chrono::steady_clock::now();

@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "app/autoplay.h"
+#include "app/bench_state.h"
 #include "content/scenes.h"
 #include "game/app_controller_back_gammon.h"
 #include "game/scene_index.h"
@@ -155,6 +156,11 @@ int runApplication(const AppConfig& cfg) {
         player->afterFrame(e);
         if (player->finished()) e.quit();
       };
+    }
+    std::unique_ptr<BenchState> bench;
+    if (!cfg.benchState.empty()) {
+      bench = std::make_unique<BenchState>(cfg.benchState, *platform);
+      lo.afterFrame = [&](eng::Engine& e) { bench->afterFrame(e); };
     }
     const double wallStart = eng::Platform::nowSeconds();
     if (!eng::runFrameLoop(engine, *platform, lo)) status = 1;

@@ -25,6 +25,7 @@ struct AppConfig {
   float step{1.0f / 60.0f};  // fixed frame step of headless runs, seconds
   bool verbose{false};  // debug and info lines on the terminal too
   std::optional<int> scene;  // build index to start at; empty: the first scene
+  std::string benchState;  // --bench-state (app/bench_state.h); empty: a normal run
 };
 
 // The data folder of a run: `given`, or the per-user default (empty when there is no home).

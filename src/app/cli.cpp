@@ -13,6 +13,7 @@
 #include <tuple>
 
 #include "app/application.h"
+#include "app/bench_state.h"
 #include "app/feed_check.h"
 #include "app/records_list.h"
 #include "game/scene_index.h"
@@ -95,6 +96,7 @@ int runMain(int argc, char** argv) {
   auto* opponentOpt = cli.add_option(
       "--opponent", opponent, "autoplay: who plays side two (the computer in ai mode), casual or strong (default casual)");
   cli.add_flag("--verbose", cfg.verbose, "also print the log's debug and info lines on the terminal");
+  addBenchStateSwitch(cli, cfg);
 
   std::string prefsDir;
   CLI::App* prefsCmd = cli.add_subcommand("prefs", "print every preference as one JSON object");

@@ -480,7 +480,9 @@ void Engine::step(float dt) {
     if (c->traits_ & Component::kCanvas) static_cast<Canvas*>(c)->layout(sw, sh);
 
   // 3. controls
+  for (const PointerEvent& ev : input_.events) pointerMoved_ = pointerMoved_ || ev.kind == PointerEvent::Kind::Move;
   deliverPointer();
+  updateHover();
 
   // Everything collected was active in hierarchy; while no activity or parent changes, it still
   // is, and only the components' own switches need looking at.
@@ -590,16 +592,97 @@ Camera* Camera::main() {
   return findCamera(e->persistentRoot());
 }
 
+void Engine::setDrawingSuspended(bool suspended) {
+  if (suspended_ && !suspended) fullRedraw_ = true;  // what the window showed is gone
+  suspended_ = suspended;
+}
+
 void Engine::render() {
   Renderer* r = s_.renderer;
   if (!r) return;
+  lastDraw_ = FrameDraw::None;
+  if (suspended_) return;
   Camera* cam = Camera::main();
+  // Record this frame's drawing; the renderer itself is only touched if the picture changed.
+  recording_.setTarget(r);
+  recording_.beginFrame(cam ? cam->background : Color{0, 0, 0, 1});
+  {
+    Renderer* real = s_.renderer;
+    s_.renderer = &recording_;  // renderNode draws into the engine's renderer
+    if (scene_) renderNode(scene_->root(), {}, nullptr, cam);
+    renderNode(*persistent_, {}, nullptr, cam);
+    s_.renderer = real;
+  }
+  recording_.resetClip();
+
+  const int w = r->width(), h = r->height();
+  // What is on the target is the last drawn frame only if nothing replaced or resized it.
+  const bool kept = !fullRedraw_ && drawnOn_ == r && w == drawnW_ && h == drawnH_ && drawnScene_ == sceneGeneration_;
+  std::vector<PixelRect> changed = DisplayList::changedRegions(drawn_, recording_, w, h);
+  if (kept && changed.empty()) {
+    drawn_.swap(recording_);
+    return;  // the same picture: nothing to draw or present
+  }
+  bool full = !kept || !r->keepsFrame();
+  if (!full) {
+    long long area = 0;
+    for (const PixelRect& c : changed) area += c.area();
+    full = static_cast<double>(area) > kFullRedrawShare * static_cast<double>(w) * static_cast<double>(h);
+  }
   r->resetClip();
-  r->beginFrame(cam ? cam->background : Color{0, 0, 0, 1});
-  if (scene_) renderNode(scene_->root(), {}, nullptr, cam);
-  renderNode(*persistent_, {}, nullptr, cam);
-  r->resetClip();
-  r->present();
+  if (full) {
+    r->beginFrame(recording_.clearColor());
+    recording_.replay(*r);
+    r->resetClip();
+    r->present();
+    lastDraw_ = FrameDraw::Full;
+  } else {
+    r->beginPartialFrame();
+    regions_.clear();
+    for (const PixelRect& c : changed) {
+      recording_.replayRegion(*r, c);
+      regions_.push_back(c.toRect());
+    }
+    r->resetClip();
+    r->presentRegions(regions_);
+    lastDraw_ = FrameDraw::Partial;
+  }
+  fullRedraw_ = false;
+  drawnOn_ = r;
+  drawnW_ = w;
+  drawnH_ = h;
+  drawnScene_ = sceneGeneration_;
+  drawn_.swap(recording_);
+}
+
+namespace {
+// A control whose face is an image drawn fully transparent is a catcher (a backdrop that closes a
+// menu when pressed anywhere): pressing it is not what the pointer is pointing at.
+bool isCatcher(const Node& n) {
+  bool any = false;
+  for (const auto& c : n.components())
+    if (c->hasTrait(Component::kImageWidget) && c->enabled()) {
+      if (static_cast<const ImageWidget*>(c.get())->color.a > 0) return false;
+      any = true;
+    }
+  return any;
+}
+}  // namespace
+
+void Engine::updateHover() {
+  // The control under the pointer while no press is held, once the pointer has moved at all
+  // (scripts that only press give no hover). Looked up every frame: what is under a still
+  // pointer changes when a dialog opens or a control turns interactable.
+  Widget* now = nullptr;
+  if (pointerInside_ && pointerMoved_ && !input_.pointerHeld && !pressHeld_) {
+    Widget* w = nearestWithRole(topmostAt(input_.pointer), Widget::kPress);
+    if (w && w->showsHover() && w->acceptsPress() && w->isActiveAndEnabled() && !isCatcher(w->node())) now = w;
+  }
+  auto* before = static_cast<Widget*>(hovered_.get());
+  if (before == now) return;
+  if (before) before->setHovered(false);
+  if (now) now->setHovered(true);
+  hovered_ = now ? now->weakComponent() : Weak<Component>{};
 }
 
 void Engine::renderNode(Node& n, const Affine2& parentWorld, const Canvas* canvas, const Camera* cam) {

@@ -15,6 +15,19 @@
 //  11. end the preferences frame (sets become durable)
 //  12. render, if a renderer was given: widgets draw in tree order, clipped by the clipping
 //      widgets above them
+//
+// Drawing what changed: the walk of step 12 is recorded (render/display_list.h) and compared
+// with the last frame's. A frame whose picture did not change is neither drawn nor presented; a
+// small change redraws only its regions, where the renderer keeps its frame (keepsFrame), and
+// otherwise the whole frame. A new renderer or size, a new scene, invalidate() or changed
+// regions above kFullRedrawShare of the screen redraw everything. While drawing is suspended (a
+// hidden window) nothing is drawn, and the first frame after redraws everything. Steps 1 to 11
+// run every frame whatever is drawn.
+//
+// Hover: after step 3, the control under the pointer that would take a press now and shows a
+// hover (when no press is held, the pointer is over the window and has moved at all, and the
+// control is not an invisible backdrop) is told so through Widget::setHovered;
+// pointerOverControl() says whether there is one, for the cursor.
 // Time: components only see the dt handed to step(); delayed calls and task waits count this
 // engine time, never the wall clock.
 
@@ -33,6 +46,7 @@
 #include "platform/net/web_client.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/render/bitmap_cache.h"
+#include "platform/render/display_list.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/component.h"
 #include "platform/scene/node.h"
@@ -125,8 +139,25 @@ class Engine {
   float lastDelta() const { return dt_; }
   void quit() { quit_ = true; }
   bool quitRequested() const { return quit_; }
-  // Draws the scene, then the survivors, in tree order (step() calls it as its last phase).
+  // Draws the scene, then the survivors, in tree order (step() calls it as its last phase), or
+  // only what changed since the last drawn frame (see the top of this file).
   void render();
+  // The next frame redraws everything (the window was exposed or changed mode).
+  void invalidate() { fullRedraw_ = true; }
+  // While suspended (a hidden or minimised window) frames run but draw nothing.
+  void setDrawingSuspended(bool suspended);
+  bool drawingSuspended() const { return suspended_; }
+  // Changed regions covering more than this share of the screen redraw all of it.
+  static constexpr float kFullRedrawShare = 0.5f;
+  // What the last rendered frame did.
+  enum class FrameDraw { None, Partial, Full };
+  FrameDraw lastFrameDraw() const { return lastDraw_; }
+
+  // --- hover ---
+  // Whether the pointer is over the window (the platform says so; scripts leave it true).
+  void setPointerInside(bool inside) { pointerInside_ = inside; }
+  // Whether the pointer rests on a control that would take a press now.
+  bool pointerOverControl() const { return static_cast<bool>(hovered_); }
 
   // --- used by components and tasks ---
   void scheduleCall(Component& owner, std::string name, float seconds, std::function<void()> fn);
@@ -166,6 +197,7 @@ class Engine {
   void freeQueued();
   void collect(Node& n, std::vector<Component*>& out);
   void renderNode(Node& n, const Affine2& parentWorld, const class Canvas* canvas, const class Camera* camera);
+  void updateHover();
 
   Services s_;
   InputState input_;
@@ -191,6 +223,19 @@ class Engine {
   bool pressHeld_{false};
   bool dragDecided_{false};  // whether the press has passed the drag threshold yet
   std::vector<Component*> frameList_;  // this frame's components in tree order (reused storage)
+  // Drawing what changed: the last drawn frame's commands and this frame's.
+  DisplayList drawn_, recording_;
+  bool fullRedraw_{true};
+  bool suspended_{false};
+  Renderer* drawnOn_{nullptr};
+  int drawnW_{0}, drawnH_{0};
+  std::uint64_t drawnScene_{~0ull};
+  FrameDraw lastDraw_{FrameDraw::None};
+  std::vector<Rect> regions_;
+  // Hover: the control under the resting pointer.
+  Weak<Component> hovered_;
+  bool pointerInside_{true};
+  bool pointerMoved_{false};
 };
 
 }  // namespace eng

@@ -139,6 +139,24 @@ struct Phases : ::testing::Test {
   }
 };
 
+TEST_F(Phases, TheRestingPointerHoversPressableControlsButNotAScrollView) {
+  const auto moveTo = [&](Vec2 p) {
+    h.engine->input().pushMove(p);
+    h.step();
+  };
+  moveTo({340, 360});
+  EXPECT_TRUE(button->hovered());
+  EXPECT_TRUE(h.engine->pointerOverControl());
+  moveTo({790, 360});  // the slider inside the scroll view
+  EXPECT_FALSE(button->hovered());
+  EXPECT_TRUE(slider->hovered());
+  moveTo({1000, 300});  // the scroll view's own area
+  EXPECT_FALSE(slider->hovered());
+  EXPECT_FALSE(view->hovered());
+  EXPECT_FALSE(h.engine->pointerOverControl());
+  EXPECT_EQ(clicks, 0);
+}
+
 TEST_F(Phases, ACancelledPressDoesNotClick) {
   h.engine->input().pushDown({340, 360});
   h.step();

@@ -38,6 +38,7 @@ class ScrollView : public Widget {
   bool interactable{true};
   bool raycastTarget{true};  // the viewport itself takes presses where no child does
   bool clipContent{true};
+  bool showsHover() const override { return false; }  // one drags it; its buttons show their own
   bool inertia{true};
   float decelerationRate{0.135f};
   float elasticity{0.1f};   // seconds, roughly, to spring back past an end

@@ -21,3 +21,16 @@ Rect WidgetFrame::screenRect(const Rect& lr) const {
 }
 
 }  // namespace eng
+
+namespace eng {
+
+bool hoveredControlOn(const Node& node) {
+  for (const auto& c : node.components())
+    if (c->hasTrait(Component::kWidget) && c->enabled()) {
+      const auto* w = static_cast<const Widget*>(c.get());
+      if (w->hovered() && w->showsHover() && w->acceptsPress()) return true;
+    }
+  return false;
+}
+
+}  // namespace eng

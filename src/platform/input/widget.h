@@ -21,6 +21,11 @@
 //             gets Cancel, and no click. This is decided once per press.
 //   kWheel    onWheel() for wheel steps over its node or its descendants (nearest one wins).
 //
+// Hover: the engine tells the kPress widget under a resting mouse pointer, while it would take a
+// press and shows a hover (showsHover), that it is hovered (setHovered), and tells it again when that ends. Graphics on the
+// same node draw their hover look from it (hoveredControlOn), so the look changes the drawing
+// and is redrawn like any other change.
+//
 // Pointer phases reach the widget holding the press as onPointer(): Down, then Move for every
 // movement while held, then Up (with `over` true when released over this same widget, which is
 // when a click fires) or Cancel (the press was taken over by a drag, abandoned by the platform,
@@ -89,8 +94,21 @@ class Widget : public Component {
   // `steps`: wheel notches this frame, x right, y away from the user.
   virtual void onWheel(Vec2 steps, Vec2 screenPoint) {}
 
+  bool hovered() const { return hovered_; }
+  void setHovered(bool on) { hovered_ = on; }
+  // Whether the pointer resting on it shows the hover look and the hand: a control one presses,
+  // not an area one scrolls.
+  virtual bool showsHover() const { return hasRole(kPress); }
+
  protected:
   unsigned roles_{0};
+
+ private:
+  bool hovered_{false};
 };
+
+// Whether a control on this node is hovered and would take a press (graphics on the node show
+// their hover look then).
+bool hoveredControlOn(const Node& node);
 
 }  // namespace eng

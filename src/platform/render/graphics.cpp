@@ -38,15 +38,22 @@ void ImageWidget::draw(Renderer& r, const WidgetFrame& f) {
   const Vec2 sc = m.scale();
   float w = lr.w * std::fabs(sc.x) * f.canvas->scaleFactor();
   float h = lr.h * std::fabs(sc.y) * f.canvas->scaleFactor();
+  const bool hover = hoverLook && hoveredControlOn(f.node);
   if (!shown) {
-    r.fillRect({centre.x - w / 2, centre.y - h / 2, w, h}, color);
+    Color c = color;
+    if (hover)
+      c = {c.r + (1 - c.r) * kHoverGlow, c.g + (1 - c.g) * kHoverGlow, c.b + (1 - c.b) * kHoverGlow, c.a};
+    r.fillRect({centre.x - w / 2, centre.y - h / 2, w, h}, c);
     return;
   }
   if (preserveAspect && shown->nativeWidth > 0 && shown->nativeHeight > 0) {
     const float ar = shown->nativeWidth / shown->nativeHeight;
     if (w / h > ar) w = h * ar; else h = w / ar;
   }
-  r.drawImage(*shown, {centre.x - w / 2, centre.y - h / 2, w, h}, -m.rotationDegrees(), color);
+  const Rect dst{centre.x - w / 2, centre.y - h / 2, w, h};
+  r.drawImage(*shown, dst, -m.rotationDegrees(), color);
+  // The hover look: the face lit a little within its own shape.
+  if (hover) r.addImage(*shown, dst, -m.rotationDegrees(), {color.r, color.g, color.b, color.a * kHoverGlow});
 }
 
 bool ImageWidget::hitTest(Vec2 p, const WidgetFrame& f) const {

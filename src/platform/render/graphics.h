@@ -5,7 +5,8 @@
 //   TextLabel      — UI text inside its node's rectangle: one line per '\n' by default, or
 //                    wrapped to the rectangle's width (`wrap`), with line spacing and alignment.
 // All three have a colour that multiplies the image; a disabled component draws nothing.
-// UI graphics with raycastTarget catch presses (see input/controls.h).
+// UI graphics with raycastTarget catch presses (see input/controls.h). An ImageWidget on the node
+// of a hovered control (input/widget.h) draws a little brighter: its hover look.
 
 #include <string>
 
@@ -41,6 +42,10 @@ class ImageWidget : public Widget {
   Color color{};
   bool preserveAspect{false};
   bool raycastTarget{true};
+  // Whether a hovered control on the same node lights this image up (the hover look).
+  bool hoverLook{true};
+  // How much of its own colour a hovered face adds to itself.
+  static constexpr float kHoverGlow = 0.14f;
   const ImageRef& shownImage() const { return overrideImage ? overrideImage : image; }
   // Sizes the node's rectangle to the shown image's native size.
   void setNativeSize();

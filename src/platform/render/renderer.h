@@ -49,6 +49,20 @@ class Renderer {
   virtual void drawText(const std::string& text, const TextStyle& style, const Rect& box, Color color) = 0;
   virtual Vec2 measureText(const std::string& text, const TextStyle& style) = 0;
   virtual void present() = 0;
+  // Like drawImage, but adds the image's colour (times tint and alpha) to what is below instead
+  // of covering it: a highlight that brightens a picture within its own shape. A back-end that
+  // cannot blend so draws nothing.
+  virtual void addImage(const Image& image, const Rect& dst, float rotationDeg, Color tint, const Rect& src = {}) {}
+
+  // --- partial frames ---
+  // Whether the target keeps the last presented frame's pixels, so that a frame may redraw only
+  // some regions over it (a software frame does; swapped GPU buffers do not).
+  virtual bool keepsFrame() const { return false; }
+  // Begins a frame that redraws only some regions (no clear: the caller clears each region).
+  virtual void beginPartialFrame() { resetClip(); }
+  // Shows the frame where only `regions` (whole pixels) changed; a back-end that cannot update
+  // parts of its target presents it all.
+  virtual void presentRegions(const std::vector<Rect>& regions) { present(); }
   // Reads back the last frame; false if the back-end cannot.
   virtual bool readPixels(Bitmap& out) = 0;
   // Drops cached textures of images that are no longer alive.
@@ -94,6 +108,7 @@ class NullRenderer : public Renderer {
     return static_cast<float>(line.size()) * s.pixelSize * 0.55f;
   }
   void present() override { ++frames; }
+  void presentRegions(const std::vector<Rect>&) override { ++frames; }
   bool readPixels(Bitmap&) override { return false; }
   int draws{0};
   int frames{0};

@@ -11,6 +11,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <tuple>
@@ -54,6 +55,8 @@ std::vector<std::string> SdlRenderer::fontSearchPath() {
 struct SdlRenderer::Impl {
   SDL_Renderer* r{nullptr};
   SDL_Surface* surface{nullptr};  // off-screen target, owned
+  SDL_Window* window{nullptr};    // set when SDL's software renderer draws into the window surface
+  std::vector<SDL_Rect> updates;  // the regions of a partial present
   std::uint64_t frame{0};
   struct Tex {
     SDL_Texture* t{nullptr};
@@ -90,7 +93,8 @@ struct SdlRenderer::Impl {
   std::vector<std::string> unwrapped;  // the lines of the last unwrapped text
   // Large images shown at another size than they were painted (a background stretched to cover
   // a wide window): scaled once, then copied 1:1 every frame.
-  std::map<std::tuple<std::uint64_t, int, int>, Tex> scaled;
+  // Keyed by image, shown size and source rectangle (x, y, w, h; all 0 for the whole image).
+  std::map<std::tuple<std::uint64_t, int, int, int, int, int, int>, Tex> scaled;
   std::map<std::pair<int, bool>, TTF_Font*> fonts;
   std::string regularPath, boldPath;
   bool ttfReady{false};
@@ -183,11 +187,25 @@ struct SdlRenderer::Impl {
     return {};
   }
 
-  Tex* scaledImage(const Image& img, int w, int h, bool opaque) {
-    auto key = std::make_tuple(img.id, w, h);
+  Tex* scaledImage(const Image& img, int w, int h, bool opaque, const SDL_Rect* part = nullptr) {
+    const SDL_Rect p = part ? *part : SDL_Rect{0, 0, 0, 0};
+    auto key = std::make_tuple(img.id, w, h, p.x, p.y, p.w, p.h);
     auto it = scaled.find(key);
     if (it == scaled.end()) {
+      // A picture whose shown size changes every frame (a panel popping up, a pulsing ring)
+      // would otherwise leave a copy per size until they age out: keep only the sizes of this
+      // picture drawn in this frame.
+      for (auto o = scaled.lower_bound(std::make_tuple(img.id, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN));
+           o != scaled.end() && std::get<0>(o->first) == img.id;) {
+        if (o->second.lastUsed < frame) {
+          SDL_DestroyTexture(o->second.t);
+          o = scaled.erase(o);
+        } else {
+          ++o;
+        }
+      }
       const Bitmap& bmp = img.pixels();
+      if (bmp.empty()) return nullptr;
       SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(bmp.rgba.data()), bmp.width,
                                                             bmp.height, 32, bmp.width * 4, SDL_PIXELFORMAT_RGBA32);
       SDL_Surface* dst = src ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32) : nullptr;
@@ -195,7 +213,7 @@ struct SdlRenderer::Impl {
       SDL_Texture* t = nullptr;
       if (dst) {
         SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
-        if (SDL_SoftStretchLinear(src, nullptr, dst, nullptr) != 0) SDL_BlitScaled(src, nullptr, dst, nullptr);
+        if (SDL_SoftStretchLinear(src, part, dst, nullptr) != 0) SDL_BlitScaled(src, part, dst, nullptr);
         native = SDL_ConvertSurfaceFormat(dst, kTextureFormat, 0);
         t = native ? SDL_CreateTextureFromSurface(r, native) : nullptr;
       }
@@ -239,15 +257,44 @@ std::unique_ptr<SdlRenderer> SdlRenderer::finishSetup(std::unique_ptr<Impl> impl
 }
 SdlRenderer::~SdlRenderer() = default;
 
-std::unique_ptr<SdlRenderer> SdlRenderer::forWindow(SDL_Window* window) {
+bool SdlRenderer::openGlIsSoftware() {
+  if (const char* s = std::getenv("LIBGL_ALWAYS_SOFTWARE"); s && *s && std::strcmp(s, "0") != 0) return true;
+  SDL_Window* w = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (!w) return true;  // no OpenGL at all: software it is
+  bool software = true;
+  if (SDL_GLContext ctx = SDL_GL_CreateContext(w)) {
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned kGlRenderer = 0x1F01;
+    if (auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"))) {
+      const unsigned char* name = get(kGlRenderer);
+      std::string n = name ? reinterpret_cast<const char*>(name) : "";
+      std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+      software = n.empty() || n.find("llvmpipe") != std::string::npos || n.find("softpipe") != std::string::npos ||
+                 n.find("swrast") != std::string::npos || n.find("software") != std::string::npos;
+    }
+    SDL_GL_DeleteContext(ctx);
+  }
+  SDL_DestroyWindow(w);
+  return software;
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::forWindow(SDL_Window* window, bool software) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   auto impl = std::make_unique<Impl>();
-  impl->r = SDL_CreateRenderer(window, -1, 0);
+  if (!software) impl->r = SDL_CreateRenderer(window, -1, 0);
+  // SDL would show a software window surface through an OpenGL texture of the whole frame,
+  // which on a software rasteriser costs more than the drawing; X11's own shared-memory copy of
+  // the changed rectangles is what we want.
+  if (!impl->r) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (!impl->r) impl->r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (!impl->r) {
     logError(std::string("cannot create a renderer: ") + SDL_GetError());
     return nullptr;
   }
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(impl->r, &info);
+  if (info.flags & SDL_RENDERER_SOFTWARE) impl->window = window;
+  logInfo(std::string("renderer: ") + (info.name ? info.name : "?"));
   return finishSetup(std::move(impl));
 }
 
@@ -317,15 +364,26 @@ void SdlRenderer::drawImage(const Image& image, const Rect& dst, float rotationD
   if (whole && std::fabs(d.w - t->w) < 1.0f && std::fabs(d.h - t->h) < 1.0f) {
     d.w = static_cast<float>(t->w);
     d.h = static_cast<float>(t->h);
-  } else if (whole && std::fabs(rotationDeg) < 0.01f && d.w * d.h > 200000.0f) {
+  } else if (std::fabs(rotationDeg) < 0.01f &&
+             ((software() && (whole || std::fabs(d.w - src.w) >= 1.0f || std::fabs(d.h - src.h) >= 1.0f)) ||
+              (whole && d.w * d.h > 200000.0f))) {
+    // Scaled once to the whole-pixel size it is shown at, then copied 1:1. For large art that is
+    // far cheaper than scaling every frame; on the software renderer every scaled picture goes
+    // this way, because SDL's scaling samples differently when a clip cuts the picture, and a
+    // region redrawn under a clip must give exactly the pixels of the whole frame.
     const int w = static_cast<int>(std::lround(d.w)), h = static_cast<int>(std::lround(d.h));
-    if (Impl::Tex* st = impl_->scaledImage(image, w, h, t->opaque)) {
+    const SDL_Rect part{static_cast<int>(src.x), static_cast<int>(src.y), static_cast<int>(src.w),
+                        static_cast<int>(src.h)};
+    if (w <= 0 || h <= 0) return;
+    if (Impl::Tex* st = impl_->scaledImage(image, w, h, t->opaque, whole ? nullptr : &part)) {
       t = st;
       d.w = static_cast<float>(w);
       d.h = static_cast<float>(h);
       SDL_SetTextureColorMod(t->t, to8(tint.r), to8(tint.g), to8(tint.b));
       SDL_SetTextureAlphaMod(t->t, to8(tint.a));
       if (t->opaque) SDL_SetTextureBlendMode(t->t, tint.a < 1 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+      SDL_RenderCopyF(impl_->r, t->t, nullptr, &d);
+      return;
     }
   }
   SDL_Rect s{static_cast<int>(src.x), static_cast<int>(src.y), static_cast<int>(src.w), static_cast<int>(src.h)};
@@ -353,6 +411,24 @@ void SdlRenderer::drawImage(const Image& image, const Rect& dst, float rotationD
     SDL_RenderCopyF(impl_->r, t->t, sp, &d);
   else
     SDL_RenderCopyExF(impl_->r, t->t, sp, &d, rotationDeg, nullptr, SDL_FLIP_NONE);
+}
+
+void SdlRenderer::addImage(const Image& image, const Rect& dst, float rotationDeg, Color tint, const Rect& src) {
+  if (dst.w <= 0 || dst.h <= 0 || tint.a <= 0 || clippedAway()) return;
+  Impl::Tex* t = impl_->image(image);
+  if (!t) return;
+  SDL_SetTextureColorMod(t->t, to8(tint.r), to8(tint.g), to8(tint.b));
+  SDL_SetTextureAlphaMod(t->t, to8(tint.a));
+  SDL_SetTextureBlendMode(t->t, SDL_BLENDMODE_ADD);
+  const SDL_FRect d{std::round(dst.x), std::round(dst.y), dst.w, dst.h};
+  SDL_Rect s{static_cast<int>(src.x), static_cast<int>(src.y), static_cast<int>(src.w), static_cast<int>(src.h)};
+  const SDL_Rect* sp = (src.w > 0 && src.h > 0) ? &s : nullptr;
+  if (std::fabs(rotationDeg) < 0.01f)
+    SDL_RenderCopyF(impl_->r, t->t, sp, &d);
+  else
+    SDL_RenderCopyExF(impl_->r, t->t, sp, &d, rotationDeg, nullptr, SDL_FLIP_NONE);
+  // drawImage sets the blend mode it needs on every call; leave the usual one behind anyway.
+  SDL_SetTextureBlendMode(t->t, t->opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderer::fillRect(const Rect& dst, Color c) {
@@ -428,6 +504,31 @@ void SdlRenderer::drawText(const std::string& text, const TextStyle& style, cons
 
 void SdlRenderer::present() {
   SDL_RenderPresent(impl_->r);
+  if (impl_->frame % 120 == 0) collectGarbage();
+}
+
+bool SdlRenderer::keepsFrame() const { return software(); }
+bool SdlRenderer::software() const { return impl_->surface || impl_->window; }
+
+void SdlRenderer::beginPartialFrame() {
+  ++impl_->frame;
+  resetClip();
+}
+
+void SdlRenderer::presentRegions(const std::vector<Rect>& regions) {
+  if (!impl_->window) {
+    // Off-screen, the frame is the surface itself; through OpenGL, the whole frame is shown.
+    if (impl_->surface) SDL_RenderFlush(impl_->r); else SDL_RenderPresent(impl_->r);
+  } else {
+    SDL_RenderFlush(impl_->r);
+    impl_->updates.clear();
+    for (const Rect& r : regions)
+      impl_->updates.push_back(
+          {static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w), static_cast<int>(r.h)});
+    if (SDL_UpdateWindowSurfaceRects(impl_->window, impl_->updates.data(), static_cast<int>(impl_->updates.size())) !=
+        0)
+      SDL_RenderPresent(impl_->r);
+  }
   if (impl_->frame % 120 == 0) collectGarbage();
 }
 

@@ -1,11 +1,13 @@
 #pragma once
-// The SDL_Renderer back-end, for a window (accelerated or software, as SDL chooses or the
-// SDL_RENDER_DRIVER hint says) or for an off-screen surface (headless runs and screenshots
+// The SDL_Renderer back-end, for a window or for an off-screen surface (headless runs and screenshots
 // without a display). Text comes from SDL2_ttf with the DejaVu fonts, found through a search
 // path that starts with $BG_FONT_DIR, then fonts/ beside the executable, then the Debian
 // location. Textures of images and of text lines are cached and dropped when unused for a while,
 // and so are the line breaks of wrapped texts. Clipping is SDL's clip rectangle, which both the
 // window's renderer and the software one honour for every draw.
+//
+// With the software renderer a window is drawn into its window surface, shown by X11's own copy
+// of the changed rectangles (presentRegions), never through an OpenGL texture of the frame.
 
 #include <memory>
 #include <string>
@@ -21,7 +23,13 @@ namespace eng {
 
 class SdlRenderer : public Renderer {
  public:
-  static std::unique_ptr<SdlRenderer> forWindow(SDL_Window* window);
+  // `software`: SDL's software renderer into the window surface; otherwise the accelerated one
+  // SDL picks (or the driver SDL_RENDER_DRIVER names), falling back to software.
+  static std::unique_ptr<SdlRenderer> forWindow(SDL_Window* window, bool software);
+  // Whether OpenGL on this display is only a software rasteriser (Mesa's llvmpipe or softpipe,
+  // as under Xvfb or without a GPU driver), asked through a throwaway hidden window and context.
+  // Mesa keeps its rasteriser threads once asked, so the platform asks in a child process.
+  static bool openGlIsSoftware();
   static std::unique_ptr<SdlRenderer> offscreen(int width, int height);
   ~SdlRenderer() override;
 
@@ -33,7 +41,11 @@ class SdlRenderer : public Renderer {
   void drawText(const std::string& text, const TextStyle& style, const Rect& box, Color color) override;
   Vec2 measureText(const std::string& text, const TextStyle& style) override;
   float measureLine(const std::string& line, const TextStyle& style) override;
+  void addImage(const Image& image, const Rect& dst, float rotationDeg, Color tint, const Rect& src) override;
   void present() override;
+  bool keepsFrame() const override;
+  void beginPartialFrame() override;
+  void presentRegions(const std::vector<Rect>& regions) override;
   bool readPixels(Bitmap& out) override;
   void collectGarbage() override;
   std::string driverName() const;
@@ -49,6 +61,7 @@ class SdlRenderer : public Renderer {
   explicit SdlRenderer(std::unique_ptr<Impl> impl);
   static std::unique_ptr<SdlRenderer> finishSetup(std::unique_ptr<Impl> impl);
   const std::vector<std::string>& linesOf(const std::string& text, const TextStyle& style);
+  bool software() const;  // SDL's software renderer (off-screen or into the window surface)
   std::unique_ptr<Impl> impl_;
 };
 

@@ -18,7 +18,12 @@ bool runFrameLoop(Engine& engine, Platform& platform, const LoopOptions& o) {
       dt = static_cast<float>(std::clamp(now - last, 0.0, 0.1));
       last = now;
     }
+    // A window that cannot be seen draws nothing; one whose contents were lost redraws them all.
+    engine.setDrawingSuspended(!platform.windowVisible());
+    if (platform.takeExposed()) engine.invalidate();
+    engine.setPointerInside(platform.pointerInside());
     engine.step(dt);
+    platform.setHandCursor(engine.pointerOverControl());
     if (o.afterFrame) o.afterFrame(engine);
     if (o.runFor == 0) break;
     if (o.runFor > 0 && engine.time() >= o.runFor - 1e-9) break;

@@ -4,6 +4,9 @@
 //                      frame rate (SDL does not throttle every driver).
 //   headless:          fixed dt (1/60 s unless chosen), paced to real time.
 //   headless + fast:   fixed dt, as fast as the CPU allows.
+// Each frame the window's state reaches the engine first: a hidden or minimised window suspends
+// drawing, an exposed or resized one redraws everything; after the frame the cursor becomes a
+// hand while the pointer is over a pressable control.
 // runFor < 0 runs until asked to quit; 0 quits right after the first presented frame;
 // otherwise after that much engine time. The last frame can be written to a PNG on the way out.
 

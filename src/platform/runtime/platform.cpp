@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 
+#include <optional>
+
 #include "platform/log/log.h"
+#include "platform/runtime/renderer_choice.h"
 
 namespace eng {
 
@@ -10,6 +13,9 @@ std::unique_ptr<Platform> Platform::create(const PlatformOptions& o) {
   std::unique_ptr<Platform> p(new Platform());
   p->headless_ = o.headless;
   if (o.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  // Asked alongside the window's creation, before SDL starts here (renderer_choice.h).
+  std::optional<RendererChoice> choice;
+  if (!o.headless) choice.emplace(RendererChoice::start());
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
@@ -27,7 +33,7 @@ std::unique_ptr<Platform> Platform::create(const PlatformOptions& o) {
       return nullptr;
     }
     SDL_SetWindowMinimumSize(p->window_, 480, 270);
-    p->renderer_ = SdlRenderer::forWindow(p->window_);
+    p->renderer_ = SdlRenderer::forWindow(p->window_, choice->software());
   }
   if (!p->renderer_) return nullptr;
   return p;
@@ -35,6 +41,8 @@ std::unique_ptr<Platform> Platform::create(const PlatformOptions& o) {
 
 Platform::~Platform() {
   renderer_.reset();
+  if (handCursor_) SDL_FreeCursor(handCursor_);
+  if (arrowCursor_) SDL_FreeCursor(arrowCursor_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
@@ -43,6 +51,36 @@ void Platform::toggleFullscreen() {
   if (!window_) return;
   fullscreen_ = !fullscreen_;
   SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  exposed_ = true;
+}
+
+bool Platform::windowVisible() const {
+  if (!window_) return true;
+  return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
+}
+
+bool Platform::takeExposed() {
+  const bool e = exposed_;
+  exposed_ = false;
+  return e;
+}
+
+void Platform::setHandCursor(bool hand) {
+  if (!window_ || hand == hand_) return;
+  hand_ = hand;
+  if (!handCursor_) handCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+  if (!arrowCursor_) arrowCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+  if (SDL_Cursor* c = hand ? handCursor_ : arrowCursor_) SDL_SetCursor(c);
+}
+
+void Platform::setWindowShown(bool shown) {
+  if (!window_) return;
+  if (shown) {
+    SDL_ShowWindow(window_);
+    exposed_ = true;
+  } else {
+    SDL_HideWindow(window_);
+  }
 }
 
 double Platform::nowSeconds() {
@@ -110,6 +148,16 @@ bool Platform::pollEvents(InputState& input) {
       case SDL_WINDOWEVENT:
         // A press held while the window loses focus may never see its release: abandon it.
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && input.pointerHeld) input.pushCancel();
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_MAXIMIZED:
+          case SDL_WINDOWEVENT_SIZE_CHANGED: exposed_ = true; break;
+          case SDL_WINDOWEVENT_ENTER: pointerInside_ = true; break;
+          case SDL_WINDOWEVENT_LEAVE: pointerInside_ = false; break;
+          default: break;
+        }
         break;
       default: break;
     }

@@ -8,6 +8,10 @@
 // dropped so that one tap is one press. Every finger is a touch; the first one down drives the
 // pointer. The mouse wheel gives wheel notches (SDL's direction flag undone). A press held when
 // the window loses focus is cancelled. F11 toggles full screen.
+//
+// Window state for drawing: whether the window can be seen (hidden or minimised windows draw
+// nothing), and whether its contents were lost (exposed, resized, mode changed), which the frame
+// loop passes to the engine as a full redraw.
 
 #include <memory>
 #include <string>
@@ -16,6 +20,7 @@
 #include "platform/render/sdl_renderer.h"
 
 struct SDL_Window;
+struct SDL_Cursor;
 
 namespace eng {
 
@@ -37,6 +42,18 @@ class Platform {
   // Moves pending SDL events into `input`; returns false when the user closed the window.
   bool pollEvents(InputState& input);
   void toggleFullscreen();
+  // Whether the window can be seen at all (not hidden or minimised); always true headless.
+  bool windowVisible() const;
+  // True once after the window's contents were lost or its mode changed (exposed, resized,
+  // full screen toggled), so that the next frame redraws everything.
+  bool takeExposed();
+  // Whether the mouse is over the window (true headless).
+  bool pointerInside() const { return pointerInside_; }
+  // The pointer cursor: the hand over a pressable control, the arrow elsewhere.
+  void setHandCursor(bool hand);
+  // Hides or shows the window (benchmarks of a hidden window; there may be no window manager to
+  // minimise it).
+  void setWindowShown(bool shown);
   static double nowSeconds();
   static void sleepSeconds(double s);
 
@@ -46,6 +63,11 @@ class Platform {
   std::unique_ptr<SdlRenderer> renderer_;
   bool headless_{false};
   bool fullscreen_{false};
+  bool exposed_{false};
+  bool pointerInside_{true};
+  bool hand_{false};
+  SDL_Cursor* handCursor_{nullptr};
+  SDL_Cursor* arrowCursor_{nullptr};
 };
 
 }  // namespace eng
