@@ -183,7 +183,9 @@ eng::Prefab checkerTemplate(std::shared_ptr<const GameArt> art, bool sideOne, in
     pulse.setEnabled(false);
     ring.setActive(false);
     auto& checker = n->addComponent<bg::Checker>();
-    n->addComponent<eng::Button>().onClick = [c = &checker, assist] { assist->checkerPressed(*c); };
+    auto& press = n->addComponent<eng::Button>();
+    press.onClick = [c = &checker, assist] { assist->checkerPressed(*c); };
+    press.hoverWhen = [c = &checker] { return c->isCheckerActivate; };  // only the marked ones
     return n;
   };
 }
@@ -239,7 +241,9 @@ struct Builder {
     pp.pipeController = pipeNode;
     pp.GamPlayerManagerObj = managerNode;
     pp.checkerLocalPosArry = asVec3(slots);
-    p.addComponent<eng::Button>().onClick = [q = &pp, a = assist] { a->pointPressed(*q); };
+    auto& press = p.addComponent<eng::Button>();
+    press.onClick = [q = &pp, a = assist] { a->pointPressed(*q); };
+    press.hoverWhen = [q = &pp] { return q->isPointActivate; };  // only the highlighted ones
     return p;
   }
 

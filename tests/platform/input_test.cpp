@@ -157,6 +157,24 @@ TEST_F(Phases, TheRestingPointerHoversPressableControlsButNotAScrollView) {
   EXPECT_EQ(clicks, 0);
 }
 
+// A control that always takes presses but only sometimes acts on them (a board piece) shows its
+// hover and the hand only while it says so, and the resting pointer follows it frame by frame.
+TEST_F(Phases, AControlHoversOnlyWhileItsConditionHolds) {
+  bool live = false;
+  button->hoverWhen = [&] { return live; };
+  h.engine->input().pushMove({340, 360});
+  h.step();
+  EXPECT_FALSE(button->hovered());
+  EXPECT_FALSE(h.engine->pointerOverControl());
+  live = true;
+  h.step();
+  EXPECT_TRUE(button->hovered());
+  EXPECT_TRUE(h.engine->pointerOverControl());
+  live = false;
+  h.step();
+  EXPECT_FALSE(button->hovered());
+}
+
 TEST_F(Phases, ACancelledPressDoesNotClick) {
   h.engine->input().pushDown({340, 360});
   h.step();

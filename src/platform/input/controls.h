@@ -24,10 +24,15 @@ class Button : public Widget {
   }
   bool interactable{true};
   std::function<void()> onClick;
+  // When set, the hover look and the hand cursor show only while it answers true: a control
+  // that always takes presses but only sometimes does something with them (a board piece) does
+  // not invite a click the rest of the time.
+  std::function<bool()> hoverWhen;
   // True from the press going down on it until it is released or cancelled.
   bool pressed() const { return pressed_; }
 
   bool acceptsPress() const override { return interactable; }
+  bool showsHover() const override { return Widget::showsHover() && (!hoverWhen || hoverWhen()); }
   void onPointer(const PointerInput& input) override;
 
  private:
