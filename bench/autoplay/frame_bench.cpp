@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/autoplay.h"
+#include "bench/common/headless_services.h"
 #include "content/scenes.h"
 #include "game/app_controller_back_gammon.h"
 #include "game/scene_index.h"
@@ -78,24 +79,10 @@ int main(int argc, char** argv) {
     if (!std::strcmp(argv[i], "--seed")) seed = std::strtoull(argv[i + 1], nullptr, 10);
   }
   eng::setConsoleLogQuiet(true);
-  eng::PlatformOptions po;
-  po.headless = true;
-  po.width = w;
-  po.height = h;
-  auto platform = eng::Platform::create(po);
-  if (!platform) return 1;
-
-  auto prefs = eng::makeMemoryPrefs();
-  eng::ScriptedAdNetworkSdk ads;
-  eng::NullAudioBackend audio;
-  eng::RecordingAnalytics analytics;
-  eng::RecordingUrlOpener urls;
-  eng::FakePackageQuery packages;
-  eng::Screen screen;
-  screen.setSize(w, h);
-  eng::Random random(seed);
-  auto web = eng::makeCurlWebClient();
-  eng::Services s{prefs.get(), web.get(), &urls, &packages, &screen, &random, &analytics, &ads, &audio, nullptr};
+  benchsupport::HeadlessServices world(w, h, seed);
+  if (!world.ok()) return 1;
+  auto& platform = world.platform;
+  eng::Services s = world.services(nullptr);
 
   bg::resetAllStatics();
   eng::Engine engine(s);

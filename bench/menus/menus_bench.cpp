@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/headless_services.h"
 #include "content/scenes.h"
 #include "game/app_controller_back_gammon.h"
 #include "game/scene_index.h"
@@ -83,25 +84,11 @@ int main(int argc, char** argv) {
     if (!std::strcmp(argv[i], "--changes")) changes = std::max(1, std::atoi(argv[i + 1]));
   }
   eng::setConsoleLogQuiet(true);
-  eng::PlatformOptions po;
-  po.headless = true;
-  po.width = w;
-  po.height = h;
-  auto platform = eng::Platform::create(po);
-  if (!platform) return 1;
-
-  auto prefs = eng::makeMemoryPrefs();
-  eng::ScriptedAdNetworkSdk ads;
-  eng::NullAudioBackend audio;
-  eng::RecordingAnalytics analytics;
-  eng::RecordingUrlOpener urls;
-  eng::FakePackageQuery packages;
-  eng::Screen screen;
-  screen.setSize(w, h);
-  eng::Random random(7);
-  auto web = eng::makeCurlWebClient();
+  benchsupport::HeadlessServices world(w, h, 7);
+  if (!world.ok()) return 1;
+  auto& platform = world.platform;
   BoardWatch watch(platform->renderer());
-  eng::Services s{prefs.get(), web.get(), &urls, &packages, &screen, &random, &analytics, &ads, &audio, &watch};
+  eng::Services s = world.services(&watch);
 
   bg::resetAllStatics();
   App::Screen_Transition = App::ScreenTransition::ScreenTrans_OFF;

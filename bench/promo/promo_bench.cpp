@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "app/autoplay.h"
+#include "bench/common/headless_services.h"
 #include "content/scenes.h"
 #include "game/scene_index.h"
 #include "game/statics.h"
@@ -153,24 +154,10 @@ int main(int argc, char** argv) {
     listener = std::thread([&] { server.listen_after_bind(); });
   }
 
-  eng::PlatformOptions po;
-  po.headless = true;
-  po.width = w;
-  po.height = h;
-  auto platform = eng::Platform::create(po);
-  if (!platform) return 1;
-  auto prefs = eng::makeMemoryPrefs();
-  eng::ScriptedAdNetworkSdk ads;
-  eng::NullAudioBackend audio;
-  eng::RecordingAnalytics analytics;
-  eng::RecordingUrlOpener urls;
-  eng::FakePackageQuery packages;
-  eng::Screen screen;
-  screen.setSize(w, h);
-  eng::Random random(7);
-  auto web = eng::makeCurlWebClient();
-  eng::Services s{prefs.get(), web.get(), &urls, &packages, &screen, &random, &analytics, &ads, &audio,
-                  &platform->renderer()};
+  benchsupport::HeadlessServices world(w, h, 7);
+  if (!world.ok()) return 1;
+  auto& platform = world.platform;
+  eng::Services s = world.services(&platform->renderer());
 
   bg::resetAllStatics();
   const long rssBefore = peakRssKiB();
