@@ -170,7 +170,9 @@ void CurlWebClient::finish(Transfer& t, int curlResult) {
     }
   }
   r.ok = r.error.empty();
-  if (!r.ok) logWarn("web: GET " + t.url + " failed: " + r.error);
+  // A failed request is an outcome its caller handles (a missing feed only leaves promotions
+  // off): it belongs in the log file, not on the player's terminal.
+  if (!r.ok) logInfo("web: GET " + t.url + " failed: " + r.error);
 
   const RequestId id = t.id;
   Callback done = std::move(t.done);
