@@ -101,6 +101,12 @@ std::shared_ptr<GameArt> paintGameArt(float k) {
   a->iconQuit = makeIcon(Icon::Quit, 24, light, k);
   a->tableRowBand = makeTableRowBand({kStatsPanel.x - 48, 56}, k);
   a->trophy = makeTrophyEmblem(k);
+  a->trailStripe = makeTrailStripe(k);
+  a->trailDot = makeTrailDot(k);
+  a->hitMark = makeHitMark(k);
+  a->hintRing = makeHintRing(k);
+  a->hintTarget = makeHintTarget(k);
+  a->badge = makeBadge(k);
   return a;
 }
 

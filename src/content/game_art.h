@@ -55,6 +55,8 @@ struct GameArt {
   // Extra pieces drawn by the scene itself (scene_art_extra.cpp).
   eng::ImageRef tableRowBand;   // soft band behind a statistics row
   eng::ImageRef trophy;         // emblem of the winning dialog
+  // The player tools (scene_art_extra.cpp): the last turn's trail, the hint, number badges.
+  eng::ImageRef trailStripe, trailDot, hitMark, hintRing, hintTarget, badge;
 };
 
 // The art for this resolution, painted on first use and cached for the rest of the run.

@@ -6,16 +6,22 @@
 #include <string>
 
 #include "content/art/art.h"
+#include "content/board_aid_marks.h"
 #include "content/board_draw_order.h"
 #include "content/board_layout.h"
 #include "content/dialog_pop.h"
 #include "content/game_art.h"
+#include "content/move_hint.h"
+#include "content/overlay_on_top.h"
+#include "content/pip_count_plates.h"
+#include "content/scene_art_extra.h"
 #include "content/background_cover.h"
 #include "content/selection_assist.h"
 #include "content/selection_look.h"
 #include "content/sound/sound_bank.h"
 #include "content/sound_switch.h"
 #include "content/statistics_side_art.h"
+#include "content/turn_trail.h"
 #include "content/survivors.h"
 #include "content/ui_builder.h"
 #include "game/app_controller_back_gammon.h"
@@ -52,6 +58,10 @@ constexpr float kRollSeconds = 0.8f;      // the dice tumble this long
 constexpr float kTumbleFrame = 0.06f;     // a new face every 60 ms while tumbling
 constexpr float kPulseSeconds = 1.0f;     // the movable checker's ring pulses at 1 Hz
 constexpr float kFlashSeconds = 0.8f;     // a highlighted point flashes a little faster
+// The small texts of the player tools: pip counts, the last turn, point numbers and die values.
+constexpr float kPipsText = 12;
+constexpr float kPointNumberText = 11;
+const eng::Color kPipsInk = eng::Color::rgb8(226, 206, 168);
 
 // Screen fitting (CameraMultiResolution with the game table). Both canvases are laid out for
 // 1280 x 720. The board canvas matches mostly the height: the whole board shows from square
@@ -209,6 +219,14 @@ struct Builder {
   bg::CheckerController* checkers{nullptr};
   bg::UIGamePlay_Controller* ui{nullptr};
   SelectionAssist* assist{nullptr};
+  BoardSpots spots;
+  MoveHint* hint{nullptr};
+  TurnTrail* trail{nullptr};
+  PipCountPlates* pips{nullptr};
+  Node* hintButton{nullptr};
+  eng::TextLabel* lastTurnText{nullptr};
+  Node* lastTurnMover{nullptr};
+  std::array<eng::TextLabel*, 2> pipLabelsOut{};
 
   Vec2 local(Vec2 canvasPoint) const { return canvasPoint - boardCentre; }
 
@@ -248,6 +266,7 @@ struct Builder {
   void buildDice();
   void buildTopPanel();
   void buildDialogs();
+  void buildOverlay();
 };
 
 void Builder::buildBoard() {
@@ -281,6 +300,10 @@ void Builder::buildBoard() {
     bar.setRect(eng::RectTransform::centered(local(L.barNode[static_cast<size_t>(s)]), {L.bar.w, 40}));
     bar.addComponent<bg::PosProvider>().ParentChiledPostion = asVec3(L.barSlots[static_cast<size_t>(s)]);
   }
+
+  for (int id = 0; id < 24; ++id) spots.points[static_cast<size_t>(id)] = points[static_cast<size_t>(id)];
+  spots.trays = {&tray1, &tray2};
+  spots.bars = {board->findChild(barNames[0]), board->findChild(barNames[1])};
 
   pipes->all_Pipes = points;
   for (int i = 18; i < 24; ++i) pipes->homeBoardPipes_player1.push_back(points[static_cast<size_t>(i)]);
@@ -359,6 +382,7 @@ void Builder::buildTopPanel() {
   panel.setRect(eng::RectTransform::anchored({0, 0}, kTopPanelPos, {2 * kPlate.x + ui_size::kPlateGap, kPlate.y}));
   topPanel = &panel;
   eng::TextLabel* names[2] = {nullptr, nullptr};
+  eng::TextLabel* pipLabels[2] = {nullptr, nullptr};
   eng::ImageWidget* checkerImgs[2] = {nullptr, nullptr};
   Node* plates[2] = {nullptr, nullptr};
   for (int s = 0; s < 2; ++s) {
@@ -372,12 +396,27 @@ void Builder::buildTopPanel() {
     Node& chk = addImage(plate, "CheckerImg", art->checkers[static_cast<size_t>(s)], {-kPlate.x / 2 + 20, 0});
     chk.setLocalScale({0.6f, 0.6f, 1});
     checkerImgs[s] = chk.getComponent<eng::ImageWidget>();
-    names[s] = &addLabel(plate, "Name", s == 0 ? "Me" : "CPU", {15, 0}, {kPlate.x - 44, kPlate.y - 8}, text_size::kSmall + 2,
-                         true, palette::kCream);
+    // The name above, the side's pip count below it (PipCountPlates keeps it).
+    names[s] = &addLabel(plate, "Name", s == 0 ? "Me" : "CPU", {15, 7}, {kPlate.x - 44, 18}, text_size::kSmall, true,
+                         palette::kCream);
+    pipLabels[s] = &addLabel(plate, "Pips", "", {15, -9}, {kPlate.x - 44, 15}, kPipsText - 1, false, kPipsInk);
     plates[s] = &plate;
   }
+  // The last turn in point notation under the plates, after the mover's checker.
+  Node& lastTurn = panel.createChild("LastTurn");
+  const float lineW = panel.size().x;
+  lastTurn.setRect(eng::RectTransform::centered({(lineW - panel.size().x) / 2, -kPlate.y / 2 - 13}, {lineW, 18}));
+  Node& mover = addImage(lastTurn, "Mover", art->checkers[0], {-lineW / 2 + 4.6f, 0});
+  mover.setLocalScale({0.18f, 0.18f, 1});
+  mover.setActive(false);
+  lastTurnText = &addLabel(lastTurn, "LastTurnText", "", {5, 0}, {lineW - 10, 18}, kPipsText - 1, false,
+                           palette::kCream, eng::TextAlign::Left);
+  lastTurnMover = &mover;
+
+
   manager->Player1TurnShow_Obj = plates[0];
   manager->Player2TurnShow_Obj = plates[1];
+  pipLabelsOut = {pipLabels[0], pipLabels[1]};
   ui->Player1Text = names[0];
   ui->Player2Text = names[1];
   ui->DummyTurnshowPlayer1_Img = checkerImgs[0];
@@ -394,6 +433,11 @@ void Builder::buildTopPanel() {
   mr.anchoredPosition = kMenuButtonPos;
   menuBtn.setRect(mr);
   menuButton = &menuBtn;
+
+  // The hint button, left of the menu button (it follows the menu button wherever the fitting
+  // puts it): marks the strong player's next move.
+  ButtonSpec hintSpec{art->roundButton, art->roundButtonPressed, "?", text_size::kButton, palette::kWhite, nullptr, {0, 0}};
+  hintButton = &addButton(menuBtn, "HintButton", {-(ui_size::kPanelButton + 10), 0}, hintSpec, {});
 }
 
 void Builder::buildDialogs() {
@@ -559,6 +603,70 @@ void Builder::buildDialogs() {
   }
 }
 
+void Builder::buildOverlay() {
+  // Over the points and checkers, in the board's own space: the board aids, the last turn's
+  // trail and the hint. Nothing of it takes a press.
+  Node& overlay = board->createChild("BoardOverlay");
+  overlay.setRect(eng::RectTransform::centered({0, 0}, board->size()));
+  overlay.addComponent<OverlayOnTop>();
+
+  Node& aidsNode = overlay.createChild("BoardAids");
+  aidsNode.setRect(eng::RectTransform::centered({0, 0}, board->size()));
+  auto& aids = aidsNode.addComponent<BoardAidMarks>();
+  aids.manager = manager;
+  for (int id = 0; id < 24; ++id) {
+    const PointGeometry& g = L.point(id);
+    // In the frame beside the point's base.
+    const Vec2 at = local(g.base) - Vec2{0, static_cast<float>(g.direction) * L.frameThickness / 2};
+    Node& n = addLabel(aidsNode, "PointNumber" + std::to_string(id), "", at, {g.width, L.frameThickness},
+                       kPointNumberText, true, palette::kCream).node();
+    n.setActive(false);
+    aids.numbers[static_cast<size_t>(id)] = &n;
+  }
+  for (std::size_t i = 0; i < 26; ++i) {
+    Node* d = i < 24 ? spots.points[i] : spots.trays[i - 24];
+    aids.destinations[i] = d;
+    const auto* pp = d->getComponent<bg::Point_Pipes>();
+    // On the marker, at the stack's fifth place (towards the point's tip).
+    const eng::Vec3 slot = pp->checkerLocalPosArry[4];
+    const Vec2 at = BoardSpots::OriginOn(*board, *d) + Vec2{slot.x, slot.y};
+    Node& badge = addImage(aidsNode, "DieValue" + std::to_string(i), art->badge, at);
+    addLabel(badge, "Value", "", {0, 0}, {kBadge, kBadge}, kPointNumberText, true, palette::kCream);
+    badge.setActive(false);
+    aids.badges[i] = &badge;
+  }
+
+  Node& trailNode = overlay.createChild("LastTurnTrail");
+  trailNode.setRect(eng::RectTransform::centered({0, 0}, board->size()));
+  trail = &trailNode.addComponent<TurnTrail>();
+  trail->spots = spots;
+  trail->manager = manager;
+  trail->stripe = art->trailStripe;
+  trail->dot = art->trailDot;
+  trail->hit = art->hitMark;
+  trail->line = lastTurnText;
+  trail->mover = lastTurnMover;
+  trail->moverLooks = {ui->DummyTurnshowPlayer1_Img, ui->DummyTurnshowPlayer2_Img};
+
+  Node& hintNode = overlay.createChild("HintMarks");
+  hintNode.setRect(eng::RectTransform::centered({0, 0}, board->size()));
+  hint = &hintNode.addComponent<MoveHint>();
+  hint->pipes = pipes;
+  hint->checkers = checkers;
+  hint->manager = manager;
+  hint->board = board;
+  hint->rollButton = rollButton;
+  hint->ring = art->hintRing;
+  hint->target = art->hintTarget;
+  hintButton->getComponent<eng::Button>()->onClick = [h = hint] { h->Show(); };
+
+  pips = &uiNode->addComponent<PipCountPlates>();
+  pips->pipes = pipes;
+  pips->checkers = checkers;
+  pips->board = board;
+  pips->labels = pipLabelsOut;
+}
+
 void Builder::build() {
   Node& root = scene.root();
 
@@ -616,6 +724,7 @@ void Builder::build() {
   buildDice();
   buildTopPanel();
   buildDialogs();
+  buildOverlay();
 
   ui->DialoOpenSound = sounds().dialogOpen;
   ui->Board = board;
