@@ -87,6 +87,7 @@ std::shared_ptr<GameArt> paintGameArt(float k) {
   a->statsPanel = panel(kStatsPanel, kTitleBand);
   a->resetPanel = panel(kResetPanel, kTitleBand);
   a->menuPanel = panel(kMenuPanel, 0);
+  a->dicePanel = panel(kDicePanel, kTitleBand);
   const eng::Color light = eng::Color::rgb8(240, 232, 214);
   const eng::Color dark = eng::Color::rgb8(70, 42, 24);
   a->iconMenu = makeIcon(Icon::Menu, 24, light, k);

@@ -8,6 +8,7 @@
 #include "content/art/art.h"
 #include "content/board_aid_marks.h"
 #include "content/board_draw_order.h"
+#include "content/dice_panel.h"
 #include "content/board_layout.h"
 #include "content/dialog_pop.h"
 #include "content/game_art.h"
@@ -31,11 +32,14 @@
 #include "game/game_play_manager_backgammon.h"
 #include "game/pipe_points_controller.h"
 #include "game/point_pipes.h"
+#include "game/match_recorder.h"
+#include "game/records_folder.h"
 #include "game/pos_provider.h"
 #include "game/roll_the_dice_controller.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine.h"
 #include "platform/input/controls.h"
+#include "platform/log/log.h"
 #include "platform/render/animation.h"
 #include "platform/render/canvas.h"
 #include "platform/render/graphics.h"
@@ -482,7 +486,7 @@ void Builder::buildDialogs() {
     panel.setRect(pr);
     // Children sit relative to the panel's centre (their anchor), whatever its pivot.
     const float x = 0;
-    const float gap = (kMenuPanel.y - 4 * kMenuItem.y) / 5;
+    const float gap = (kMenuPanel.y - 6 * kMenuItem.y) / 7;
     auto itemY = [&](int i) { return kMenuPanel.y / 2 - (gap + kMenuItem.y / 2 + i * (kMenuItem.y + gap)); };
     auto item = [&](int i, const std::string& name, const std::string& text, eng::ImageRef icon,
                     std::function<void()> fn) -> Node& {
@@ -500,8 +504,24 @@ void Builder::buildDialogs() {
     sw.onIcon = art->iconSoundOn;
     sw.offIcon = art->iconSoundOff;
     soundItem.getComponent<eng::Button>()->onClick = [s = &sw] { s->Toggle(); };
-    item(2, "ModeSelectionItem", "Mode selection", art->iconBack, [u = ui] { u->BackToModeSelection(); });
-    item(3, "QuitItem", "Quit", art->iconQuit, [u = ui] { u->APPLICATION_CLOSE(); });
+    item(2, "DiceItem", "Dice", art->iconStats, [u = ui, m = &menu] {
+      u->CloseDB(m);
+      if (Node* d = u->engine().findNode("DiceDialoge")) {
+        if (auto* panel = d->getComponent<DicePanel>()) panel->Fill();
+        u->OpenDB(d);
+      }
+    });
+    item(3, "RecordsItem", "Game records", art->iconBack, [u = ui, m = &menu] {
+      u->CloseDB(m);
+      const std::string& dir = bg::MatchRecorder::recordsDirectory;
+      if (!bg::RecordsFolder::Ensure(dir)) {
+        eng::logInfo("records: no records folder to open");
+        return;
+      }
+      u->engine().urls().open(bg::RecordsFolder::FileUrl(dir));
+    });
+    item(4, "ModeSelectionItem", "Mode selection", art->iconBack, [u = ui] { u->BackToModeSelection(); });
+    item(5, "QuitItem", "Quit", art->iconQuit, [u = ui] { u->APPLICATION_CLOSE(); });
     auto& pop = menu.addComponent<DialogPop>();
     pop.panel = &panel;
     pop.fromScale = 0.9f;
@@ -585,6 +605,51 @@ void Builder::buildDialogs() {
     sideArt.stats = &script;
     sideArt.side1 = ui->DummyTurnshowPlayer1_Img;
     sideArt.side2 = ui->DummyTurnshowPlayer2_Img;
+  }
+
+  // Dice: how often each value and each double came up, per side, over all recorded games and
+  // since the program was started, with the tests against fair dice; DicePanel fills it from
+  // the records each time it opens.
+  {
+    Dialog d = addDialog(*canvas, "DiceDialoge", art->dicePanel, art->dim, kDicePanel, band, "Dice", centre);
+    Node& p = *d.panel;
+    auto& panel = d.root->addComponent<DicePanel>();
+    const float left = -kDicePanel.x / 2 + 22;
+    const float nameW = 50, valueW = 50, dblW = 70, testW = 118;
+    auto colX = [&](std::size_t c) {
+      if (c < 6) return left + nameW + valueW * (static_cast<float>(c) + 0.5f);
+      if (c == 6) return left + nameW + 6 * valueW + dblW / 2;
+      return left + nameW + 6 * valueW + dblW + testW * (static_cast<float>(c - 7) + 0.5f);
+    };
+    auto colW = [&](std::size_t c) { return c < 6 ? valueW : c == 6 ? dblW : testW; };
+    float y = bodyTop(kDicePanel) - 24;
+    const char* heads[DicePanel::kCells] = {"1", "2", "3", "4", "5", "6", "Doubles", "Values \u03c7\u00b2, p", "Doubles \u03c7\u00b2, p"};
+    for (std::size_t c = 0; c < DicePanel::kCells; ++c)
+      addLabel(p, "DiceHead" + std::to_string(c), heads[c], {colX(c), y}, {colW(c) - 2, 24}, text_size::kSmall - 2, true,
+               palette::kMuted);
+    const bool multi = App::gamePlayMode == App::PlayMode::MULTI_PLAYER;
+    const char* sideNames[2] = {multi ? "P1" : "Me", multi ? "P2" : "CPU"};
+    for (std::size_t scope = 0; scope < 2; ++scope) {
+      y -= 34;
+      panel.scopeTitles[scope] = &addLabel(p, "DiceScope" + std::to_string(scope), "", {0, y},
+                                           {kDicePanel.x - 44, 24}, text_size::kSmall, true, palette::kInk,
+                                           eng::TextAlign::Left);
+      for (std::size_t side = 0; side < 2; ++side) {
+        y -= 32;
+        const std::string row = std::to_string(scope) + std::to_string(side);
+        addImage(p, "DiceRowBand" + row, art->tableRowBand, {0, y}).setLocalScale({1.0f, 0.5f, 1});
+        addLabel(p, "DiceSide" + row, sideNames[side], {left + nameW / 2, y}, {nameW - 4, 26}, text_size::kSmall, true,
+                 palette::kInk);
+        for (std::size_t c = 0; c < DicePanel::kCells; ++c)
+          panel.cells[scope][side][c] = &addLabel(p, "DiceCell" + row + std::to_string(c), "0", {colX(c), y},
+                                                  {colW(c) - 2, 26}, text_size::kSmall - 2, false, palette::kInk);
+      }
+    }
+    panel.seed = &addLabel(p, "DiceSeed", "", {0, y - 34}, {kDicePanel.x - 44, 24}, text_size::kSmall - 1, false,
+                           palette::kMuted);
+    addButton(p, "DiceCloseButton", {0, -kDicePanel.y / 2 + 46}, primary("Close"),
+              [u = ui, root = d.root] { u->CloseDB(root); });
+    d.root->getComponent<DialogPop>()->chime = sounds().dialogOpen;
   }
 
   // Reset confirmation.

@@ -139,7 +139,7 @@ TEST_P(WindowShape, EveryDialogShowsWhole) {
   const SizeCase& c = GetParam();
   FittedGame g(c.w, c.h);
   for (const char* name : {"PlayerTurnDb", "NoMovesDialoge", "WiningDialoge", "StatisticsDialoge",
-                           "ResetPlayerPrefabWarningDialoge", "MenuDB"}) {
+                           "ResetPlayerPrefabWarningDialoge", "MenuDB", "DiceDialoge"}) {
     eng::Node& d = g.node(name);
     d.setActive(true);
     g.h.step(30);  // past the pop-in
@@ -168,6 +168,7 @@ TEST_P(WindowShape, EveryButtonLabelFitsItsBox) {
       {"ModeSelectionButton", {}, bm}, {"ResetButton", {}, bm},      {"CloseButton", {}, bm},
       {"YesButton", {}, bm},          {"NoButton", {}, bm},          {"StatisticsItem", {}, bm},
       {"SoundItem", {"Sound: On", "Sound: Off"}, bm}, {"ModeSelectionItem", {}, bm}, {"QuitItem", {}, bm},
+      {"DiceItem", {}, bm}, {"RecordsItem", {}, bm}, {"DiceCloseButton", {}, bm},
       {"Player1TurnShow", {"Me", "P1"}, bm}, {"Player2TurnShow", {"CPU", "P2"}, bm}, {"HintButton", {}, bm}};
   for (const Labelled& l : all) {
     eng::Node& button = g.node(l.node);
@@ -217,6 +218,10 @@ TEST_P(WindowShape, EveryLabelOfTheScreenFitsItsBox) {
     std::vector<std::string> texts{label->text};
     if (auto it = later.find(n->name); it != later.end()) texts = it->second;
     if (n->name.rfind("Cell", 0) == 0) texts = {"9999"};  // counters of a long-played game
+    if (n->name.rfind("DiceCell", 0) == 0)
+      texts = n->name.back() >= '7' ? std::vector<std::string>{"1234.56, 0.000"} : std::vector<std::string>{"99999"};
+    if (n->name.rfind("DiceScope", 0) == 0) texts = {"Since the game was started (9999 games)"};
+    if (n->name == "DiceSeed") texts = {"Seed of this game: 18446744073709551615", "Seed of this game: none given (--seed N repeats a game)"};
     const float k = eng::canvasOf(*n)->scaleFactor() * n->localToWorld().scale().y;
     const Rect box = FittedGame::onScreen(*n);
     for (const std::string& t : texts) {

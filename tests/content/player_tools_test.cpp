@@ -5,21 +5,27 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "content/dice_panel.h"
 #include "content/scenes.h"
 #include "content/turn_trail.h"
 #include "game/app_controller_back_gammon.h"
 #include "game/board_reader.h"
 #include "game/checker.h"
 #include "game/checker_controller.h"
+#include "game/dice_statistics.h"
 #include "game/game_play_manager_backgammon.h"
 #include "game/match_recorder.h"
 #include "game/pip_count.h"
 #include "game/pipe_points_controller.h"
 #include "game/point_pipes.h"
+#include "game/records_folder.h"
 #include "game/statics.h"
 #include "game/strong_player.h"
 #include "platform/render/animation.h"
@@ -276,5 +282,127 @@ TEST(BoardAids, OffByDefaultTheyLeaveTheBoardsPixelsAsTheyAre) {
   EXPECT_EQ(differing(withAidsOff, withoutAids), 0);
   bg::resetAllStatics();
 }
+
+}  // namespace
+
+namespace {
+
+// A records folder of its own for a test, removed afterwards.
+struct TempRecords {
+  std::string dir;
+  TempRecords() {
+    char tmpl[] = "/tmp/bg-records-XXXXXX";
+    dir = std::string(mkdtemp(tmpl)) + "/rec ords";
+    bg::MatchRecorder::recordsDirectory = dir;
+  }
+  ~TempRecords() { std::filesystem::remove_all(std::filesystem::path(dir).parent_path()); }
+};
+
+TEST(InGameMenu, GameRecordsOpensTheRecordsFolderAsAFileAddress) {
+  ToolsGame g;
+  TempRecords rec;
+  g.h.tapNode(g.node("MenuButton"));
+  g.h.step(12);
+  g.h.tapNode(g.node("RecordsItem"));
+  ASSERT_EQ(g.h.urls.opened.size(), 1u);
+  EXPECT_EQ(g.h.urls.opened[0], bg::RecordsFolder::FileUrl(rec.dir));
+  EXPECT_EQ(g.h.urls.opened[0].rfind("file:///tmp/bg-records-", 0), 0u);
+  EXPECT_NE(g.h.urls.opened[0].find("/rec%20ords"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_directory(rec.dir)) << "created so that there is something to open";
+  EXPECT_FALSE(g.shown("MenuDB"));
+}
+
+struct UrlCase {
+  const char* name;
+  const char* path;
+  const char* url;
+};
+class RecordsUrl : public ::testing::TestWithParam<UrlCase> {};
+TEST_P(RecordsUrl, EscapesEveryCharacterThatCouldChangeTheAddress) {
+  EXPECT_EQ(bg::RecordsFolder::FileUrl(GetParam().path), GetParam().url);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Paths, RecordsUrl,
+    ::testing::Values(UrlCase{"Plain", "/home/a/records", "file:///home/a/records"},
+                      UrlCase{"Space", "/home/a b/records", "file:///home/a%20b/records"},
+                      UrlCase{"HashAndQuestionMark", "/x/#1?/records", "file:///x/%231%3F/records"},
+                      UrlCase{"PercentAndQuote", "/x/100%'\"/r", "file:///x/100%25%27%22/r"},
+                      UrlCase{"Utf8", "/home/j\xc3\xb6rg/r", "file:///home/j%C3%B6rg/r"},
+                      UrlCase{"DotsFolded", "/x/./y/../records", "file:///x/records"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The dice panel shows the records: the games of the files in the records folder and the games
+// of this run, each with the game under way, and nothing it counted itself.
+TEST(InGameMenu, TheDicePanelShowsTheCountsAndTestsOfTheRecords) {
+  ToolsGame g;
+  TempRecords rec;
+  bg::MatchRecorder::seedText = "77";
+  bg::MatchRecord file;
+  bg::MatchRecord::Game old;
+  old.turns = {{0, 3, 1, {}}, {1, 6, 6, {}}, {0, 2, 2, {}}, {1, 5, 4, {}}, {0, 6, 1, {}}};
+  old.winner = 1;
+  file.games = {old, old};
+  ASSERT_TRUE(bg::RecordsFolder::Ensure(rec.dir));
+  {
+    std::ofstream out(rec.dir + "/20260101-000000.mat");
+    out << file.ToText();
+  }
+  g.roll();
+  g.moveOnce();  // a game under way, with its opening roll
+  auto open = [&] {
+    g.h.tapNode(g.node("MenuButton"));
+    g.h.step(12);
+    g.h.tapNode(g.node("DiceItem"));
+    g.h.step(12);
+  };
+  open();
+  ASSERT_TRUE(g.shown("DiceDialoge"));
+  const auto current = bg::MatchRecorder::CurrentGame();
+  const bg::DiceStatistics all = bg::DiceStatistics::Of({old, old, current});
+  const bg::DiceStatistics run = bg::DiceStatistics::Of({current});
+  auto cell = [&](int scope, int side, int c) {
+    return g.text(g.node("DiceCell" + std::to_string(scope) + std::to_string(side) + std::to_string(c)));
+  };
+  for (int side = 0; side < 2; ++side) {
+    for (int v = 1; v <= 6; ++v) {
+      EXPECT_EQ(cell(0, side, v - 1), std::to_string(all.sides[side].values[v])) << "side " << side << " value " << v;
+      EXPECT_EQ(cell(1, side, v - 1), std::to_string(run.sides[side].values[v])) << "side " << side << " value " << v;
+    }
+    EXPECT_EQ(cell(0, side, 7), content::DicePanel::TestText(all.sides[side].valuesChiSquare, all.sides[side].valuesPValue));
+    EXPECT_EQ(cell(0, side, 8),
+              content::DicePanel::TestText(all.sides[side].doublesChiSquare, all.sides[side].doublesPValue));
+  }
+  EXPECT_EQ(cell(0, 1, 6), "2") << "the two 6-6 of the file (the opening roll is never a double)";
+  EXPECT_EQ(cell(0, 0, 6), "2") << "the two 2-2";
+  EXPECT_EQ(g.text(g.node("DiceScope0")), "All recorded games (3 games)");
+  EXPECT_EQ(g.text(g.node("DiceScope1")), "Since the game was started (1 game)");
+  EXPECT_EQ(g.text(g.node("DiceSeed")), "Seed of this game: 77");
+
+  // It reads the records again each time: a file that appears later is counted.
+  g.h.tapNode(g.node("DiceCloseButton"));
+  g.h.step(12);
+  {
+    std::ofstream out(rec.dir + "/20260102-000000.mat");
+    out << file.ToText();
+  }
+  open();
+  EXPECT_EQ(g.text(g.node("DiceScope0")), "All recorded games (5 games)");
+  EXPECT_EQ(cell(0, 1, 6), "4");
+}
+
+struct TestTextCase {
+  const char* name;
+  double chi, p;
+  const char* text;
+};
+class DiceTestText : public ::testing::TestWithParam<TestTextCase> {};
+TEST_P(DiceTestText, ShowsTheStatisticAndItsPValue) {
+  EXPECT_EQ(content::DicePanel::TestText(GetParam().chi, GetParam().p), GetParam().text);
+}
+INSTANTIATE_TEST_SUITE_P(Texts, DiceTestText,
+                         ::testing::Values(TestTextCase{"NoRolls", 0, 1, "0.00, 1.000"},
+                                           TestTextCase{"Typical", 3.2149, 0.66723, "3.21, 0.667"},
+                                           TestTextCase{"Loaded", 1234.5, 0.0, "1234.50, 0.000"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
