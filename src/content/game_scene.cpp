@@ -12,6 +12,7 @@
 #include "content/board_layout.h"
 #include "content/dialog_pop.h"
 #include "content/game_art.h"
+#include "content/keyboard_play.h"
 #include "content/move_hint.h"
 #include "content/overlay_on_top.h"
 #include "content/pip_count_plates.h"
@@ -39,6 +40,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/engine.h"
 #include "platform/input/controls.h"
+#include "platform/input/focusable.h"
 #include "platform/log/log.h"
 #include "platform/render/animation.h"
 #include "platform/render/canvas.h"
@@ -198,6 +200,12 @@ eng::Prefab checkerTemplate(std::shared_ptr<const GameArt> art, bool sideOne, in
     ring.setActive(false);
     auto& checker = n->addComponent<bg::Checker>();
     n->addComponent<eng::Button>().onClick = [c = &checker, assist] { assist->checkerPressed(*c); };
+    // Keyboard play (KeyboardPlay switches it on while the checker may move).
+    auto& stop = n->addComponent<eng::Focusable>();
+    stop.enabled = false;
+    stop.group = -2;
+    stop.within = assist->node().weak();
+    stop.grabs = true;
     return n;
   };
 }
@@ -262,6 +270,11 @@ struct Builder {
     pp.GamPlayerManagerObj = managerNode;
     pp.checkerLocalPosArry = asVec3(slots);
     p.addComponent<eng::Button>().onClick = [q = &pp, a = assist] { a->pointPressed(*q); };
+    auto& stop = p.addComponent<eng::Focusable>();
+    stop.enabled = false;
+    stop.group = -1;
+    stop.within = board->weak();
+    stop.grabs = true;
     return p;
   }
 
@@ -477,6 +490,7 @@ void Builder::buildDialogs() {
     auto& catcher = menu.addComponent<eng::ImageWidget>();
     catcher.color = {0, 0, 0, 0};
     menu.addComponent<eng::Button>().onClick = [u = ui, m = &menu] { u->OpenDB(m); };
+    menu.addComponent<eng::Focusable>().enabled = false;  // a press anywhere closes it: no stop
     Node& panel = addImage(menu, "Panel", art->menuPanel, {0, 0}, true);
     eng::RectTransform pr = *panel.rectOrNull();
     // A drop-down under the menu button in the top right corner.
@@ -724,6 +738,13 @@ void Builder::buildOverlay() {
   hint->ring = art->hintRing;
   hint->target = art->hintTarget;
   hintButton->getComponent<eng::Button>()->onClick = [h = hint] { h->Show(); };
+
+  auto& keys = uiNode->addComponent<KeyboardPlay>();
+  keys.manager = manager;
+  keys.pipes = pipes;
+  keys.board = board;
+  keys.rollButton = rollButton;
+  keys.hint = hint;
 
   pips = &uiNode->addComponent<PipCountPlates>();
   pips->pipes = pipes;

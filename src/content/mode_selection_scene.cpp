@@ -14,6 +14,7 @@
 #include "game/app_controller_back_gammon.h"
 #include "game/scene_index.h"
 #include "platform/input/controls.h"
+#include "platform/input/focusable.h"
 #include "platform/input/scroll_view.h"
 #include "platform/render/graphics.h"
 #include "ui/circle_tap_movement.h"
@@ -75,6 +76,7 @@ void buildModeSelectionScene(eng::Scene& scene) {
   view.setRect(eng::RectTransform::centered({0, 58}, kViewport));
   Node& scroll = view.createChild("ScrollContent");
   scroll.setRect(eng::RectTransform::centered({kFirstPageX, 0}, {kViewport.x + kPageWidth, kViewport.y}));
+  view.addComponent<eng::Focusable>().enabled = false;  // dragged, not pressed: its pages' controls are the stops
   auto& scroller = view.addComponent<eng::ScrollView>();
   scroller.content = scroll.weak();
   scroller.horizontal = true;
