@@ -8,6 +8,7 @@
 #include "game/game_play_manager_backgammon.h"
 #include "game/match_recorder.h"
 #include "game/point_pipes.h"
+#include "platform/log/log.h"
 
 namespace content {
 
@@ -89,6 +90,7 @@ void TurnTrail::Rebuild() {
     if (m.hit) mark(overlay, "HitMark" + tag, hit, b, {kHitMark, kHitMark});
   }
   const std::string text = LineText(bg::MatchRecord::MovesText(t.moves), over_);
+  if (line && line->text != text && !text.empty()) eng::logInfo("last turn: side " + std::to_string(t.side + 1) + " " + text);
   if (line) line->text = text;
   if (mover) {
     mover->setActive(!text.empty());
