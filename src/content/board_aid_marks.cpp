@@ -25,6 +25,13 @@ void show(eng::Node* n, bool on) {
 void BoardAidMarks::awake() { bg::BoardAids::Load(engine().prefs()); }
 
 void BoardAidMarks::update(float) {
+  // Both off (the default): hidden once, then nothing to do each frame.
+  if (!bg::BoardAids::pointNumbers && !bg::BoardAids::dieValues) {
+    if (hidden_) return;
+    hidden_ = true;
+  } else {
+    hidden_ = false;
+  }
   const bool numbersOn = bg::BoardAids::pointNumbers;
   const int side =
       manager && manager->GetCurrentPlayerTurn() != bg::AppController_BackGammon::PlayerTurn::PLAYER_1 ? 1 : 0;

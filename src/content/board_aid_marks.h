@@ -30,6 +30,9 @@ class BoardAidMarks : public eng::Component {
  protected:
   void awake() override;
   void update(float dt) override;
+
+ private:
+  bool hidden_{false};
 };
 
 }  // namespace content

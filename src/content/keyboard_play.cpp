@@ -26,6 +26,10 @@ void setStop(eng::Node& n, bool on) {
 
 void KeyboardPlay::update(float) {
   if (!board || !manager) return;
+  const auto& keys = engine().input().keys;
+  eng::KeyboardFocus* focus = eng::KeyboardFocus::Instance();
+  // The stops matter only while the keyboard is in use: nothing to do for a mouse player.
+  if (keys.empty() && !(focus && focus->RingShown())) return;
   const bool computer = App::gamePlayMode == App::PlayMode::AI && manager->GetCurrentPlayerTurn() == App::PlayerTurn::AI;
   const bool selected = App::selectedCheckertoMove.get() != nullptr;
   bool anyPoint = false;
@@ -48,9 +52,7 @@ void KeyboardPlay::update(float) {
     }
   }
 
-  const auto& keys = engine().input().keys;
   if (keys.empty()) return;
-  eng::KeyboardFocus* focus = eng::KeyboardFocus::Instance();
   auto* roll = rollButton ? rollButton->getComponent<eng::Button>() : nullptr;
   const eng::Node* top = rollButton ? engine().topmostAt(eng::screenPointOf(*rollButton)) : nullptr;
   const bool canRoll = roll && rollButton->activeInHierarchy() && roll->acceptsPress() && top &&

@@ -5,8 +5,12 @@
 // reached the bar), not when it sets off.
 
 #include <array>
+#include <cstddef>
+
+#include <vector>
 
 #include "platform/scene/component.h"
+#include "platform/scene/weak.h"
 
 namespace eng {
 class Node;
@@ -15,6 +19,7 @@ class TextLabel;
 namespace bg {
 class Pipe_PointsController;
 class CheckerController;
+class Checker;
 }  // namespace bg
 
 namespace content {
@@ -28,6 +33,15 @@ class PipCountPlates : public eng::Component {
 
  protected:
   void update(float dt) override;
+
+ private:
+  // What the game's record said when the counts were last read: a move (or a new game) makes
+  // them due, and they are read once no checker flies.
+  int games_{-1};
+  std::size_t turns_{0}, moves_{0};
+  bool due_{true};
+  bool AnyFlying();
+  std::vector<eng::Weak<bg::Checker>> checkers_;
 };
 
 }  // namespace content
