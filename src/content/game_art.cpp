@@ -87,6 +87,7 @@ std::shared_ptr<GameArt> paintGameArt(float k) {
   a->statsPanel = panel(kStatsPanel, kTitleBand);
   a->resetPanel = panel(kResetPanel, kTitleBand);
   a->menuPanel = panel(kMenuPanel, 0);
+  a->dicePanel = panel(kDicePanel, kTitleBand);
   const eng::Color light = eng::Color::rgb8(240, 232, 214);
   const eng::Color dark = eng::Color::rgb8(70, 42, 24);
   a->iconMenu = makeIcon(Icon::Menu, 24, light, k);
@@ -101,6 +102,12 @@ std::shared_ptr<GameArt> paintGameArt(float k) {
   a->iconQuit = makeIcon(Icon::Quit, 24, light, k);
   a->tableRowBand = makeTableRowBand({kStatsPanel.x - 48, 56}, k);
   a->trophy = makeTrophyEmblem(k);
+  a->trailStripe = makeTrailStripe(k);
+  a->trailDot = makeTrailDot(k);
+  a->hitMark = makeHitMark(k);
+  a->hintRing = makeHintRing(k);
+  a->hintTarget = makeHintTarget(k);
+  a->badge = makeBadge(k);
   return a;
 }
 

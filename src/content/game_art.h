@@ -27,7 +27,8 @@ inline constexpr eng::Vec2 kNoMovePanel{460, 190};
 inline constexpr eng::Vec2 kWinPanel{540, 290};
 inline constexpr eng::Vec2 kStatsPanel{700, 380};
 inline constexpr eng::Vec2 kResetPanel{500, 250};
-inline constexpr eng::Vec2 kMenuPanel{290, 318};
+inline constexpr eng::Vec2 kMenuPanel{290, 438};
+inline constexpr eng::Vec2 kDicePanel{700, 440};
 inline constexpr float kTitleBand = 58;
 }  // namespace ui_size
 
@@ -49,12 +50,14 @@ struct GameArt {
   eng::ImageRef rollButton, rollButtonPressed;
   eng::ImageRef primary, primaryPressed, secondary, secondaryPressed;  // kDialogButton
   eng::ImageRef menuItem, menuItemPressed;                             // kMenuItem, secondary
-  eng::ImageRef tossPanel, noMovePanel, winPanel, statsPanel, resetPanel, menuPanel;
+  eng::ImageRef tossPanel, noMovePanel, winPanel, statsPanel, resetPanel, menuPanel, dicePanel;
   eng::ImageRef iconMenu, iconSoundOn, iconSoundOff, iconStats, iconReplay, iconBack, iconClose, iconQuit;
   eng::ImageRef iconSoundOnDark, iconSoundOffDark;  // for light surfaces
   // Extra pieces drawn by the scene itself (scene_art_extra.cpp).
   eng::ImageRef tableRowBand;   // soft band behind a statistics row
   eng::ImageRef trophy;         // emblem of the winning dialog
+  // The player tools (scene_art_extra.cpp): the last turn's trail, the hint, number badges.
+  eng::ImageRef trailStripe, trailDot, hitMark, hintRing, hintTarget, badge;
 };
 
 // The art for this resolution, painted on first use and cached for the rest of the run.

@@ -6,16 +6,24 @@
 #include <string>
 
 #include "content/art/art.h"
+#include "content/board_aid_marks.h"
 #include "content/board_draw_order.h"
+#include "content/dice_panel.h"
 #include "content/board_layout.h"
 #include "content/dialog_pop.h"
 #include "content/game_art.h"
+#include "content/keyboard_play.h"
+#include "content/move_hint.h"
+#include "content/overlay_on_top.h"
+#include "content/pip_count_plates.h"
+#include "content/scene_art_extra.h"
 #include "content/background_cover.h"
 #include "content/selection_assist.h"
 #include "content/selection_look.h"
 #include "content/sound/sound_bank.h"
 #include "content/sound_switch.h"
 #include "content/statistics_side_art.h"
+#include "content/turn_trail.h"
 #include "content/survivors.h"
 #include "content/ui_builder.h"
 #include "game/app_controller_back_gammon.h"
@@ -25,11 +33,15 @@
 #include "game/game_play_manager_backgammon.h"
 #include "game/pipe_points_controller.h"
 #include "game/point_pipes.h"
+#include "game/match_recorder.h"
+#include "game/records_folder.h"
 #include "game/pos_provider.h"
 #include "game/roll_the_dice_controller.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine.h"
 #include "platform/input/controls.h"
+#include "platform/input/focusable.h"
+#include "platform/log/log.h"
 #include "platform/render/animation.h"
 #include "platform/render/canvas.h"
 #include "platform/render/graphics.h"
@@ -52,6 +64,10 @@ constexpr float kRollSeconds = 0.8f;      // the dice tumble this long
 constexpr float kTumbleFrame = 0.06f;     // a new face every 60 ms while tumbling
 constexpr float kPulseSeconds = 1.0f;     // the movable checker's ring pulses at 1 Hz
 constexpr float kFlashSeconds = 0.8f;     // a highlighted point flashes a little faster
+// The small texts of the player tools: pip counts, the last turn, point numbers and die values.
+constexpr float kPipsText = 12;
+constexpr float kPointNumberText = 11;
+const eng::Color kPipsInk = eng::Color::rgb8(226, 206, 168);
 
 // Screen fitting (CameraMultiResolution with the game table). Both canvases are laid out for
 // 1280 x 720. The board canvas matches mostly the height: the whole board shows from square
@@ -186,6 +202,12 @@ eng::Prefab checkerTemplate(std::shared_ptr<const GameArt> art, bool sideOne, in
     auto& press = n->addComponent<eng::Button>();
     press.onClick = [c = &checker, assist] { assist->checkerPressed(*c); };
     press.hoverWhen = [c = &checker] { return c->isCheckerActivate; };  // only the marked ones
+    // Keyboard play (KeyboardPlay switches it on while the checker may move).
+    auto& stop = n->addComponent<eng::Focusable>();
+    stop.enabled = false;
+    stop.group = -2;
+    stop.within = assist->node().weak();
+    stop.grabs = true;
     return n;
   };
 }
@@ -211,6 +233,14 @@ struct Builder {
   bg::CheckerController* checkers{nullptr};
   bg::UIGamePlay_Controller* ui{nullptr};
   SelectionAssist* assist{nullptr};
+  BoardSpots spots;
+  MoveHint* hint{nullptr};
+  TurnTrail* trail{nullptr};
+  PipCountPlates* pips{nullptr};
+  Node* hintButton{nullptr};
+  eng::TextLabel* lastTurnText{nullptr};
+  Node* lastTurnMover{nullptr};
+  std::array<eng::TextLabel*, 2> pipLabelsOut{};
 
   Vec2 local(Vec2 canvasPoint) const { return canvasPoint - boardCentre; }
 
@@ -244,6 +274,11 @@ struct Builder {
     auto& press = p.addComponent<eng::Button>();
     press.onClick = [q = &pp, a = assist] { a->pointPressed(*q); };
     press.hoverWhen = [q = &pp] { return q->isPointActivate; };  // only the highlighted ones
+    auto& stop = p.addComponent<eng::Focusable>();
+    stop.enabled = false;
+    stop.group = -1;
+    stop.within = board->weak();
+    stop.grabs = true;
     return p;
   }
 
@@ -252,6 +287,7 @@ struct Builder {
   void buildDice();
   void buildTopPanel();
   void buildDialogs();
+  void buildOverlay();
 };
 
 void Builder::buildBoard() {
@@ -285,6 +321,10 @@ void Builder::buildBoard() {
     bar.setRect(eng::RectTransform::centered(local(L.barNode[static_cast<size_t>(s)]), {L.bar.w, 40}));
     bar.addComponent<bg::PosProvider>().ParentChiledPostion = asVec3(L.barSlots[static_cast<size_t>(s)]);
   }
+
+  for (int id = 0; id < 24; ++id) spots.points[static_cast<size_t>(id)] = points[static_cast<size_t>(id)];
+  spots.trays = {&tray1, &tray2};
+  spots.bars = {board->findChild(barNames[0]), board->findChild(barNames[1])};
 
   pipes->all_Pipes = points;
   for (int i = 18; i < 24; ++i) pipes->homeBoardPipes_player1.push_back(points[static_cast<size_t>(i)]);
@@ -363,6 +403,7 @@ void Builder::buildTopPanel() {
   panel.setRect(eng::RectTransform::anchored({0, 0}, kTopPanelPos, {2 * kPlate.x + ui_size::kPlateGap, kPlate.y}));
   topPanel = &panel;
   eng::TextLabel* names[2] = {nullptr, nullptr};
+  eng::TextLabel* pipLabels[2] = {nullptr, nullptr};
   eng::ImageWidget* checkerImgs[2] = {nullptr, nullptr};
   Node* plates[2] = {nullptr, nullptr};
   for (int s = 0; s < 2; ++s) {
@@ -376,12 +417,27 @@ void Builder::buildTopPanel() {
     Node& chk = addImage(plate, "CheckerImg", art->checkers[static_cast<size_t>(s)], {-kPlate.x / 2 + 20, 0});
     chk.setLocalScale({0.6f, 0.6f, 1});
     checkerImgs[s] = chk.getComponent<eng::ImageWidget>();
-    names[s] = &addLabel(plate, "Name", s == 0 ? "Me" : "CPU", {15, 0}, {kPlate.x - 44, kPlate.y - 8}, text_size::kSmall + 2,
-                         true, palette::kCream);
+    // The name above, the side's pip count below it (PipCountPlates keeps it).
+    names[s] = &addLabel(plate, "Name", s == 0 ? "Me" : "CPU", {15, 7}, {kPlate.x - 44, 18}, text_size::kSmall, true,
+                         palette::kCream);
+    pipLabels[s] = &addLabel(plate, "Pips", "", {15, -9}, {kPlate.x - 44, 15}, kPipsText - 1, false, kPipsInk);
     plates[s] = &plate;
   }
+  // The last turn in point notation under the plates, after the mover's checker.
+  Node& lastTurn = panel.createChild("LastTurn");
+  const float lineW = panel.size().x;
+  lastTurn.setRect(eng::RectTransform::centered({(lineW - panel.size().x) / 2, -kPlate.y / 2 - 13}, {lineW, 18}));
+  Node& mover = addImage(lastTurn, "Mover", art->checkers[0], {-lineW / 2 + 4.6f, 0});
+  mover.setLocalScale({0.18f, 0.18f, 1});
+  mover.setActive(false);
+  lastTurnText = &addLabel(lastTurn, "LastTurnText", "", {5, 0}, {lineW - 10, 18}, kPipsText - 1, false,
+                           palette::kCream, eng::TextAlign::Left);
+  lastTurnMover = &mover;
+
+
   manager->Player1TurnShow_Obj = plates[0];
   manager->Player2TurnShow_Obj = plates[1];
+  pipLabelsOut = {pipLabels[0], pipLabels[1]};
   ui->Player1Text = names[0];
   ui->Player2Text = names[1];
   ui->DummyTurnshowPlayer1_Img = checkerImgs[0];
@@ -398,6 +454,11 @@ void Builder::buildTopPanel() {
   mr.anchoredPosition = kMenuButtonPos;
   menuBtn.setRect(mr);
   menuButton = &menuBtn;
+
+  // The hint button, left of the menu button (it follows the menu button wherever the fitting
+  // puts it): marks the strong player's next move.
+  ButtonSpec hintSpec{art->roundButton, art->roundButtonPressed, "?", text_size::kButton, palette::kWhite, nullptr, {0, 0}};
+  hintButton = &addButton(menuBtn, "HintButton", {-(ui_size::kPanelButton + 10), 0}, hintSpec, {});
 }
 
 void Builder::buildDialogs() {
@@ -433,6 +494,7 @@ void Builder::buildDialogs() {
     auto& catcher = menu.addComponent<eng::ImageWidget>();
     catcher.color = {0, 0, 0, 0};
     menu.addComponent<eng::Button>().onClick = [u = ui, m = &menu] { u->OpenDB(m); };
+    menu.addComponent<eng::Focusable>().enabled = false;  // a press anywhere closes it: no stop
     Node& panel = addImage(menu, "Panel", art->menuPanel, {0, 0}, true);
     eng::RectTransform pr = *panel.rectOrNull();
     // A drop-down under the menu button in the top right corner.
@@ -442,7 +504,7 @@ void Builder::buildDialogs() {
     panel.setRect(pr);
     // Children sit relative to the panel's centre (their anchor), whatever its pivot.
     const float x = 0;
-    const float gap = (kMenuPanel.y - 4 * kMenuItem.y) / 5;
+    const float gap = (kMenuPanel.y - 6 * kMenuItem.y) / 7;
     auto itemY = [&](int i) { return kMenuPanel.y / 2 - (gap + kMenuItem.y / 2 + i * (kMenuItem.y + gap)); };
     auto item = [&](int i, const std::string& name, const std::string& text, eng::ImageRef icon,
                     std::function<void()> fn) -> Node& {
@@ -460,8 +522,24 @@ void Builder::buildDialogs() {
     sw.onIcon = art->iconSoundOn;
     sw.offIcon = art->iconSoundOff;
     soundItem.getComponent<eng::Button>()->onClick = [s = &sw] { s->Toggle(); };
-    item(2, "ModeSelectionItem", "Mode selection", art->iconBack, [u = ui] { u->BackToModeSelection(); });
-    item(3, "QuitItem", "Quit", art->iconQuit, [u = ui] { u->APPLICATION_CLOSE(); });
+    item(2, "DiceItem", "Dice", art->iconStats, [u = ui, m = &menu] {
+      u->CloseDB(m);
+      if (Node* d = u->engine().findNode("DiceDialoge")) {
+        if (auto* panel = d->getComponent<DicePanel>()) panel->Fill();
+        u->OpenDB(d);
+      }
+    });
+    item(3, "RecordsItem", "Game records", art->iconBack, [u = ui, m = &menu] {
+      u->CloseDB(m);
+      const std::string& dir = bg::MatchRecorder::recordsDirectory;
+      if (!bg::RecordsFolder::Ensure(dir)) {
+        eng::logInfo("records: no records folder to open");
+        return;
+      }
+      u->engine().urls().open(bg::RecordsFolder::FileUrl(dir));
+    });
+    item(4, "ModeSelectionItem", "Mode selection", art->iconBack, [u = ui] { u->BackToModeSelection(); });
+    item(5, "QuitItem", "Quit", art->iconQuit, [u = ui] { u->APPLICATION_CLOSE(); });
     auto& pop = menu.addComponent<DialogPop>();
     pop.panel = &panel;
     pop.fromScale = 0.9f;
@@ -547,6 +625,51 @@ void Builder::buildDialogs() {
     sideArt.side2 = ui->DummyTurnshowPlayer2_Img;
   }
 
+  // Dice: how often each value and each double came up, per side, over all recorded games and
+  // since the program was started, with the tests against fair dice; DicePanel fills it from
+  // the records each time it opens.
+  {
+    Dialog d = addDialog(*canvas, "DiceDialoge", art->dicePanel, art->dim, kDicePanel, band, "Dice", centre);
+    Node& p = *d.panel;
+    auto& panel = d.root->addComponent<DicePanel>();
+    const float left = -kDicePanel.x / 2 + 22;
+    const float nameW = 50, valueW = 50, dblW = 70, testW = 118;
+    auto colX = [&](std::size_t c) {
+      if (c < 6) return left + nameW + valueW * (static_cast<float>(c) + 0.5f);
+      if (c == 6) return left + nameW + 6 * valueW + dblW / 2;
+      return left + nameW + 6 * valueW + dblW + testW * (static_cast<float>(c - 7) + 0.5f);
+    };
+    auto colW = [&](std::size_t c) { return c < 6 ? valueW : c == 6 ? dblW : testW; };
+    float y = bodyTop(kDicePanel) - 24;
+    const char* heads[DicePanel::kCells] = {"1", "2", "3", "4", "5", "6", "Doubles", "Values \u03c7\u00b2, p", "Doubles \u03c7\u00b2, p"};
+    for (std::size_t c = 0; c < DicePanel::kCells; ++c)
+      addLabel(p, "DiceHead" + std::to_string(c), heads[c], {colX(c), y}, {colW(c) - 2, 24}, text_size::kSmall - 2, true,
+               palette::kMuted);
+    const bool multi = App::gamePlayMode == App::PlayMode::MULTI_PLAYER;
+    const char* sideNames[2] = {multi ? "P1" : "Me", multi ? "P2" : "CPU"};
+    for (std::size_t scope = 0; scope < 2; ++scope) {
+      y -= 34;
+      panel.scopeTitles[scope] = &addLabel(p, "DiceScope" + std::to_string(scope), "", {0, y},
+                                           {kDicePanel.x - 44, 24}, text_size::kSmall, true, palette::kInk,
+                                           eng::TextAlign::Left);
+      for (std::size_t side = 0; side < 2; ++side) {
+        y -= 32;
+        const std::string row = std::to_string(scope) + std::to_string(side);
+        addImage(p, "DiceRowBand" + row, art->tableRowBand, {0, y}).setLocalScale({1.0f, 0.5f, 1});
+        addLabel(p, "DiceSide" + row, sideNames[side], {left + nameW / 2, y}, {nameW - 4, 26}, text_size::kSmall, true,
+                 palette::kInk);
+        for (std::size_t c = 0; c < DicePanel::kCells; ++c)
+          panel.cells[scope][side][c] = &addLabel(p, "DiceCell" + row + std::to_string(c), "0", {colX(c), y},
+                                                  {colW(c) - 2, 26}, text_size::kSmall - 2, false, palette::kInk);
+      }
+    }
+    panel.seed = &addLabel(p, "DiceSeed", "", {0, y - 34}, {kDicePanel.x - 44, 24}, text_size::kSmall - 1, false,
+                           palette::kMuted);
+    addButton(p, "DiceCloseButton", {0, -kDicePanel.y / 2 + 46}, primary("Close"),
+              [u = ui, root = d.root] { u->CloseDB(root); });
+    d.root->getComponent<DialogPop>()->chime = sounds().dialogOpen;
+  }
+
   // Reset confirmation.
   {
     Dialog d = addDialog(*canvas, "ResetPlayerPrefabWarningDialoge", art->resetPanel, art->dim, kResetPanel, band,
@@ -561,6 +684,77 @@ void Builder::buildDialogs() {
     });
     ui->ResetPlayerPrefabWarningDialoge = d.root;
   }
+}
+
+void Builder::buildOverlay() {
+  // Over the points and checkers, in the board's own space: the board aids, the last turn's
+  // trail and the hint. Nothing of it takes a press.
+  Node& overlay = board->createChild("BoardOverlay");
+  overlay.setRect(eng::RectTransform::centered({0, 0}, board->size()));
+  overlay.addComponent<OverlayOnTop>();
+
+  Node& aidsNode = overlay.createChild("BoardAids");
+  aidsNode.setRect(eng::RectTransform::centered({0, 0}, board->size()));
+  auto& aids = aidsNode.addComponent<BoardAidMarks>();
+  aids.manager = manager;
+  for (int id = 0; id < 24; ++id) {
+    const PointGeometry& g = L.point(id);
+    // In the frame beside the point's base.
+    const Vec2 at = local(g.base) - Vec2{0, static_cast<float>(g.direction) * L.frameThickness / 2};
+    Node& n = addLabel(aidsNode, "PointNumber" + std::to_string(id), "", at, {g.width, L.frameThickness},
+                       kPointNumberText, true, palette::kCream).node();
+    n.setActive(false);
+    aids.numbers[static_cast<size_t>(id)] = &n;
+  }
+  for (std::size_t i = 0; i < 26; ++i) {
+    Node* d = i < 24 ? spots.points[i] : spots.trays[i - 24];
+    aids.destinations[i] = d;
+    const auto* pp = d->getComponent<bg::Point_Pipes>();
+    // On the marker, at the stack's fifth place (towards the point's tip).
+    const eng::Vec3 slot = pp->checkerLocalPosArry[4];
+    const Vec2 at = BoardSpots::OriginOn(*board, *d) + Vec2{slot.x, slot.y};
+    Node& badge = addImage(aidsNode, "DieValue" + std::to_string(i), art->badge, at);
+    addLabel(badge, "Value", "", {0, 0}, {kBadge, kBadge}, kPointNumberText, true, palette::kCream);
+    badge.setActive(false);
+    aids.badges[i] = &badge;
+  }
+
+  Node& trailNode = overlay.createChild("LastTurnTrail");
+  trailNode.setRect(eng::RectTransform::centered({0, 0}, board->size()));
+  trail = &trailNode.addComponent<TurnTrail>();
+  trail->spots = spots;
+  trail->manager = manager;
+  trail->stripe = art->trailStripe;
+  trail->dot = art->trailDot;
+  trail->hit = art->hitMark;
+  trail->line = lastTurnText;
+  trail->mover = lastTurnMover;
+  trail->moverLooks = {ui->DummyTurnshowPlayer1_Img, ui->DummyTurnshowPlayer2_Img};
+
+  Node& hintNode = overlay.createChild("HintMarks");
+  hintNode.setRect(eng::RectTransform::centered({0, 0}, board->size()));
+  hint = &hintNode.addComponent<MoveHint>();
+  hint->pipes = pipes;
+  hint->checkers = checkers;
+  hint->manager = manager;
+  hint->board = board;
+  hint->rollButton = rollButton;
+  hint->ring = art->hintRing;
+  hint->target = art->hintTarget;
+  hintButton->getComponent<eng::Button>()->onClick = [h = hint] { h->Show(); };
+
+  auto& keys = uiNode->addComponent<KeyboardPlay>();
+  keys.manager = manager;
+  keys.pipes = pipes;
+  keys.board = board;
+  keys.rollButton = rollButton;
+  keys.hint = hint;
+
+  pips = &uiNode->addComponent<PipCountPlates>();
+  pips->pipes = pipes;
+  pips->checkers = checkers;
+  pips->board = board;
+  pips->labels = pipLabelsOut;
 }
 
 void Builder::build() {
@@ -620,6 +814,7 @@ void Builder::build() {
   buildDice();
   buildTopPanel();
   buildDialogs();
+  buildOverlay();
 
   ui->DialoOpenSound = sounds().dialogOpen;
   ui->Board = board;

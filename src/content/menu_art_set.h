@@ -19,7 +19,7 @@ inline constexpr float kRoundButton = 52;
 inline constexpr eng::Vec2 kModeCard{290, 300};
 inline constexpr float kRing = 150;
 inline constexpr eng::Vec2 kRibbon{760, 84};
-inline constexpr eng::Vec2 kOptionPlate{410, 84};
+inline constexpr eng::Vec2 kOptionPlate{410, 70};
 inline constexpr eng::Vec2 kConsentPanel{660, 430};
 inline constexpr eng::Vec2 kRatePanel{540, 330};
 inline constexpr float kTitleBand = 58;

@@ -8,11 +8,13 @@
 #include "content/art/menu_art.h"
 #include "content/menu_scene_parts.h"
 #include "content/page_slide_guard.h"
+#include "content/stored_option_switches.h"
 #include "content/survivors.h"
 #include "content/ui_builder.h"
 #include "game/app_controller_back_gammon.h"
 #include "game/scene_index.h"
 #include "platform/input/controls.h"
+#include "platform/input/focusable.h"
 #include "platform/input/scroll_view.h"
 #include "platform/render/graphics.h"
 #include "ui/circle_tap_movement.h"
@@ -32,6 +34,8 @@ using namespace menu_size;
 constexpr Vec2 kViewport{900, 390};
 constexpr float kPageWidth = kFirstPageX - kSecondPageX;  // one viewport: the pages lie side by side
 const eng::Color kHint = eng::Color::rgb8(236, 214, 176);
+// The options page's four rows of two plates, under its heading.
+constexpr std::array<float, 4> kOptionRowY{112, 34, -44, -122};
 
 struct CardSpec {
   const char* name;
@@ -72,6 +76,7 @@ void buildModeSelectionScene(eng::Scene& scene) {
   view.setRect(eng::RectTransform::centered({0, 58}, kViewport));
   Node& scroll = view.createChild("ScrollContent");
   scroll.setRect(eng::RectTransform::centered({kFirstPageX, 0}, {kViewport.x + kPageWidth, kViewport.y}));
+  view.addComponent<eng::Focusable>().enabled = false;  // dragged, not pressed: its pages' controls are the stops
   auto& scroller = view.addComponent<eng::ScrollView>();
   scroller.content = scroll.weak();
   scroller.horizontal = true;
@@ -120,14 +125,14 @@ void buildModeSelectionScene(eng::Scene& scene) {
   };
   const std::array<OptionSpec, 4> opts{{
       {"ShowLegalMovesSwitch", "Show legal moves", App::ShowLegal_Moves == App::ShowLegalMoves::ShowLegalMoves_ON,
-       &bg::UI_ControllerBackGammon::ShowLegalMove_OnOff, {-215, 60}},
+       &bg::UI_ControllerBackGammon::ShowLegalMove_OnOff, {-215, kOptionRowY[0]}},
       {"FlashLegalMoveSwitch", "Flash legal moves", App::FlashLegal_Move == App::FlashLegalMove::FlashLegalMove_ON,
-       &bg::UI_ControllerBackGammon::FlashLegalMove_ONOff, {215, 60}},
+       &bg::UI_ControllerBackGammon::FlashLegalMove_ONOff, {215, kOptionRowY[0]}},
       {"HelpPromoterSwitch", "Mark movable checkers", App::ShowHep_Promoter == App::ShowHepPromoter::HeplPromoter_On,
-       &bg::UI_ControllerBackGammon::ShowHelpPromoter_OnOff, {-215, -50}},
+       &bg::UI_ControllerBackGammon::ShowHelpPromoter_OnOff, {-215, kOptionRowY[1]}},
       {"ScreenTransitionSwitch", "Screen transition",
        App::Screen_Transition == App::ScreenTransition::ScreenTrans_ON,
-       &bg::UI_ControllerBackGammon::ScreenTrasition_OnOff, {215, -50}},
+       &bg::UI_ControllerBackGammon::ScreenTrasition_OnOff, {215, kOptionRowY[1]}},
   }};
   for (const OptionSpec& o : opts) {
     Node& plate = addImage(options, std::string(o.name) + "Plate", art.optionPlate, o.at);
@@ -137,6 +142,41 @@ void buildModeSelectionScene(eng::Scene& scene) {
     Node& sw = addButton(plate, o.name, {kOptionPlate.x / 2 - 62, 0}, spec, {});
     auto* button = sw.getComponent<eng::Button>();
     button->onClick = [u = &ui, b = button, fn = o.press] { (u->*fn)(b); };
+  }
+
+  // Below the four options, the three choices the preferences store keeps (their looks are
+  // set from the store when the page is created).
+  auto& stored = options.addComponent<StoredOptionSwitches>();
+  stored.onSprite = art.switchOn;
+  stored.offSprite = art.switchOff;
+  using Choice = StoredOptionSwitches::Choice;
+  struct StoredSpec {
+    const char* name;
+    Choice choice;
+    Vec2 at;
+  };
+  const std::array<StoredSpec, 3> storedOpts{{
+      {"StrongComputerSwitch", Choice::StrongComputer, {-215, kOptionRowY[2]}},
+      {"PointNumbersSwitch", Choice::PointNumbers, {215, kOptionRowY[2]}},
+      {"DieValuesSwitch", Choice::DieValues, {-215, kOptionRowY[3]}},
+  }};
+  for (const StoredSpec& o : storedOpts) {
+    Node& plate = addImage(options, std::string(o.name) + "Plate", art.optionPlate, o.at);
+    const char* text = o.choice == Choice::StrongComputer ? "Computer: casual"
+                       : o.choice == Choice::PointNumbers ? "Point numbers"
+                                                          : "Die values on targets";
+    eng::TextLabel& label = addLabel(plate, "Label", text, {-kOptionPlate.x / 2 + 18 + 135, 0}, {270, 60},
+                                     text_size::kButton - 2, true, palette::kCream, eng::TextAlign::Left);
+    ButtonSpec spec{art.switchOff, nullptr, "", 0, palette::kWhite, nullptr, {0, 0}};
+    Node& sw = addButton(plate, o.name, {kOptionPlate.x / 2 - 62, 0}, spec,
+                         [s = &stored, c = o.choice] { s->Toggle(c); });
+    auto* button = sw.getComponent<eng::Button>();
+    if (o.choice == Choice::StrongComputer) {
+      stored.strongComputer = button;
+      stored.computerLabel = &label;
+    }
+    if (o.choice == Choice::PointNumbers) stored.pointNumbers = button;
+    if (o.choice == Choice::DieValues) stored.dieValues = button;
   }
 
   // Page dots: each slides the content to its page, the scroll view holding still meanwhile.

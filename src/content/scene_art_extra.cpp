@@ -1,6 +1,7 @@
 #include "content/scene_art_extra.h"
 
 #include <cmath>
+#include <vector>
 
 #include "content/art/art_canvas.h"
 
@@ -126,6 +127,75 @@ eng::ImageRef makeRibbon(Vec2 size, float pxPerUnit) {
              Paint::linear({0, 0}, {W, 0},
                            {{0, Color::rgb8(232, 186, 90, 0)}, {0.5f, Color::rgb8(232, 186, 90, 220)}, {1, Color::rgb8(232, 186, 90, 0)}}));
   return cv.finish("ribbon");
+}
+
+}  // namespace content
+
+namespace content {
+
+eng::ImageRef makeTrailStripe(float pxPerUnit) {
+  ArtCanvas cv(kTrailStripe.x, kTrailStripe.y, pxPerUnit);
+  const float s = cv.scale();
+  // Soft across, even along: stretched to any length it stays a faint band.
+  cv.painter().fillRoundedRect(cv.rect(0, 2, kTrailStripe.x, kTrailStripe.y - 4), 4 * s,
+                               Paint::linear(cv.pt(0, 2), cv.pt(0, kTrailStripe.y - 2),
+                                             {{0, Color::rgb8(255, 244, 200, 40)},
+                                              {0.5f, Color::rgb8(255, 244, 200, 150)},
+                                              {1, Color::rgb8(255, 244, 200, 40)}}));
+  return cv.finish("trail_stripe");
+}
+
+eng::ImageRef makeTrailDot(float pxPerUnit) {
+  ArtCanvas cv(kTrailDot, kTrailDot, pxPerUnit);
+  const float s = cv.scale();
+  const Vec2 c = cv.pt(kTrailDot / 2, kTrailDot / 2);
+  cv.painter().fillCircle(c, 7 * s, Paint::solid(Color::rgb8(255, 244, 200, 170)));
+  cv.painter().fillRing(c, 5.5f * s, 7 * s, Paint::solid(Color::rgb8(90, 60, 20, 150)));
+  return cv.finish("trail_dot");
+}
+
+eng::ImageRef makeHitMark(float pxPerUnit) {
+  ArtCanvas cv(kHitMark, kHitMark, pxPerUnit);
+  const float s = cv.scale();
+  const Vec2 c = cv.pt(kHitMark / 2, kHitMark / 2);
+  std::vector<Vec2> burst;
+  for (int i = 0; i < 16; ++i) {
+    const float a = -kPi / 2 + i * kPi / 8;
+    const float r = (i % 2 == 0 ? 19.0f : 11.0f) * s;
+    burst.push_back(c + Vec2{std::cos(a) * r, std::sin(a) * r});
+  }
+  cv.painter().polyline(burst, 2.5f * s, Paint::solid(Color::rgb8(255, 120, 60, 230)));
+  cv.painter().line(burst.back(), burst.front(), 2.5f * s, Paint::solid(Color::rgb8(255, 120, 60, 230)));
+  return cv.finish("hit_mark");
+}
+
+eng::ImageRef makeHintRing(float pxPerUnit) {
+  ArtCanvas cv(kHintRing, kHintRing, pxPerUnit);
+  const float s = cv.scale();
+  const Vec2 c = cv.pt(kHintRing / 2, kHintRing / 2);
+  for (int i = 0; i < 12; ++i) {
+    const float a0 = i * kPi / 6, a1 = a0 + kPi / 9;
+    cv.painter().arc(c, 26 * s, a0, a1, 4 * s, Paint::solid(Color::rgb8(120, 240, 140, 240)));
+  }
+  return cv.finish("hint_ring");
+}
+
+eng::ImageRef makeHintTarget(float pxPerUnit) {
+  ArtCanvas cv(kHintRing, kHintRing, pxPerUnit);
+  const float s = cv.scale();
+  const Vec2 c = cv.pt(kHintRing / 2, kHintRing / 2);
+  cv.painter().fillRing(c, 22 * s, 27 * s, Paint::solid(Color::rgb8(120, 240, 140, 220)));
+  cv.painter().fillCircle(c, 7 * s, Paint::solid(Color::rgb8(120, 240, 140, 240)));
+  return cv.finish("hint_target");
+}
+
+eng::ImageRef makeBadge(float pxPerUnit) {
+  ArtCanvas cv(kBadge, kBadge, pxPerUnit);
+  const float s = cv.scale();
+  const Vec2 c = cv.pt(kBadge / 2, kBadge / 2);
+  cv.painter().fillCircle(c, 10.5f * s, Paint::solid(Color::rgb8(28, 22, 18, 215)));
+  cv.painter().fillRing(c, 9.5f * s, 10.5f * s, Paint::solid(Color::rgb8(236, 214, 176, 200)));
+  return cv.finish("badge");
 }
 
 }  // namespace content

@@ -23,3 +23,23 @@ eng::ImageRef makeDashedRing(float diameter, float pxPerUnit);
 eng::ImageRef makeRibbon(eng::Vec2 size, float pxPerUnit);
 
 }  // namespace content
+
+namespace content {
+
+// The last turn's trail on the board: a soft light stripe (stretched along each move), a dot
+// where a move ended, and a burst marking a hit (its shape, not only its colour, says "hit").
+inline constexpr eng::Vec2 kTrailStripe{64, 12};
+inline constexpr float kTrailDot = 18;
+inline constexpr float kHitMark = 40;
+eng::ImageRef makeTrailStripe(float pxPerUnit);
+eng::ImageRef makeTrailDot(float pxPerUnit);
+eng::ImageRef makeHitMark(float pxPerUnit);
+// The hint: a dashed green ring around the checker to move and a ring with an arrow-like
+// notch around where it goes; a round dark badge for a small number (point numbers, die values).
+inline constexpr float kHintRing = 60;
+inline constexpr float kBadge = 22;
+eng::ImageRef makeHintRing(float pxPerUnit);
+eng::ImageRef makeHintTarget(float pxPerUnit);
+eng::ImageRef makeBadge(float pxPerUnit);
+
+}  // namespace content

@@ -4,6 +4,7 @@
 #include "content/sound/menu_music.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine.h"
+#include "platform/input/keyboard_focus.h"
 #include "platform/log/log.h"
 #include "platform/render/canvas.h"
 #include "platform/render/graphics.h"
@@ -62,6 +63,11 @@ void ensureSurvivors(eng::Scene& scene) {
     fader->addComponent<bg::SceneFader>().overlay = &overlay;
   }
   if (auto* f = fader->getComponent<bg::SceneFader>(); f && !first) f->sceneBuilt();
+  // Keyboard play: the focus ring over every screen's controls, kept for the whole run.
+  if (!eng::KeyboardFocus::Instance()) {
+    eng::Node& focus = scene.root().createChild("KeyboardFocus");
+    focus.addComponent<eng::KeyboardFocus>();  // it moves itself among the survivors
+  }
 }
 
 }  // namespace content

@@ -13,7 +13,7 @@ std::string pointText(int p) { return p == 25 ? "bar" : p == 0 ? "off" : std::to
 
 std::string turnText(const MatchRecord::Turn& t) {
   std::string s = std::to_string(t.die1) + std::to_string(t.die2) + ":";
-  for (const MatchRecord::Move& m : t.moves) s += " " + pointText(m.from) + "/" + pointText(m.to) + (m.hit ? "*" : "");
+  if (!t.moves.empty()) s += " " + MatchRecord::MovesText(t.moves);
   return s;
 }
 
@@ -77,6 +77,15 @@ void parseColumn(const std::string& text, int side, MatchRecord::Game& game) {
 }
 
 }  // namespace
+
+std::string MatchRecord::MovesText(const std::vector<Move>& moves) {
+  std::string s;
+  for (const Move& m : moves) {
+    if (!s.empty()) s += ' ';
+    s += pointText(m.from) + "/" + pointText(m.to) + (m.hit ? "*" : "");
+  }
+  return s;
+}
 
 std::string MatchRecord::Comment(const std::string& key) const {
   for (const auto& [k, v] : comments)

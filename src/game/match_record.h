@@ -60,6 +60,9 @@ class MatchRecord {
   // Parses a record written by ToText (or by another program in the same format). Returns
   // nothing when the text is not a match record at all; unreadable moves are skipped.
   static std::optional<MatchRecord> Parse(const std::string& text);
+  // A turn's moves in point notation as the file writes them ("24/18 13/11*", "bar/20",
+  // "6/off"); empty for a turn without moves.
+  static std::string MovesText(const std::vector<Move>& moves);
   // The value of a comment key, or empty.
   std::string Comment(const std::string& key) const;
 };

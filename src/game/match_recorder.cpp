@@ -22,12 +22,14 @@ void MatchRecorder::ResetStatics() {
   finished_.clear();
   file_.clear();
   written_ = 0;
+  started_ = 0;
 }
 
 void MatchRecorder::OnRoll(PlayerTurn turn, const std::vector<int>& dice, bool opening) {
   if (opening) {
     game_ = {};
     inGame_ = true;
+    ++started_;
   }
   if (!inGame_ || dice.size() < 2) return;
   MatchRecord::Turn t;

@@ -37,6 +37,12 @@ class MatchRecorder {
 
   // The games finished in this run, in order (the dice statistics of the run read them).
   static const std::vector<MatchRecord::Game>& FinishedGames() { return finished_; }
+  // The record of the game under way (or of the last one, once it has ended): the scene shows
+  // its last turn.
+  static const MatchRecord::Game& CurrentGame() { return game_; }
+  // How many games have begun (opening rolls) in this run: a scene that remembers it at its
+  // start can tell a record of its own game from that of an earlier scene.
+  static int GamesStarted() { return started_; }
   // The run's match file, once one has been written; empty before.
   static const std::string& CurrentFile() { return file_; }
   static void ResetStatics();
@@ -48,6 +54,7 @@ class MatchRecorder {
   inline static std::vector<MatchRecord::Game> finished_{};
   inline static std::string file_{};
   inline static int written_{0};
+  inline static int started_{0};
 };
 
 }  // namespace bg

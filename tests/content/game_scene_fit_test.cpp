@@ -98,6 +98,17 @@ TEST_P(WindowShape, ControlsStayInsideApartAndClearOfTheBoardAndTheBannerStrip) 
   // The roll button sits in the right half of the board, or beside the board altogether.
   const Rect field = FittedGame::onScreen(g.node("Board"), content::kBoardShadowMargin + 18);
   EXPECT_TRUE(contains(field, roll) || !overlap(roll, frame)) << "roll button " << str(roll) << " half on the board";
+  // The hint button and the line of the last turn beside and under the plates: inside the
+  // window, clear of the board, the menu and the roll button.
+  const Rect hint = FittedGame::onScreen(g.node("HintButton"), content::kButtonShadowMargin);
+  const Rect line = FittedGame::onScreen(g.node("LastTurn"));
+  for (auto [name, r] : {std::pair{"hint button", hint}, {"last turn line", line}}) {
+    EXPECT_TRUE(g.inWindow(r)) << name << " " << str(r);
+    EXPECT_FALSE(overlap(r, frame)) << name << " " << str(r) << " on the board " << str(frame);
+    EXPECT_FALSE(overlap(r, menu)) << name << " " << str(r) << " on the menu button";
+    EXPECT_FALSE(overlap(r, roll)) << name << " " << str(r) << " on the roll button";
+  }
+  EXPECT_FALSE(overlap(hint, line));
   // The two plates inside the top panel, apart.
   const Rect p1 = FittedGame::onScreen(g.node("Player1TurnShow"), content::kButtonShadowMargin);
   const Rect p2 = FittedGame::onScreen(g.node("Player2TurnShow"), content::kButtonShadowMargin);
@@ -128,7 +139,7 @@ TEST_P(WindowShape, EveryDialogShowsWhole) {
   const SizeCase& c = GetParam();
   FittedGame g(c.w, c.h);
   for (const char* name : {"PlayerTurnDb", "NoMovesDialoge", "WiningDialoge", "StatisticsDialoge",
-                           "ResetPlayerPrefabWarningDialoge", "MenuDB"}) {
+                           "ResetPlayerPrefabWarningDialoge", "MenuDB", "DiceDialoge"}) {
     eng::Node& d = g.node(name);
     d.setActive(true);
     g.h.step(30);  // past the pop-in
@@ -157,7 +168,8 @@ TEST_P(WindowShape, EveryButtonLabelFitsItsBox) {
       {"ModeSelectionButton", {}, bm}, {"ResetButton", {}, bm},      {"CloseButton", {}, bm},
       {"YesButton", {}, bm},          {"NoButton", {}, bm},          {"StatisticsItem", {}, bm},
       {"SoundItem", {"Sound: On", "Sound: Off"}, bm}, {"ModeSelectionItem", {}, bm}, {"QuitItem", {}, bm},
-      {"Player1TurnShow", {"Me", "P1"}, bm}, {"Player2TurnShow", {"CPU", "P2"}, bm}};
+      {"DiceItem", {}, bm}, {"RecordsItem", {}, bm}, {"DiceCloseButton", {}, bm},
+      {"Player1TurnShow", {"Me", "P1"}, bm}, {"Player2TurnShow", {"CPU", "P2"}, bm}, {"HintButton", {}, bm}};
   for (const Labelled& l : all) {
     eng::Node& button = g.node(l.node);
     eng::Node* labelNode = button.find("Label");
@@ -191,6 +203,8 @@ TEST_P(WindowShape, EveryLabelOfTheScreenFitsItsBox) {
       {"WiningMesg", {"Congratulation", "Game Over"}},
       {"WiningText", {"Player 1 Win.!", "Player 2 Win.!", "You Win.!", "You Lost.!"}},
       {"Name", {"Me", "CPU", "P1", "P2"}},
+      {"Pips", {"167", "375"}},
+      {"LastTurnText", {"no move", "24/18 13/11*", "bar/22* bar/22* 22/16* 22/16*", "6/off 6/off 6/off 6/off"}},
       {"Row1Name", {"CPU", "P1"}},
       {"Row2Name", {"Me", "P2"}}};
   int checked = 0;
@@ -204,6 +218,10 @@ TEST_P(WindowShape, EveryLabelOfTheScreenFitsItsBox) {
     std::vector<std::string> texts{label->text};
     if (auto it = later.find(n->name); it != later.end()) texts = it->second;
     if (n->name.rfind("Cell", 0) == 0) texts = {"9999"};  // counters of a long-played game
+    if (n->name.rfind("DiceCell", 0) == 0)
+      texts = n->name.back() >= '7' ? std::vector<std::string>{"1234.56, 0.000"} : std::vector<std::string>{"99999"};
+    if (n->name.rfind("DiceScope", 0) == 0) texts = {"Since the game was started (9999 games)"};
+    if (n->name == "DiceSeed") texts = {"Seed of this game: 18446744073709551615", "Seed of this game: none given (--seed N repeats a game)"};
     const float k = eng::canvasOf(*n)->scaleFactor() * n->localToWorld().scale().y;
     const Rect box = FittedGame::onScreen(*n);
     for (const std::string& t : texts) {

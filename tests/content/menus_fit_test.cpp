@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -199,6 +200,11 @@ TEST_P(MenuShape, ControlsAndTextsStayInsideApartAndInTheirBoxes) {
   }
   EXPECT_GT(labels, 0) << "the walk found no text";
   ASSERT_GE(pieces.size(), 2u);
+  // The options page holds the three stored choices too, each checked like the rest.
+  if (c.view.view == View::OptionsPage)
+    for (const char* name : {"StrongComputerSwitch", "PointNumbersSwitch", "DieValuesSwitch"})
+      EXPECT_TRUE(std::any_of(pieces.begin(), pieces.end(), [&](const Piece& p) { return p.what == name; }))
+          << name << " is not among the checked controls";
 
   for (const Piece& p : pieces) {
     EXPECT_TRUE(m.inWindow(p.rect)) << p.what << " " << str(p.rect) << " leaves the " << c.size.w << "x" << c.size.h

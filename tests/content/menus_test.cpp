@@ -16,6 +16,7 @@
 #include "content/sound/menu_music.h"
 #include "content/survivors.h"
 #include "game/app_controller_back_gammon.h"
+#include "game/computer_player.h"
 #include "game/scene_index.h"
 #include "game/statics.h"
 #include "platform/audio/audio_source.h"
@@ -25,6 +26,7 @@
 #include "platform/render/graphics.h"
 #include "support/harness.h"
 #include "ui/bg_music_on_off.h"
+#include "ui/board_aids.h"
 #include "ui/circle_tap_movement.h"
 #include "ui/quit_app.h"
 #include "ui/rotationray.h"
@@ -521,6 +523,72 @@ TEST(ModeSelection, AWheelNotchTurnsOnePageAndStopsAtTheEnds) {
 
 // The pages are clipped to the viewport: the options page waiting beside it neither shows nor
 // takes a press, at any window width, and a tap on a card in view still chooses it.
+// The three choices the preferences store keeps: off at first, a press stores the choice and
+// changes the look, a new launch shows it as stored, and a reset of the statistics (which wipes
+// the whole store) turns it off again.
+struct StoredSwitchCase {
+  const char* name;
+  const char* node;
+  const char* key;
+  bool (*isOn)();
+};
+
+class StoredSwitch : public ::testing::TestWithParam<StoredSwitchCase> {};
+
+TEST_P(StoredSwitch, IsOffAtFirstIsKeptAcrossLaunchesAndGoesWithAReset) {
+  const StoredSwitchCase c = GetParam();
+  Menus m;
+  m.openModeSelection();
+  m.tap("modCircle2");
+  m.h.advance(1.2f);
+  auto& ctl = m.controller();
+  EXPECT_FALSE(c.isOn());
+  EXPECT_EQ(m.imageOf(c.node), ctl.offSprite);
+  m.tap(c.node);
+  EXPECT_TRUE(c.isOn());
+  EXPECT_EQ(m.imageOf(c.node), ctl.OnSprite);
+  EXPECT_EQ(m.h.prefs->getInt(c.key), 1);
+  m.tap("FlashLegalMoveSwitch");  // one of the four options, which is not stored
+  m.relaunch();
+  EXPECT_FALSE(c.isOn()) << "read when a screen starts, not before";
+  m.start(Scene::ModeSelection);
+  m.h.step();
+  EXPECT_TRUE(c.isOn());
+  EXPECT_EQ(m.imageOf(c.node), m.controller().OnSprite);
+  EXPECT_EQ(m.imageOf("FlashLegalMoveSwitch"), m.controller().OnSprite) << "the four options start on again";
+  m.h.prefs->deleteAll();  // what a reset of the statistics does
+  m.relaunch();
+  m.start(Scene::ModeSelection);
+  m.h.step();
+  EXPECT_FALSE(c.isOn());
+  EXPECT_EQ(m.imageOf(c.node), m.controller().offSprite);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stored, StoredSwitch,
+    ::testing::Values(StoredSwitchCase{"StrongComputer", "StrongComputerSwitch", "ComputerStrong",
+                                       [] { return bg::ComputerPlayer::strong; }},
+                      StoredSwitchCase{"PointNumbers", "PointNumbersSwitch", "BoardAidPointNumbers",
+                                       [] { return bg::BoardAids::pointNumbers; }},
+                      StoredSwitchCase{"DieValues", "DieValuesSwitch", "BoardAidDieValues",
+                                       [] { return bg::BoardAids::dieValues; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ModeSelection, TheComputerPlateSaysWhichComputerIsChosen) {
+  Menus m;
+  m.openModeSelection();
+  m.tap("modCircle2");
+  m.h.advance(1.2f);
+  auto text = [&] { return m.node("StrongComputerSwitchPlate").child(0)->getComponent<eng::TextLabel>()->text; };
+  EXPECT_EQ(text(), "Computer: casual");
+  m.tap("StrongComputerSwitch");
+  EXPECT_EQ(text(), "Computer: strong");
+  m.tap("PlayButton");
+  m.h.step(3);
+  ASSERT_EQ(m.scene(), Scene::Game);
+  EXPECT_TRUE(bg::ComputerPlayer::strong) << "the game plays with the stored choice";
+}
+
 TEST(ModeSelection, ThePageOutOfViewTakesNoPressAndTheOneInViewDoes) {
   Menus m(5120, 1440);  // 32:9: the next page lies inside the window, beside the viewport
   m.openModeSelection();

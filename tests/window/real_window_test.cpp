@@ -236,6 +236,47 @@ TEST_F(RealWindow, ClicksGoFromTheSplashThroughTheMenusIntoAGameAndRollTheDice) 
   EXPECT_GE(colours.size(), 20u) << "the screenshot is nearly a single flat colour";
 }
 
+// Keyboard play in a real window: a game of two players, started at the game screen, in
+// which a whole move is made with keys alone: Space rolls, Tab and Enter press the opening
+// roll's OK, Enter selects the movable checker that has the focus and Enter moves it to the
+// destination that then has the focus. The log's line of the last turn shows the move made.
+TEST_F(RealWindow, AMoveIsPlayedWithTheKeyboardAlone) {
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs an X display; ctest runs it under xvfb-run";
+  ASSERT_FALSE(capture("command -v xdotool").empty()) << "needs xdotool (scripts/deps.sh --test)";
+  game_ = std::make_unique<Game>(std::vector<std::string>{BG_BINARY, "--run-for", "120", "--scene", "3", "--mode",
+                                                          "multi", "--seed", "5", "--data-dir", dir_.string()});
+  ASSERT_TRUE(game_->started());
+  window_ = capture("timeout 30 xdotool search --sync --onlyvisible --name '^Backgammon$' | head -n 1");
+  while (!window_.empty() && (window_.back() == '\n' || window_.back() == ' ')) window_.pop_back();
+  ASSERT_FALSE(window_.empty()) << "no window named Backgammon";
+  ASSERT_TRUE(waitFor([&] { return logHas("scene built: Game"); }, 30s));
+  std::this_thread::sleep_for(1500ms);
+  auto key = [&](const char* k) {
+    std::system(("timeout 10 xdotool windowfocus --sync " + window_ + " key " + k).c_str());
+    std::this_thread::sleep_for(400ms);
+  };
+  // A tied opening roll is rolled again by the game itself; Space again changes nothing then.
+  key("space");
+  std::this_thread::sleep_for(2500ms);
+  key("Tab");
+  key("Return");  // the toss dialog's OK
+  std::this_thread::sleep_for(800ms);
+  key("Return");  // the focused movable checker
+  std::this_thread::sleep_for(500ms);
+  key("Return");  // its focused destination
+  ASSERT_TRUE(waitFor([&] { return logHas("last turn: side "); }, 10s)) << "no move was made with the keys";
+  std::this_thread::sleep_for(1500ms);
+  pressEscape();
+  ASSERT_TRUE(waitFor([&] { return logHas("scene built: ModeSelection"); }, 10s));
+  std::this_thread::sleep_for(500ms);
+  pressEscape();
+  ASSERT_TRUE(waitFor([&] { return logHas("scene built: MainMenue"); }, 10s));
+  std::this_thread::sleep_for(500ms);
+  pressEscape();
+  ASSERT_TRUE(waitFor([&] { return game_->poll(); }, 30s)) << "the back key in the main menu did not quit";
+  EXPECT_EQ(game_->signal, 0);
+}
+
 // ---------------------------------------------------------------- each scene at two shapes
 
 struct Rgb {

@@ -7,6 +7,7 @@ void InputState::beginFrame() {
   pointerDownThisFrame = pointerUpThisFrame = false;
   wheel = {};
   events.clear();
+  keys.clear();
   touches.erase(std::remove_if(touches.begin(), touches.end(),
                                [](const Touch& t) {
                                  return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;

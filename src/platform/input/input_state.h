@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/input/key_input.h"
 
 namespace eng {
 
@@ -43,6 +44,7 @@ struct InputState {
   Vec2 wheel{};                        // notches this frame, summed
   std::vector<Touch> touches;          // fingers down this frame, first down first
   std::vector<PointerEvent> events;    // this frame's pointer events, in order
+  std::vector<KeyPress> keys;          // this frame's key presses, in order (input/key_input.h)
 
   void beginFrame();                   // clears the per-frame flags and events
   // The pointer (mouse, or a script): press, move, release, abandon.
@@ -56,6 +58,7 @@ struct InputState {
   void pushFingerMove(int fingerId, Vec2 p);
   void pushFingerUp(int fingerId, Vec2 p);
   void pushBack(bool down);
+  void pushKey(Key key, bool shift = false) { keys.push_back({key, shift}); }
 
   // The touch at `index` (0 = the first finger down), or none when there is no such touch.
   std::optional<Touch> touch(int index) const;

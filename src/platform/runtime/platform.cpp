@@ -9,6 +9,24 @@
 
 namespace eng {
 
+namespace {
+// The keys of keyboard play (input/key_input.h); every other key is not game input.
+void pushKeyPress(InputState& input, SDL_Keycode sym, bool shift) {
+  switch (sym) {
+    case SDLK_TAB: input.pushKey(Key::Tab, shift); break;
+    case SDLK_LEFT: input.pushKey(Key::Left, shift); break;
+    case SDLK_RIGHT: input.pushKey(Key::Right, shift); break;
+    case SDLK_UP: input.pushKey(Key::Up, shift); break;
+    case SDLK_DOWN: input.pushKey(Key::Down, shift); break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: input.pushKey(Key::Enter, shift); break;
+    case SDLK_SPACE: input.pushKey(Key::Space, shift); break;
+    case SDLK_h: input.pushKey(Key::H, shift); break;
+    default: break;
+  }
+}
+}  // namespace
+
 std::unique_ptr<Platform> Platform::create(const PlatformOptions& o) {
   std::unique_ptr<Platform> p(new Platform());
   p->headless_ = o.headless;
@@ -109,6 +127,7 @@ bool Platform::pollEvents(InputState& input) {
     switch (e.type) {
       case SDL_QUIT: keepRunning = false; break;
       case SDL_KEYDOWN:
+        pushKeyPress(input, e.key.keysym.sym, (e.key.keysym.mod & KMOD_SHIFT) != 0);
         if (e.key.repeat) break;
         if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK) input.pushBack(true);
         if (e.key.keysym.sym == SDLK_F11) toggleFullscreen();

@@ -1,0 +1,40 @@
+#pragma once
+// The dice panel of the in-game menu: for each side, how often each value and each double came
+// up, with Pearson's chi-square statistic and its p-value against fair dice (DiceStatistics),
+// over all recorded games (the match files of the records folder) and over the games since the
+// program was started (MatchRecorder::FinishedGames()), both with the game under way; and the
+// seed of the current run. It reads the records each time it opens: it keeps no counter of its
+// own.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "game/dice_statistics.h"
+#include "platform/scene/component.h"
+
+namespace eng {
+class TextLabel;
+}
+
+namespace content {
+
+class DicePanel : public eng::Component {
+ public:
+  // [scope][side]: scope 0 all recorded games, 1 this session; each row's cells: the six
+  // values, the doubles, the values test, the doubles test.
+  static constexpr std::size_t kCells = 9;
+  std::array<std::array<std::array<eng::TextLabel*, kCells>, 2>, 2> cells{};
+  std::array<eng::TextLabel*, 2> scopeTitles{};
+  eng::TextLabel* seed{nullptr};
+
+  // Reads the records and writes every cell.
+  void Fill();
+
+  // "3.21, 0.672": the statistic and its p-value
+  static std::string TestText(double chiSquare, double pValue);
+  static std::string ScopeText(const char* what, std::size_t games);
+  static std::string SeedText(const std::string& seed);
+};
+
+}  // namespace content

@@ -1,0 +1,69 @@
+#include "content/keyboard_play.h"
+
+#include "content/move_hint.h"
+#include "game/app_controller_back_gammon.h"
+#include "game/checker.h"
+#include "game/game_play_manager_backgammon.h"
+#include "game/pipe_points_controller.h"
+#include "game/point_pipes.h"
+#include "platform/engine.h"
+#include "platform/input/controls.h"
+#include "platform/input/focusable.h"
+#include "platform/input/keyboard_focus.h"
+#include "platform/render/canvas.h"
+
+namespace content {
+
+namespace {
+
+using App = bg::AppController_BackGammon;
+
+void setStop(eng::Node& n, bool on) {
+  if (auto* f = n.getComponent<eng::Focusable>()) f->enabled = on;
+}
+
+}  // namespace
+
+void KeyboardPlay::update(float) {
+  if (!board || !manager) return;
+  const auto& keys = engine().input().keys;
+  eng::KeyboardFocus* focus = eng::KeyboardFocus::Instance();
+  // The stops matter only while the keyboard is in use: nothing to do for a mouse player.
+  if (keys.empty() && !(focus && focus->RingShown())) return;
+  const bool computer = App::gamePlayMode == App::PlayMode::AI && manager->GetCurrentPlayerTurn() == App::PlayerTurn::AI;
+  const bool selected = App::selectedCheckertoMove.get() != nullptr;
+  bool anyPoint = false;
+  // Points and trays: stops while highlighted for the selected checker.
+  for (std::size_t i = 0; i < board->childCount(); ++i) {
+    eng::Node& holder = *board->child(i);
+    if (const auto* p = holder.getComponent<bg::Point_Pipes>()) {
+      const bool on = p->isPointActivate && !computer;
+      anyPoint = anyPoint || on;
+      setStop(holder, on);
+    }
+  }
+  // Checkers: stops while they may move and no destination is waiting for the selected one.
+  for (std::size_t i = 0; i < board->childCount(); ++i) {
+    eng::Node& holder = *board->child(i);
+    for (std::size_t k = 0; k < holder.childCount(); ++k) {
+      eng::Node& n = *holder.child(k);
+      if (const auto* c = n.getComponent<bg::Checker>())
+        setStop(n, c->isCheckerActivate && !computer && !(selected && anyPoint) && !c->isFlying());
+    }
+  }
+
+  if (keys.empty()) return;
+  auto* roll = rollButton ? rollButton->getComponent<eng::Button>() : nullptr;
+  const eng::Node* top = rollButton ? engine().topmostAt(eng::screenPointOf(*rollButton)) : nullptr;
+  const bool canRoll = roll && rollButton->activeInHierarchy() && roll->acceptsPress() && top &&
+                       (top == rollButton || rollButton->isAncestorOf(top));
+  for (const eng::KeyPress& k : keys) {
+    if (k.key == eng::Key::Space || (k.key == eng::Key::Enter && !(focus && focus->Focused()))) {
+      if (canRoll) eng::KeyboardFocus::Press(*roll);
+    } else if (k.key == eng::Key::H && hint) {
+      hint->Show();
+    }
+  }
+}
+
+}  // namespace content

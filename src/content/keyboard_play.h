@@ -1,0 +1,38 @@
+#pragma once
+// Keyboard play on the game screen, over the engine's keyboard focus (KeyboardFocus): the
+// checkers that may move now are focus stops first, then, once one is selected, only its
+// highlighted points; both take the focus when they appear (while the keyboard is in use), so
+// Enter, Enter plays a move. Space rolls when the roll button shows, and so does Enter when
+// nothing has the focus; H asks for the hint. Every press goes through the controls, as a
+// player's press would. While the computer is to move its checkers are no stops.
+
+#include <vector>
+
+#include "platform/scene/component.h"
+
+namespace eng {
+class Node;
+class Focusable;
+}  // namespace eng
+namespace bg {
+class GamePlayManager_Backgammon;
+class Pipe_PointsController;
+}  // namespace bg
+
+namespace content {
+
+class MoveHint;
+
+class KeyboardPlay : public eng::Component {
+ public:
+  bg::GamePlayManager_Backgammon* manager{nullptr};
+  bg::Pipe_PointsController* pipes{nullptr};
+  eng::Node* board{nullptr};
+  eng::Node* rollButton{nullptr};
+  MoveHint* hint{nullptr};
+
+ protected:
+  void update(float dt) override;
+};
+
+}  // namespace content

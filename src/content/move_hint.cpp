@@ -1,0 +1,89 @@
+#include "content/move_hint.h"
+
+#include "content/board_spots.h"
+#include "content/scene_art_extra.h"
+#include "game/checker.h"
+#include "game/game_play_manager_backgammon.h"
+#include "game/match_recorder.h"
+#include "game/point_pipes.h"
+#include "game/strong_player.h"
+
+namespace content {
+
+namespace {
+
+using App = bg::AppController_BackGammon;
+
+bool anyFlying(const eng::Node& board) {
+  for (std::size_t i = 0; i < board.childCount(); ++i) {
+    const eng::Node* holder = board.child(i);
+    for (std::size_t k = 0; k < holder->childCount(); ++k)
+      if (const auto* c = holder->child(k)->getComponent<bg::Checker>(); c && c->isFlying()) return true;
+  }
+  return false;
+}
+
+eng::Node& mark(eng::Node& parent, const char* name, const eng::ImageRef& img, eng::Vec2 at) {
+  eng::Node& n = parent.createChild(name);
+  n.setRect(eng::RectTransform::centered(at, {kHintRing, kHintRing}));
+  auto& w = n.addComponent<eng::ImageWidget>();
+  w.image = img;
+  w.raycastTarget = false;
+  return n;
+}
+
+}  // namespace
+
+bool MoveHint::MoveWaiting() const {
+  if (!pipes || !checkers || !manager) return false;
+  if (rollButton && rollButton->activeInHierarchy()) return false;
+  if (manager->GetCurrentDiceNumbers().empty()) return false;
+  if (board && anyFlying(*board)) return false;
+  // The record's last turn is the side to move's own, and the game is not over.
+  const auto& game = bg::MatchRecorder::CurrentGame();
+  if (game.winner >= 0 || game.turns.empty()) return false;
+  const int toMove = manager->GetCurrentPlayerTurn() == App::PlayerTurn::PLAYER_1 ? 0 : 1;
+  return game.turns.back().side == toMove;
+}
+
+bool MoveHint::Show() {
+  Hide();
+  if (!MoveWaiting()) return false;
+  const auto choice =
+      bg::StrongPlayer::NextMove(*pipes, *checkers, manager->GetCurrentPlayerTurn(), manager->GetCurrentDiceNumbers());
+  if (!choice || !choice->checker || !choice->destination) return false;
+  eng::Node& overlay = node();
+  mark(overlay, "HintChecker", ring, BoardSpots::OriginOn(overlay, *choice->checker));
+  // Where the checker would land: the next slot of the destination's stack.
+  eng::Vec2 landing = BoardSpots::OriginOn(overlay, *choice->destination);
+  if (const auto* p = choice->destination->getComponent<bg::Point_Pipes>()) {
+    const int slot = bg::StackSlot(p->GetCheckersStackCount() + 1);
+    if (p->checkerLocalPosArry.size() > static_cast<std::size_t>(slot)) {
+      const eng::Vec3 l = p->checkerLocalPosArry[static_cast<std::size_t>(slot)];
+      landing = overlay.localToWorld().inverse().apply(choice->destination->localToWorld().apply({l.x, l.y}));
+    }
+  }
+  mark(overlay, "HintTarget", target, landing);
+  checker_ = choice->checker;
+  destination_ = choice->destination;
+  const auto& game = bg::MatchRecorder::CurrentGame();
+  turns_ = game.turns.size();
+  moves_ = game.turns.back().moves.size();
+  showing_ = true;
+  return true;
+}
+
+void MoveHint::Hide() {
+  for (std::size_t i = 0; i < node().childCount(); ++i) node().child(i)->destroy();
+  showing_ = false;
+  checker_ = destination_ = nullptr;
+}
+
+void MoveHint::update(float) {
+  if (!showing_) return;
+  const auto& game = bg::MatchRecorder::CurrentGame();
+  const bool moved = game.turns.size() != turns_ || (!game.turns.empty() && game.turns.back().moves.size() != moves_);
+  if (moved || !MoveWaiting()) Hide();
+}
+
+}  // namespace content

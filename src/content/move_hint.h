@@ -1,0 +1,50 @@
+#pragma once
+// The hint: on request (the hint button, the key H) marks the strong player's next move for
+// the side to move, a dashed ring on the checker and a ring where it would land. Only while
+// that side is choosing a move (its dice rolled, values left, nothing in flight); the marks go
+// when a move is made or the turn ends. Asking changes nothing else: no statistic, no record,
+// no selection (the planner only reads the board).
+
+#include <cstddef>
+
+#include "platform/render/graphics.h"
+#include "platform/scene/component.h"
+
+namespace bg {
+class Pipe_PointsController;
+class CheckerController;
+class GamePlayManager_Backgammon;
+}  // namespace bg
+
+namespace content {
+
+class MoveHint : public eng::Component {
+ public:
+  bg::Pipe_PointsController* pipes{nullptr};
+  bg::CheckerController* checkers{nullptr};
+  bg::GamePlayManager_Backgammon* manager{nullptr};
+  eng::Node* board{nullptr};
+  eng::Node* rollButton{nullptr};
+  eng::ImageRef ring, target;
+
+  // Marks the next move; returns false (and marks nothing) when no move is waiting or none is
+  // possible.
+  bool Show();
+  void Hide();
+  bool Showing() const { return showing_; }
+  // The marked checker and destination, while showing.
+  eng::Node* MarkedChecker() const { return checker_; }
+  eng::Node* MarkedDestination() const { return destination_; }
+
+ protected:
+  void update(float dt) override;
+
+ private:
+  bool MoveWaiting() const;
+  bool showing_{false};
+  eng::Node* checker_{nullptr};
+  eng::Node* destination_{nullptr};
+  std::size_t turns_{0}, moves_{0};
+};
+
+}  // namespace content

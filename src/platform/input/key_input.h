@@ -1,0 +1,16 @@
+#pragma once
+// Keys as plain input data: the few keys the game's keyboard play uses, each press (auto-repeat
+// included, so a held arrow keeps moving) queued in InputState::keys for the frame it happened
+// in. The platform maps its key events onto these; a test pushes them through the same queue.
+// Escape stays the back key (InputState::backDown), not a key of this list.
+
+namespace eng {
+
+enum class Key { Tab, Left, Right, Up, Down, Enter, Space, H };
+
+struct KeyPress {
+  Key key{Key::Tab};
+  bool shift{false};
+};
+
+}  // namespace eng

@@ -1,0 +1,408 @@
+// The player tools on the real game scene, through the controls: the pip counts in the name
+// plates, the hint (which marks the strong player's move and changes no statistic), the last
+// turn's trail and line, and the board aids, which are off by default and then leave the
+// board's pixels exactly as they are.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/dice_panel.h"
+#include "content/scenes.h"
+#include "content/turn_trail.h"
+#include "game/app_controller_back_gammon.h"
+#include "game/board_reader.h"
+#include "game/checker.h"
+#include "game/checker_controller.h"
+#include "game/dice_statistics.h"
+#include "game/game_play_manager_backgammon.h"
+#include "game/match_recorder.h"
+#include "game/pip_count.h"
+#include "game/pipe_points_controller.h"
+#include "game/point_pipes.h"
+#include "game/records_folder.h"
+#include "game/statics.h"
+#include "game/strong_player.h"
+#include "platform/render/animation.h"
+#include "platform/render/graphics.h"
+#include "platform/render/sdl_renderer.h"
+#include "support/harness.h"
+#include "ui/board_aids.h"
+
+namespace {
+
+using App = bg::AppController_BackGammon;
+
+struct ToolsGame {
+  testing_support::Harness h;
+  explicit ToolsGame(App::PlayMode mode = App::PlayMode::MULTI_PLAYER) {
+    bg::resetAllStatics();
+    App::gamePlayMode = mode;
+    h.random.seed(4);
+    h.engine->setScenes(content::makeSceneTable({}));
+    h.engine->loadScene(3);
+    h.step(2);
+  }
+  ~ToolsGame() { bg::resetAllStatics(); }
+
+  eng::Node& node(const std::string& name) {
+    eng::Node* n = h.engine->findNode(name);
+    if (!n) ADD_FAILURE() << "no node " << name;
+    return *n;
+  }
+  bool shown(const std::string& name) {
+    eng::Node* n = h.engine->findNode(name);
+    return n && n->activeInHierarchy();
+  }
+  bg::Pipe_PointsController& pipes() { return *node("PipeController").getComponent<bg::Pipe_PointsController>(); }
+  bg::CheckerController& checkers() { return *node("CheckersController").getComponent<bg::CheckerController>(); }
+  bg::GamePlayManager_Backgammon& manager() { return *node("GamePlayManager").getComponent<bg::GamePlayManager_Backgammon>(); }
+  bool rolling() { return node("DiceParent_Controller").getComponent<eng::Animation>()->enabled(); }
+  std::string text(eng::Node& n) { return n.getComponent<eng::TextLabel>()->text; }
+  std::string pips(int side) { return text(*node(side == 0 ? "Player1TurnShow" : "Player2TurnShow").find("Pips")); }
+  std::string line() { return text(node("LastTurnText")); }
+  int pipCount(int side) { return bg::PipCount(bg::BoardReader::Read(pipes(), checkers()), side); }
+
+  void roll() {
+    h.step();
+    h.tapNode(node("RollButton"));
+    while (rolling()) h.step();
+    h.step();
+    if (node("PlayerTurnDb").activeSelf()) h.tapNode(*node("PlayerTurnDb").find("OkButton"));
+  }
+  std::vector<bg::Checker*> marked() {
+    std::vector<bg::Checker*> out;
+    for (const char* tag : {"PLAYER_1", "PLAYER_2"})
+      for (eng::Node* n : h.engine->findNodesWithTag(tag))
+        if (auto* c = n->getComponent<bg::Checker>(); c && c->isCheckerActivate) out.push_back(c);
+    return out;
+  }
+  eng::Node* firstHighlighted() {
+    auto& p = pipes();
+    std::vector<eng::Node*> all = p.all_Pipes;
+    all.push_back(p.player1BearOffBoard);
+    all.push_back(p.player2BearOffBoard);
+    for (eng::Node* n : all)
+      if (n->getComponent<bg::Point_Pipes>()->isPointActivate) return n;
+    return nullptr;
+  }
+  // One move through the presses: a marked checker, then its first highlighted point; then
+  // the flight lands.
+  void moveOnce() {
+    auto m = marked();
+    ASSERT_FALSE(m.empty());
+    h.tapNode(m.front()->node());
+    eng::Node* target = firstHighlighted();
+    ASSERT_NE(target, nullptr);
+    h.tapNode(*target);
+    h.advance(1.6f);
+  }
+  int side() { return manager().GetCurrentPlayerTurn() == App::PlayerTurn::PLAYER_1 ? 0 : 1; }
+};
+
+TEST(PipCounts, ThePlatesShowEachSidesCountAndFollowEveryArrival) {
+  ToolsGame g;
+  EXPECT_EQ(g.pips(0), "167");
+  EXPECT_EQ(g.pips(1), "167");
+  g.roll();
+  const int mover = g.side();
+  const int before = g.pipCount(mover);
+  auto m = g.marked();
+  ASSERT_FALSE(m.empty());
+  g.h.tapNode(m.front()->node());
+  eng::Node* target = g.firstHighlighted();
+  ASSERT_NE(target, nullptr);
+  const int die = target->getComponent<bg::Point_Pipes>()->diceIndexID;
+  g.h.tapNode(*target);
+  g.h.step();
+  EXPECT_EQ(g.pips(mover), std::to_string(before)) << "the count changes on arrival, not on setting off";
+  g.h.advance(1.6f);
+  EXPECT_EQ(g.pips(mover), std::to_string(before - die));
+  EXPECT_EQ(g.pips(1 - mover), "167");
+}
+
+TEST(Hint, MarksTheStrongPlayersMoveAndChangesNoStatistic) {
+  ToolsGame g;
+  g.h.tapNode(g.node("HintButton"));
+  EXPECT_EQ(g.node("HintMarks").childCount(), 0u) << "nothing to hint before a roll";
+  g.roll();
+  std::vector<std::string> keys;
+  for (const char* who : {"PLAYER_1", "PLAYER_2", "AI"})
+    for (const char* mode : {"AI", "MULTI_PLAYER"})
+      for (const char* what : {"PW", "KC", "DW", "DR"}) keys.push_back(std::string(who) + mode + what);
+  std::vector<int> before;
+  for (const auto& k : keys) before.push_back(g.h.prefs->getInt(k));
+  const auto events = g.h.analytics.events;
+  const auto game = bg::MatchRecorder::CurrentGame();
+  eng::Node* selected = App::selectedCheckertoMove.get();
+  const auto expected = bg::StrongPlayer::NextMove(g.pipes(), g.checkers(), g.manager().GetCurrentPlayerTurn(),
+                                                   g.manager().GetCurrentDiceNumbers());
+  ASSERT_TRUE(expected);
+
+  g.h.tapNode(g.node("HintButton"));
+  g.h.step();
+  eng::Node& marks = g.node("HintMarks");
+  ASSERT_NE(marks.findChild("HintChecker"), nullptr);
+  ASSERT_NE(marks.findChild("HintTarget"), nullptr);
+  auto near = [](eng::Vec2 a, eng::Vec2 b) { return std::abs(a.x - b.x) < 1 && std::abs(a.y - b.y) < 1; };
+  EXPECT_TRUE(near(eng::screenPointOf(*marks.findChild("HintChecker")), eng::screenPointOf(*expected->checker)))
+      << "the ring is on the checker the strong player moves";
+  for (std::size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(g.h.prefs->getInt(keys[i]), before[i]) << keys[i];
+  EXPECT_EQ(g.h.analytics.events, events);
+  EXPECT_EQ(bg::MatchRecorder::CurrentGame(), game) << "the record is untouched";
+  EXPECT_EQ(App::selectedCheckertoMove.get(), selected) << "the selection is untouched";
+
+  // Playing the hinted move: the marks go once it is made.
+  g.h.tapNode(*expected->checker);
+  g.h.tapNode(*expected->destination);
+  g.h.step();
+  EXPECT_EQ(marks.findChild("HintChecker"), nullptr);
+}
+
+TEST(LastTurn, TheTrailAndTheLineShowTheTurnInPointNotationUntilTheNextRoll) {
+  ToolsGame g;
+  EXPECT_EQ(g.line(), "");
+  g.roll();
+  EXPECT_EQ(g.line(), "") << "a roll without a move yet shows nothing";
+  const int mover = g.side();
+  g.moveOnce();
+  const auto& turn = bg::MatchRecorder::CurrentGame().turns.back();
+  ASSERT_EQ(turn.moves.size(), 1u);
+  EXPECT_EQ(g.line(), bg::MatchRecord::MovesText(turn.moves));
+  EXPECT_NE(g.node("LastTurnTrail").findChild("TrailEnd1"), nullptr);
+  while (g.side() == mover && !g.shown("RollButton")) g.moveOnce();
+  ASSERT_TRUE(g.shown("RollButton"));
+  const std::string played = bg::MatchRecord::MovesText(bg::MatchRecorder::CurrentGame().turns.back().moves);
+  EXPECT_EQ(g.line(), played) << "the turn stays in view while the next side has not rolled";
+  EXPECT_NE(g.node("LastTurnTrail").findChild("TrailEnd1"), nullptr);
+  g.roll();
+  EXPECT_EQ(g.line(), "");
+  EXPECT_EQ(g.node("LastTurnTrail").findChild("TrailEnd1"), nullptr) << "the next roll clears the trail";
+}
+
+struct LineCase {
+  const char* name;
+  const char* moves;
+  bool over;
+  const char* shown;
+};
+class LastTurnLine : public ::testing::TestWithParam<LineCase> {};
+TEST_P(LastTurnLine, SaysWhatTheSidePlayed) {
+  EXPECT_EQ(content::TurnTrail::LineText(GetParam().moves, GetParam().over), GetParam().shown);
+}
+INSTANTIATE_TEST_SUITE_P(Lines, LastTurnLine,
+                         ::testing::Values(LineCase{"Moves", "24/18 13/11*", true, "24/18 13/11*"},
+                                           LineCase{"MovesSoFar", "bar/20", false, "bar/20"},
+                                           LineCase{"NoMoveOnceTheTurnPassed", "", true, "no move"},
+                                           LineCase{"NothingWhileTheTurnIsYoung", "", false, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BoardAids, ShowOnlyWhenSwitchedOnAndCountFromTheSideToMove) {
+  ToolsGame g;
+  EXPECT_FALSE(g.shown("PointNumber0"));
+  bg::BoardAids::pointNumbers = true;
+  g.h.step();
+  ASSERT_TRUE(g.shown("PointNumber0"));
+  // Side one is to move first in the scene's start state; the numbers follow the side to move.
+  const int s = g.side();
+  EXPECT_EQ(g.text(g.node("PointNumber0")), std::to_string(bg::BoardReader::OwnPoint(s, 0)));
+  EXPECT_EQ(g.text(g.node("PointNumber23")), std::to_string(bg::BoardReader::OwnPoint(s, 23)));
+  g.roll();
+  bg::BoardAids::dieValues = true;
+  auto m = g.marked();
+  ASSERT_FALSE(m.empty());
+  g.h.tapNode(m.front()->node());
+  g.h.step();
+  eng::Node* target = g.firstHighlighted();
+  ASSERT_NE(target, nullptr);
+  const int id = target->getComponent<bg::Point_Pipes>()->Getpipe_Id();
+  const bool tray = target->tag != "Point_Pipes";
+  const std::string badge = tray ? std::string("DieValue") + (target->tag == "BEAROFF_1" ? "24" : "25")
+                                 : "DieValue" + std::to_string(id);
+  ASSERT_TRUE(g.shown(badge));
+  EXPECT_EQ(g.text(*g.node(badge).child(0)), std::to_string(target->getComponent<bg::Point_Pipes>()->diceIndexID));
+  EXPECT_EQ(g.text(g.node("PointNumber0")), std::to_string(bg::BoardReader::OwnPoint(g.side(), 0)));
+}
+
+// The real off-screen renderer: with the aids off (the default) the board's pixels are exactly
+// those of a board without the aids' nodes at all; switched on, the numbers reach the pixels.
+TEST(BoardAids, OffByDefaultTheyLeaveTheBoardsPixelsAsTheyAre) {
+  testing_support::Harness services{false};
+  std::unique_ptr<eng::SdlRenderer> renderer = eng::SdlRenderer::offscreen(1280, 720);
+  if (!renderer) GTEST_SKIP() << "no off-screen renderer";
+  bg::resetAllStatics();
+  App::gamePlayMode = App::PlayMode::MULTI_PLAYER;
+  eng::Services s;
+  s.prefs = services.prefs.get();
+  s.web = &services.web;
+  s.urls = &services.urls;
+  s.packages = &services.packages;
+  s.screen = &services.screen;
+  s.random = &services.random;
+  s.analytics = &services.analytics;
+  s.ads = &services.ads;
+  s.audio = &services.audio;
+  s.renderer = renderer.get();
+  services.screen.setSize(1280, 720);
+  auto engine = std::make_unique<eng::Engine>(s);
+  engine->setScenes(content::makeSceneTable({}));
+  engine->loadScene(3);
+  auto frame = [&] {
+    engine->step(1.0f / 60);
+    eng::Bitmap b;
+    renderer->readPixels(b);
+    return b;
+  };
+  for (int i = 0; i < 3; ++i) frame();
+  EXPECT_FALSE(bg::BoardAids::pointNumbers);
+  EXPECT_FALSE(bg::BoardAids::dieValues);
+  auto differing = [](const eng::Bitmap& a, const eng::Bitmap& b) {
+    long n = 0;
+    for (int y = 0; y < a.height; ++y)
+      for (int x = 0; x < a.width; ++x)
+        for (int c = 0; c < 4; ++c) n += a.pixel(x, y)[c] != b.pixel(x, y)[c];
+    return n;
+  };
+  const eng::Bitmap withAidsOff = frame();
+  bg::BoardAids::pointNumbers = true;
+  const eng::Bitmap withNumbers = frame();
+  EXPECT_GT(differing(withAidsOff, withNumbers), 24 * 20) << "the point numbers do not show";
+  bg::BoardAids::pointNumbers = false;
+  frame();
+  engine->findNode("BoardAids")->destroy();
+  frame();
+  const eng::Bitmap withoutAids = frame();
+  ASSERT_EQ(withAidsOff.width, withoutAids.width);
+  ASSERT_EQ(withAidsOff.height, withoutAids.height);
+  EXPECT_EQ(differing(withAidsOff, withoutAids), 0);
+  bg::resetAllStatics();
+}
+
+}  // namespace
+
+namespace {
+
+// A records folder of its own for a test, removed afterwards.
+struct TempRecords {
+  std::string dir;
+  TempRecords() {
+    char tmpl[] = "/tmp/bg-records-XXXXXX";
+    dir = std::string(mkdtemp(tmpl)) + "/rec ords";
+    bg::MatchRecorder::recordsDirectory = dir;
+  }
+  ~TempRecords() { std::filesystem::remove_all(std::filesystem::path(dir).parent_path()); }
+};
+
+TEST(InGameMenu, GameRecordsOpensTheRecordsFolderAsAFileAddress) {
+  ToolsGame g;
+  TempRecords rec;
+  g.h.tapNode(g.node("MenuButton"));
+  g.h.step(12);
+  g.h.tapNode(g.node("RecordsItem"));
+  ASSERT_EQ(g.h.urls.opened.size(), 1u);
+  EXPECT_EQ(g.h.urls.opened[0], bg::RecordsFolder::FileUrl(rec.dir));
+  EXPECT_EQ(g.h.urls.opened[0].rfind("file:///tmp/bg-records-", 0), 0u);
+  EXPECT_NE(g.h.urls.opened[0].find("/rec%20ords"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_directory(rec.dir)) << "created so that there is something to open";
+  EXPECT_FALSE(g.shown("MenuDB"));
+}
+
+struct UrlCase {
+  const char* name;
+  const char* path;
+  const char* url;
+};
+class RecordsUrl : public ::testing::TestWithParam<UrlCase> {};
+TEST_P(RecordsUrl, EscapesEveryCharacterThatCouldChangeTheAddress) {
+  EXPECT_EQ(bg::RecordsFolder::FileUrl(GetParam().path), GetParam().url);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Paths, RecordsUrl,
+    ::testing::Values(UrlCase{"Plain", "/home/a/records", "file:///home/a/records"},
+                      UrlCase{"Space", "/home/a b/records", "file:///home/a%20b/records"},
+                      UrlCase{"HashAndQuestionMark", "/x/#1?/records", "file:///x/%231%3F/records"},
+                      UrlCase{"PercentAndQuote", "/x/100%'\"/r", "file:///x/100%25%27%22/r"},
+                      UrlCase{"Utf8", "/home/j\xc3\xb6rg/r", "file:///home/j%C3%B6rg/r"},
+                      UrlCase{"DotsFolded", "/x/./y/../records", "file:///x/records"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The dice panel shows the records: the games of the files in the records folder and the games
+// of this run, each with the game under way, and nothing it counted itself.
+TEST(InGameMenu, TheDicePanelShowsTheCountsAndTestsOfTheRecords) {
+  ToolsGame g;
+  TempRecords rec;
+  bg::MatchRecorder::seedText = "77";
+  bg::MatchRecord file;
+  bg::MatchRecord::Game old;
+  old.turns = {{0, 3, 1, {}}, {1, 6, 6, {}}, {0, 2, 2, {}}, {1, 5, 4, {}}, {0, 6, 1, {}}};
+  old.winner = 1;
+  file.games = {old, old};
+  ASSERT_TRUE(bg::RecordsFolder::Ensure(rec.dir));
+  {
+    std::ofstream out(rec.dir + "/20260101-000000.mat");
+    out << file.ToText();
+  }
+  g.roll();
+  g.moveOnce();  // a game under way, with its opening roll
+  auto open = [&] {
+    g.h.tapNode(g.node("MenuButton"));
+    g.h.step(12);
+    g.h.tapNode(g.node("DiceItem"));
+    g.h.step(12);
+  };
+  open();
+  ASSERT_TRUE(g.shown("DiceDialoge"));
+  const auto current = bg::MatchRecorder::CurrentGame();
+  const bg::DiceStatistics all = bg::DiceStatistics::Of({old, old, current});
+  const bg::DiceStatistics run = bg::DiceStatistics::Of({current});
+  auto cell = [&](int scope, int side, int c) {
+    return g.text(g.node("DiceCell" + std::to_string(scope) + std::to_string(side) + std::to_string(c)));
+  };
+  for (int side = 0; side < 2; ++side) {
+    for (int v = 1; v <= 6; ++v) {
+      EXPECT_EQ(cell(0, side, v - 1), std::to_string(all.sides[side].values[v])) << "side " << side << " value " << v;
+      EXPECT_EQ(cell(1, side, v - 1), std::to_string(run.sides[side].values[v])) << "side " << side << " value " << v;
+    }
+    EXPECT_EQ(cell(0, side, 7), content::DicePanel::TestText(all.sides[side].valuesChiSquare, all.sides[side].valuesPValue));
+    EXPECT_EQ(cell(0, side, 8),
+              content::DicePanel::TestText(all.sides[side].doublesChiSquare, all.sides[side].doublesPValue));
+  }
+  EXPECT_EQ(cell(0, 1, 6), "2") << "the two 6-6 of the file (the opening roll is never a double)";
+  EXPECT_EQ(cell(0, 0, 6), "2") << "the two 2-2";
+  EXPECT_EQ(g.text(g.node("DiceScope0")), "All recorded games (3 games)");
+  EXPECT_EQ(g.text(g.node("DiceScope1")), "Since the game was started (1 game)");
+  EXPECT_EQ(g.text(g.node("DiceSeed")), "Seed of this game: 77");
+
+  // It reads the records again each time: a file that appears later is counted.
+  g.h.tapNode(g.node("DiceCloseButton"));
+  g.h.step(12);
+  {
+    std::ofstream out(rec.dir + "/20260102-000000.mat");
+    out << file.ToText();
+  }
+  open();
+  EXPECT_EQ(g.text(g.node("DiceScope0")), "All recorded games (5 games)");
+  EXPECT_EQ(cell(0, 1, 6), "4");
+}
+
+struct TestTextCase {
+  const char* name;
+  double chi, p;
+  const char* text;
+};
+class DiceTestText : public ::testing::TestWithParam<TestTextCase> {};
+TEST_P(DiceTestText, ShowsTheStatisticAndItsPValue) {
+  EXPECT_EQ(content::DicePanel::TestText(GetParam().chi, GetParam().p), GetParam().text);
+}
+INSTANTIATE_TEST_SUITE_P(Texts, DiceTestText,
+                         ::testing::Values(TestTextCase{"NoRolls", 0, 1, "0.00, 1.000"},
+                                           TestTextCase{"Typical", 3.2149, 0.66723, "3.21, 0.667"},
+                                           TestTextCase{"Loaded", 1234.5, 0.0, "1234.50, 0.000"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
