@@ -241,7 +241,13 @@ void Autoplay::afterFrame(eng::Engine& e) {
 // A full-screen promotion covers the whole screen and takes every press: a player closes it
 // with its close control and goes on.
 bool Autoplay::closePromotion(eng::Engine& e) {
-  eng::Node* close = e.findNode("CloseInterstitial");
+  // The close control survives scene changes: found once (or once per scene while there is
+  // none), not by a search of the whole tree every frame.
+  if (!closeControl_ && closeLookupGeneration_ != e.sceneGeneration()) {
+    closeLookupGeneration_ = e.sceneGeneration();
+    if (eng::Node* n = e.findNode("CloseInterstitial")) closeControl_ = n->weak();
+  }
+  eng::Node* close = closeControl_.get();
   if (!close || !close->activeInHierarchy()) return false;
   if (e.time() - lastPressAt_ >= kPressInterval) {
     press(e, *close);

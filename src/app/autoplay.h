@@ -104,6 +104,8 @@ class Autoplay {
   double lastGameSeenAt_{0};
   bool menuCardPressed_{false};
   int promotionsClosed_{0};
+  eng::Weak<eng::Node> closeControl_;  // the full-screen promotion's close control
+  std::uint64_t closeLookupGeneration_{~0ull};
   struct Mix {  // which sides stand on one point, and whether a checker is arriving there
     const eng::Node* point;
     bool one, two, arriving;

@@ -673,8 +673,10 @@ void Engine::updateHover() {
   // The control under the pointer while no press is held, once the pointer has moved at all
   // (scripts that only press give no hover). Looked up every frame: what is under a still
   // pointer changes when a dialog opens or a control turns interactable.
+  // Nothing is drawn without a renderer, so there is no look to keep (headless runs save the
+  // hit walk this costs every frame).
   Widget* now = nullptr;
-  if (pointerInside_ && pointerMoved_ && !input_.pointerHeld && !pressHeld_) {
+  if (s_.renderer && pointerInside_ && pointerMoved_ && !input_.pointerHeld && !pressHeld_) {
     Widget* w = nearestWithRole(topmostAt(input_.pointer), Widget::kPress);
     if (w && w->showsHover() && w->acceptsPress() && w->isActiveAndEnabled() && !isCatcher(w->node())) now = w;
   }
