@@ -100,9 +100,10 @@ void DisplayList::finish(DrawCommand& c, Rect bounds, int margin) {
   if (c.bounds.empty()) cmds_.pop_back();  // draws nothing anywhere
 }
 
-void DisplayList::drawImage(const Image& image, const Rect& dst, float rotationDeg, Color tint, const Rect& src) {
+void DisplayList::pushImage(DrawCommand::Kind kind, const Image& image, const Rect& dst, float rotationDeg,
+                            Color tint, const Rect& src) {
   if (dst.w <= 0 || dst.h <= 0 || tint.a <= 0 || clippedAway()) return;
-  DrawCommand& c = push(DrawCommand::Kind::Image);
+  DrawCommand& c = push(kind);
   c.image = &image;
   c.imageId = image.id;
   c.dst = dst;
@@ -112,16 +113,12 @@ void DisplayList::drawImage(const Image& image, const Rect& dst, float rotationD
   finish(c, turned(dst, rotationDeg), kImageMargin);
 }
 
+void DisplayList::drawImage(const Image& image, const Rect& dst, float rotationDeg, Color tint, const Rect& src) {
+  pushImage(DrawCommand::Kind::Image, image, dst, rotationDeg, tint, src);
+}
+
 void DisplayList::addImage(const Image& image, const Rect& dst, float rotationDeg, Color tint, const Rect& src) {
-  if (dst.w <= 0 || dst.h <= 0 || tint.a <= 0 || clippedAway()) return;
-  DrawCommand& c = push(DrawCommand::Kind::AddImage);
-  c.image = &image;
-  c.imageId = image.id;
-  c.dst = dst;
-  c.src = src;
-  c.rotation = rotationDeg;
-  c.color = tint;
-  finish(c, turned(dst, rotationDeg), kImageMargin);
+  pushImage(DrawCommand::Kind::AddImage, image, dst, rotationDeg, tint, src);
 }
 
 void DisplayList::fillRect(const Rect& dst, Color color) {

@@ -91,6 +91,8 @@ class DisplayList : public Renderer {
  private:
   DrawCommand& push(DrawCommand::Kind kind);
   void finish(DrawCommand& c, Rect bounds, int margin);
+  void pushImage(DrawCommand::Kind kind, const Image& image, const Rect& dst, float rotationDeg, Color tint,
+                 const Rect& src);
   Renderer* target_;
   std::vector<DrawCommand> cmds_;
   Color clear_{0, 0, 0, 1};
