@@ -184,7 +184,7 @@ FaultyFeed::FaultyFeed(FeedServer& server, FeedFault fault, FeedPart part) {
   Reply broken = good[part];
   const std::string path = pathOf(part);
   switch (fault) {
-    case Fault::Refused: break;  // never reached; the good reply stays for the other ports
+    case Fault::Refused: break;  // nothing listens at its address: the good reply is never asked for
     case Fault::ResetMidBody: broken.cut = Reply::Cut::ResetMidBody; break;
     case Fault::NotFound: broken = {404, "not here", "text/plain"}; break;
     case Fault::ServerError: broken = {500, "something broke", "text/plain"}; break;
