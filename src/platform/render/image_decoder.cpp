@@ -1,5 +1,7 @@
 #include "platform/render/image_decoder.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <cstdint>
@@ -127,6 +129,12 @@ struct ImageDecoder::Worker {
   std::thread thread{[this] { run(); }};
 
   void run() {
+    // SDL keeps per-thread state (its error text, which a picture that fails to decode sets)
+    // that it frees only for threads it started itself; this one must hand it back before it
+    // ends, or every process that ever met a broken picture leaks it.
+    struct ThreadState {
+      ~ThreadState() { SDL_TLSCleanup(); }
+    } cleanup;
     for (;;) {
       Item item;
       {
