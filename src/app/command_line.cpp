@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "app/bench_state.h"
 #include "game/scene_index.h"
@@ -86,7 +87,7 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
       cli.add_option("--run-for", runFor, "quit after this much game time in seconds (0: after the first frame)");
   cli.add_option("--screenshot", cfg.screenshot, "write the last frame to this PNG file when quitting");
   auto* seedOpt = cli.add_option("--seed", seed, "seed the random source so that a run can be repeated");
-  cli.add_option("--feed", cfg.feedUrl, "address of the main promotion feed");
+  auto* feedOpt = cli.add_option("--feed", cfg.feedUrl, "address of the main promotion feed");
   auto* stepOpt = cli.add_option("--step", step, "fixed frame step of headless runs in seconds (default 1/60)");
   auto* modeOpt = cli.add_option("--mode", mode, "play mode at start: ai or multi");
   auto* autoplayOpt =
@@ -99,6 +100,10 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
   auto* opponentOpt = cli.add_option(
       "--opponent", opponent, "autoplay: who plays side two (the computer in ai mode), casual or strong (default casual)");
   cli.add_flag("--verbose", cfg.verbose, "also print the log's debug and info lines on the terminal");
+  auto* recordOpt = cli.add_option("--record", cfg.record,
+                                   "record the run (its options, input, frame times and web replies) into this file");
+  auto* replayOpt = cli.add_option("--replay", cfg.replay,
+                                   "play a recorded run back from this file (headless or in a window), ignoring live input");
   addBenchStateSwitch(cli, cfg);
 
   std::string prefsDir;
@@ -203,6 +208,24 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
     if (!v)
       return refuse("--scene", "a build index from 0 to " + std::to_string(bg::SceneIndex::Count - 1), scene);
     cfg.scene = static_cast<int>(*v);
+  }
+  if (*recordOpt && cfg.record.empty()) return refuse("--record", "a file to write", cfg.record);
+  if (*replayOpt) {
+    if (cfg.replay.empty()) return refuse("--replay", "a recording to play", cfg.replay);
+    if (*recordOpt) return refuse("--record", "no --replay beside it (a replay plays a recording as it is)", cfg.record);
+    // A replay's run is the recording's: the options that would shape it another way are refused.
+    for (auto [opt, name] : {std::pair{windowOpt, "--window"}, std::pair{runForOpt, "--run-for"},
+                             std::pair{seedOpt, "--seed"}, std::pair{stepOpt, "--step"}, std::pair{modeOpt, "--mode"},
+                             std::pair{autoplayOpt, "--autoplay"}, std::pair{sceneOpt, "--scene"},
+                             std::pair{playerOpt, "--player"}, std::pair{opponentOpt, "--opponent"},
+                             std::pair{feedOpt, "--feed"}}) {
+      if (!*opt) continue;
+      result.action = Action::Refuse;
+      result.text = std::string("backgammon: ") + name + ": a replay takes it from the recording" + kSeeHelp;
+      result.status = 2;
+      return result;
+    }
+    if (!cfg.benchState.empty()) return refuse("--bench-state", "no --replay beside it", cfg.benchState);
   }
   if (cfg.fast) cfg.headless = true;
   result.action = Action::Run;
