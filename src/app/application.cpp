@@ -20,6 +20,7 @@
 #include "game/statics.h"
 #include "platform/engine.h"
 #include "platform/log/log.h"
+#include "platform/render/image_decoder.h"
 #include "platform/runtime/data_dir.h"
 #include "platform/runtime/frame_loop.h"
 #include "platform/runtime/platform.h"
@@ -212,6 +213,10 @@ int runApplication(const AppConfig& given) {
   // Autoplay names the computer's player itself; the stored choice is left alone. A replay of an
   // autoplay run does the same, while its presses come from the recording.
   if (cfg.autoplayGames > 0) bg::ComputerPlayer::forced = cfg.autoplayOpponent == "strong";
+
+  // Pictures decoded on the worker thread become ready in whichever frame the thread finishes:
+  // a recorded (or replayed) run decodes them in the frame that asks instead.
+  eng::ImageDecoder::shared().setImmediate(recorder || replay);
 
   int status = 0;
   {
