@@ -96,15 +96,6 @@ int runApplication(const AppConfig& given) {
   // A recorded run has a seed, chosen here when none was given, so that the recording (and the
   // match records) can name it.
   if (!cfg.record.empty() && !cfg.seed) cfg.seed = std::random_device{}() | (std::uint64_t{std::random_device{}()} << 32);
-  std::unique_ptr<eng::SessionRecorder> recorder;
-  if (!cfg.record.empty()) {
-    std::string why;
-    recorder = eng::SessionRecorder::create(cfg.record, why);
-    if (!recorder) {
-      std::cerr << "backgammon: --record: cannot write '" << cfg.record << "': " << why << "\n";
-      return 1;
-    }
-  }
 
   // A replay without --data-dir writes nowhere: the player's own folder keeps its statistics.
   const bool replayInMemory = replay && cfg.dataDir.empty();
@@ -143,7 +134,17 @@ int runApplication(const AppConfig& given) {
     }
     prefs->save();
   }
-  if (recorder) recorder->initialPrefs(prefs->entries());
+  // The recording is started once the run is sure to go ahead (a folder in use stops it above).
+  std::unique_ptr<eng::SessionRecorder> recorder;
+  if (!cfg.record.empty()) {
+    std::string failed;
+    recorder = eng::SessionRecorder::create(cfg.record, failed);
+    if (!recorder) {
+      std::cerr << "backgammon: --record: cannot write '" << cfg.record << "': " << failed << "\n";
+      return 1;
+    }
+    recorder->initialPrefs(prefs->entries());
+  }
   if (haveDir) eng::setLogFile(dataDir + "/backgammon.log");
 
   eng::PlatformOptions po;
