@@ -305,19 +305,32 @@ TEST(Replay, WithoutADataFolderWritesNothingToThePlayersOwn) {
   EXPECT_FALSE(fs::exists(home.path / "data")) << "the player's data folder is left alone";
 }
 
-TEST(Replay, ThatLeavesItsRecordingFailsAndSaysWhere) {
+// Recordings edited so that this program cannot follow them, in their tenth frame.
+struct Departure {
+  const char* name;
+  const char* record;
+  const char* message;
+};
+class AReplayThatLeavesItsRecording : public ::testing::TestWithParam<Departure> {};
+
+TEST_P(AReplayThatLeavesItsRecording, FailsAndSaysWhere) {
   std::string text = readFile(fs::path(BG_SOURCE_DIR) / "tests/app/recordings/two-player-game.bgrec");
-  // A reply, in the tenth frame, to a request the run never makes.
   std::size_t at = 0;
   for (int i = 0; i < 10; ++i) at = text.find("\nf ", at + 1);
-  text.insert(at + 1, "r 99 1 200 14 0 2\nhttp://h/neverok\n");
+  text.insert(at + 1, GetParam().record);
   TempDir dir;
   writeFile(dir.path / "edited.bgrec", text);
   const testproc::Result r =
       testproc::run({"--fast", "--replay", (dir.path / "edited.bgrec").string(), "--data-dir", (dir.path / "d").string()});
   EXPECT_EQ(r.status, 1) << r.err;
   EXPECT_NE(r.err.find("did not keep to the recording"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("request 99"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(GetParam().message), std::string::npos) << r.err;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, AReplayThatLeavesItsRecording,
+    ::testing::Values(Departure{"AReplyToARequestNeverMade", "r 99 1 200 14 0 2\nhttp://h/neverok\n", "request 99"},
+                      Departure{"AResizeThatAHeadlessFrameCannotFollow", "s 500 300\n", "resized its window to 500x300"}),
+    [](const ::testing::TestParamInfo<Departure>& i) { return std::string(i.param.name); });
 
 }  // namespace

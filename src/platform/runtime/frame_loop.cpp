@@ -26,8 +26,8 @@ bool runFrameLoop(Engine& engine, Platform& platform, const LoopOptions& o) {
       inside = f->pointerInside;
       if (f->sizeChanged && !platform.resizeWindow(f->size.first, f->size.second) && !saidHeadlessSize) {
         saidHeadlessSize = true;
-        logWarn("replay: the recording resized its window to " + std::to_string(f->size.first) + "x" +
-                std::to_string(f->size.second) + "; this headless frame keeps its size, so the replay may differ");
+        player->diverged("the recording resized its window to " + std::to_string(f->size.first) + "x" +
+                         std::to_string(f->size.second) + ", which a headless frame cannot follow");
       }
     } else {
       if (!platform.headless()) {

@@ -15,7 +15,7 @@
 // Replaying (`player`): live input is dropped; each frame takes its input, duration and window
 // state from the recording, paced by the recorded durations unless fast; the loop ends after the
 // recording's last frame (runFor plays no part). A recorded resize resizes the window; headless,
-// the off-screen frame keeps its size and the log says so once.
+// the off-screen frame keeps its size, and the player notes that the replay cannot follow.
 
 #include <functional>
 #include <string>

@@ -53,11 +53,12 @@ class SessionPlayer {
   std::uint64_t framesPlayed() const { return played_; }
   std::uint64_t framesTotal() const { return rec_.frames.size(); }
   const std::vector<std::string>& divergences() const { return divergences_; }
+  // Notes (and logs) a way in which this replay cannot follow its recording.
+  void diverged(std::string what);
 
  private:
   class Web;
   class Packages;
-  void diverged(std::string what);
 
   SessionRecording rec_;
   std::unique_ptr<Web> web_;
