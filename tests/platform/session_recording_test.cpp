@@ -148,14 +148,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "lengths"},
         BadFile{"AnUnknownRecord", replacing("\nc\n", "\nz 1\n"), "unknown record"},
         BadFile{"APositionThatIsNoNumber", replacing("d 715 297", "d 715 nan"), "not a position"},
-        BadFile{"AnEndlessDuration", replacing("f 0.0731", "f inf"), "duration"},
-        BadFile{"ANegativeDuration", replacing("f 0.0731", "f -0.5"), "duration"},
+        BadFile{"AnEndlessDuration", replacing("f 1 0.0731", "f 1 inf"), "duration"},
+        BadFile{"ANegativeDuration", replacing("f 1 0.0731", "f 1 -0.5"), "duration"},
         BadFile{"AKeyOutOfRange", replacing("k 7 0", "k 8 0"), "'k'"},
         BadFile{"ASizeOfNothing", replacing("s 640 480", "s 0 480"), "'s'"},
         BadFile{"ABadEscape", replacing("o seed", "o se%Zd"), "option"},
+        BadFile{"AFrameOutOfItsPlace", replacing("f 1 0.0731", "f 2 0.0731"), "frame 2 where frame 1 belongs"},
         BadFile{"TheEndCountingOtherFrames", replacing("end 3", "end 4"), "counts 4 frames"},
         BadFile{"BytesAfterTheEnd", valid() + "d 1 1\n", "after the end"},
-        BadFile{"RecordsAfterTheLastFrame", replacing("f 0\nend 3", "f 0\nc\nend 3"), "after the last frame"}),
+        BadFile{"RecordsAfterTheLastFrame", replacing("f 2 0\nend 3", "f 2 0\nc\nend 3"), "after the last frame"}),
     [](const ::testing::TestParamInfo<BadFile>& i) { return std::string(i.param.name); });
 
 TEST(SessionRecordingFile, AMissingOrOversizedFileIsRefused) {

@@ -85,8 +85,10 @@ TEST(RecordedWindow, ARunWithRealFrameTimesReplaysHeadlessToTheSamePreferences) 
   EXPECT_NE(text.find("\nd 715 297\n"), std::string::npos) << "the clicks are in the recording";
   // Real frame times vary from frame to frame; a fixed step would give one value.
   std::set<std::string> durations;
-  for (std::size_t at = text.find("\nf "); at != std::string::npos; at = text.find("\nf ", at + 1))
-    durations.insert(text.substr(at + 3, text.find('\n', at + 1) - at - 3));
+  for (std::size_t at = text.find("\nf "); at != std::string::npos; at = text.find("\nf ", at + 1)) {
+    const std::size_t dt = text.find(' ', at + 3) + 1;  // after "f N "
+    durations.insert(text.substr(dt, text.find('\n', dt) - dt));
+  }
   EXPECT_GT(durations.size(), 2u) << "the frames' real durations were recorded";
 
   const std::string game = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + BG_BINARY + "'";

@@ -88,7 +88,7 @@ void SessionRecorder::frameState(int width, int height, bool pointerInside, bool
 void SessionRecorder::endFrame(float dt) {
   current_.dt = dt;
   current_.input.swap(tapped_);
-  SessionRecording::writeFrame(out_, current_);
+  SessionRecording::writeFrame(out_, frames_, current_);
   current_ = SessionRecording::Frame{};
   tapped_.clear();
   ++frames_;

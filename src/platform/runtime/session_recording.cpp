@@ -170,7 +170,8 @@ std::optional<Vec2> point(std::string_view x, std::string_view y) {
 }
 
 // One record of a frame into `f`; false (with the reader's error) when it cannot be read.
-bool readRecord(Reader& r, const std::vector<std::string_view>& t, SessionRecording::Frame& f, bool& closed) {
+bool readRecord(Reader& r, const std::vector<std::string_view>& t, std::uint64_t index, SessionRecording::Frame& f,
+                bool& closed) {
   using K = InputEvent::Kind;
   const std::string_view tag = t[0];
   const std::size_t n = t.size();
@@ -259,8 +260,10 @@ bool readRecord(Reader& r, const std::vector<std::string_view>& t, SessionRecord
     return true;
   }
   if (tag == "f") {
-    const auto dt = n == 2 ? real(t[1], kMaxFrameSeconds) : std::nullopt;
-    if (!dt || *dt < 0) return r.fail("'f' takes a duration in seconds");
+    const auto number = n == 3 ? integer<std::uint64_t>(t[1]) : std::nullopt;
+    const auto dt = n == 3 ? real(t[2], kMaxFrameSeconds) : std::nullopt;
+    if (!number || !dt || *dt < 0) return r.fail("'f' takes the frame's number and its duration in seconds");
+    if (*number != index) return r.fail("frame " + std::to_string(*number) + " where frame " + std::to_string(index) + " belongs");
     f.dt = *dt;
     closed = true;
     return true;
@@ -371,7 +374,7 @@ std::optional<SessionRecording> SessionRecording::parse(std::string_view bytes, 
       break;
     }
     bool closed = false;
-    if (!readRecord(r, t, frame, closed)) break;
+    if (!readRecord(r, t, rec.frames.size(), frame, closed)) break;
     if (closed) {
       rec.frames.push_back(std::move(frame));
       frame = Frame{};
@@ -422,7 +425,7 @@ void SessionRecording::writeHeader(std::ostream& out, const std::vector<std::pai
   out << "begin\n";
 }
 
-void SessionRecording::writeFrame(std::ostream& out, const Frame& f) {
+void SessionRecording::writeFrame(std::ostream& out, std::uint64_t index, const Frame& f) {
   if (f.size) out << "s " << f.size->first << ' ' << f.size->second << '\n';
   if (f.pointerInside) out << "i " << (*f.pointerInside ? 1 : 0) << '\n';
   if (f.visible) out << "v " << (*f.visible ? 1 : 0) << '\n';
@@ -433,7 +436,7 @@ void SessionRecording::writeFrame(std::ostream& out, const Frame& f) {
         << r.error.size() << ' ' << r.body.size() << '\n';
     out << r.url << r.error << r.body << '\n';
   }
-  out << "f " << number(f.dt) << '\n';
+  out << "f " << index << ' ' << number(f.dt) << '\n';
 }
 
 void SessionRecording::writeEnd(std::ostream& out, std::uint64_t frames) { out << "end " << frames << '\n'; }
@@ -441,7 +444,7 @@ void SessionRecording::writeEnd(std::ostream& out, std::uint64_t frames) { out <
 std::string SessionRecording::toText() const {
   std::ostringstream out;
   writeHeader(out, options, prefs);
-  for (const Frame& f : frames) writeFrame(out, f);
+  for (std::size_t i = 0; i < frames.size(); ++i) writeFrame(out, i, frames[i]);
   writeEnd(out, frames.size());
   return out.str();
 }

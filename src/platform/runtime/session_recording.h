@@ -26,7 +26,7 @@
 //                                     the run (counted from 1): OK 1|0, the HTTP status, then
 //                                     ULEN bytes of address, ELEN of error text and BLEN of body,
 //                                     raw, followed by '\n'
-//     f DT                            closes the frame: its duration in seconds
+//     f N DT                          closes frame N (counted from 0): its duration in seconds
 //   end N                             the last line: N, the number of frames
 //
 // Input records stand in the order the run received them and belong to the frame they were
@@ -90,7 +90,7 @@ struct SessionRecording {
   // Writing, in the format above: the first lines up to "begin", one frame, the last line.
   static void writeHeader(std::ostream& out, const std::vector<std::pair<std::string, std::string>>& options,
                           const std::vector<PrefEntry>& prefs);
-  static void writeFrame(std::ostream& out, const Frame& frame);
+  static void writeFrame(std::ostream& out, std::uint64_t index, const Frame& frame);
   static void writeEnd(std::ostream& out, std::uint64_t frames);
   // The whole recording as one text.
   std::string toText() const;
