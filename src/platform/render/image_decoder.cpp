@@ -166,8 +166,13 @@ ImageDecoder& ImageDecoder::shared() {
 ImageDecoder::~ImageDecoder() = default;
 
 std::shared_ptr<const ImageDecoder::Job> ImageDecoder::submit(std::string bytes, std::string name) {
-  if (!worker_) worker_ = std::make_unique<Worker>();
   auto job = std::make_shared<Job>();
+  if (immediate_) {
+    job->image = decodeNow(bytes, name, &job->why);
+    job->done_.store(true, std::memory_order_release);
+    return job;
+  }
+  if (!worker_) worker_ = std::make_unique<Worker>();
   {
     std::lock_guard lock(worker_->m);
     worker_->queue.push_back({std::move(bytes), std::move(name), job});
