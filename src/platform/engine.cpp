@@ -455,6 +455,25 @@ void Engine::collect(Node& n, std::vector<Component*>& out) {
   for (auto& ch : n.children_) collect(*ch, out);
 }
 
+void Engine::refreshFrameLists() {
+  if (lists_.treeEpoch == Node::treeEpoch()) return;
+  lists_.treeEpoch = Node::treeEpoch();
+  std::vector<Component*>& all = lists_.all;
+  all.clear();
+  collect(*persistent_, all);
+  if (scene_) collect(scene_->root(), all);
+  lists_.canvases.clear();
+  lists_.animations.clear();
+  lists_.unstarted.clear();
+  lists_.updating.clear();
+  for (Component* c : all) {
+    if (c->traits_ & Component::kCanvas) lists_.canvases.push_back(c);
+    if (c->traits_ & Component::kAnimation) lists_.animations.push_back(c);
+    if (!c->started_) lists_.unstarted.push_back(c);
+    if (!c->noUpdate_) lists_.updating.push_back(c);
+  }
+}
+
 void Engine::step(float dt) {
   g_current = this;
   dt_ = dt;
@@ -466,18 +485,14 @@ void Engine::step(float dt) {
   if (s_.audio) s_.audio->pump();
 
   // Nothing is freed before the end of the frame, so plain pointers stay valid through the
-  // phases below; components added meanwhile are not in the list and act from the next frame.
-  std::vector<Component*>& all = frameList_;
-  all.clear();
-  collect(*persistent_, all);
-  if (scene_) collect(scene_->root(), all);
+  // phases below; components added meanwhile are not in the lists and act from the next frame.
+  refreshFrameLists();
   const std::uint64_t epoch = Node::activityEpoch();
 
   // Canvases follow the screen before anything asks where a control is.
   const int sw = s_.screen ? s_.screen->width() : 1280;
   const int sh = s_.screen ? s_.screen->height() : 720;
-  for (Component* c : all)
-    if (c->traits_ & Component::kCanvas) static_cast<Canvas*>(c)->layout(sw, sh);
+  for (Component* c : lists_.canvases) static_cast<Canvas*>(c)->layout(sw, sh);
 
   // 3. controls
   for (const PointerEvent& ev : input_.events) pointerMoved_ = pointerMoved_ || ev.kind == PointerEvent::Kind::Move;
@@ -493,21 +508,29 @@ void Engine::step(float dt) {
   };
 
   // 4. starts
-  for (Component* c : all) {
-    if (!c->started_ && c->awoken_ && live(c)) {
-      c->started_ = true;
-      c->start();
+  if (!lists_.unstarted.empty()) {
+    for (Component* c : lists_.unstarted) {
+      if (!c->started_ && c->awoken_ && live(c)) {
+        c->started_ = true;
+        c->start();
+      }
     }
+    std::erase_if(lists_.unstarted, [](const Component* c) { return c->started_; });
   }
 
   // 5. updates
-  for (Component* c : all)
-    if (c->started_ && live(c)) c->update(dt);
+  bool lacksUpdate = false;
+  for (Component* c : lists_.updating)
+    if (c->started_ && live(c)) {
+      c->update(dt);
+      lacksUpdate = lacksUpdate || c->noUpdate_;
+    }
+  if (lacksUpdate) std::erase_if(lists_.updating, [](const Component* c) { return c->noUpdate_; });
 
   time_ += dt;
 
-  // 6. delayed calls that fell due
-  {
+  // 6. delayed calls that fell due (most frames have none: then nothing is moved or sorted)
+  if (std::any_of(calls_.begin(), calls_.end(), [&](const Call& c) { return c.due <= time_ + 1e-9; })) {
     std::vector<Call> due;
     auto firstLater = std::stable_partition(calls_.begin(), calls_.end(),
                                             [&](const Call& c) { return c.due <= time_ + 1e-9; });
@@ -559,8 +582,8 @@ void Engine::step(float dt) {
   }
 
   // 8. animations
-  for (Component* c : all)
-    if ((c->traits_ & Component::kAnimation) && c->isActiveAndEnabled()) static_cast<Animation*>(c)->advance(dt);
+  for (Component* c : lists_.animations)
+    if (live(c)) static_cast<Animation*>(c)->advance(dt);
 
   // 9, 10, 11
   applySceneLoad();

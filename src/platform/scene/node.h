@@ -85,6 +85,10 @@ class Node {
   // Grows whenever any node's activity or parent changes: while it stays the same, what was
   // active in hierarchy still is (the frame loop uses it to skip re-checking every component).
   static std::uint64_t activityEpoch() { return activityEpoch_; }
+  // Grows whenever the shape of any tree changes: a node made, freed, moved, reordered or
+  // switched on or off, or a component added. While it stays the same, a list built by walking
+  // a tree (its nodes, their components, in order) still holds, so it can be kept.
+  static std::uint64_t treeEpoch() { return treeEpoch_; }
 
   // --- transform ---
   Vec3 localPosition() const;
@@ -159,6 +163,7 @@ class Node {
   std::optional<RectTransform> rect_;
   LifeToken life_{std::make_shared<const int>(0)};
   inline static std::uint64_t activityEpoch_{0};
+  inline static std::uint64_t treeEpoch_{0};
 };
 
 template <class T>
