@@ -257,11 +257,13 @@ struct HitWalk {
 
 // Walks the tree in drawing order, carrying each node's world transform and clip down from its
 // parent; the last raycast target containing the point is the topmost.
-void hitWalk(Node& n, const Affine2& parentWorld, const Canvas* canvas, const Rect* clip, HitWalk& w) {
+void hitWalk(Node& n, const Affine2& parentWorld, const Rect& parentRect, const Canvas* canvas, const Rect* clip,
+             HitWalk& w) {
   if (!n.activeSelf()) return;
   if (const Canvas* cv = canvasOn(n)) canvas = cv;
-  const Affine2 world = parentWorld * n.localToParent();
-  const WidgetFrame f{n, world, canvas, w.camera};
+  const Node::Frame local = n.frameIn(parentRect);
+  const Affine2 world = parentWorld * local.toParent;
+  const WidgetFrame f{n, world, canvas, w.camera, &local.rect};
   bool target = false;
   Rect own;
   const Rect* childClip = clip;
@@ -276,7 +278,7 @@ void hitWalk(Node& n, const Affine2& parentWorld, const Canvas* canvas, const Re
   }
   if (target && (!clip || clip->contains(w.p))) w.top = &n;
   if (childClip && !childClip->contains(w.p)) return;  // nothing below is visible here
-  for (std::size_t i = 0; i < n.childCount(); ++i) hitWalk(*n.child(i), world, canvas, childClip, w);
+  for (std::size_t i = 0; i < n.childCount(); ++i) hitWalk(*n.child(i), world, local.rect, canvas, childClip, w);
 }
 
 // The nearest widget with `role` on the node or its ancestors (enabled ones only).
@@ -292,17 +294,18 @@ struct AreaEntry {
   Rect screen;
 };
 
-void collectAreas(Node& n, const Affine2& parentWorld, const Canvas* canvas, const Camera* cam,
+void collectAreas(Node& n, const Affine2& parentWorld, const Rect& parentRect, const Canvas* canvas, const Camera* cam,
                   std::vector<AreaEntry>& out) {
   if (!n.activeSelf()) return;
   if (const Canvas* cv = canvasOn(n)) canvas = cv;
-  const Affine2 world = parentWorld * n.localToParent();
+  const Node::Frame local = n.frameIn(parentRect);
+  const Affine2 world = parentWorld * local.toParent;
   for (auto& c : n.components())
     if (c->hasTrait(Component::kHitArea) && c->enabled()) {
       auto* a = static_cast<HitArea*>(c.get());
-      out.push_back({a, WidgetFrame{n, world, canvas, cam}.screenRect(a->localArea())});
+      out.push_back({a, WidgetFrame{n, world, canvas, cam, &local.rect}.screenRect(a->localArea())});
     }
-  for (std::size_t i = 0; i < n.childCount(); ++i) collectAreas(*n.child(i), world, canvas, cam, out);
+  for (std::size_t i = 0; i < n.childCount(); ++i) collectAreas(*n.child(i), world, local.rect, canvas, cam, out);
 }
 }  // namespace
 
@@ -316,16 +319,17 @@ std::optional<Touch> Engine::touch(int index) {
 
 Node* Engine::topmostAt(Vec2 p) {
   HitWalk w{p, Camera::main()};
-  if (scene_) hitWalk(scene_->root(), {}, nullptr, nullptr, w);
-  hitWalk(*persistent_, {}, nullptr, nullptr, w);
+  // The roots have no parent, so no parent rectangle.
+  if (scene_) hitWalk(scene_->root(), {}, {}, nullptr, nullptr, w);
+  hitWalk(*persistent_, {}, {}, nullptr, nullptr, w);
   return w.top;
 }
 
 std::vector<HitArea*> Engine::hitAreasInDrawOrder(const std::function<bool(const Rect&)>& keep, LayerMask mask) {
   std::vector<AreaEntry> all;
   const Camera* cam = Camera::main();
-  if (scene_) collectAreas(scene_->root(), {}, nullptr, cam, all);
-  collectAreas(*persistent_, {}, nullptr, cam, all);
+  if (scene_) collectAreas(scene_->root(), {}, {}, nullptr, cam, all);
+  collectAreas(*persistent_, {}, {}, nullptr, cam, all);
   std::vector<HitArea*> out;
   for (auto it = all.rbegin(); it != all.rend(); ++it)  // topmost (drawn last) first
     if (mask.contains(it->area->layer) && keep(it->screen)) out.push_back(it->area);
@@ -632,8 +636,8 @@ void Engine::render() {
   {
     Renderer* real = s_.renderer;
     s_.renderer = &recording_;  // renderNode draws into the engine's renderer
-    if (scene_) renderNode(scene_->root(), {}, nullptr, cam);
-    renderNode(*persistent_, {}, nullptr, cam);
+    if (scene_) renderNode(scene_->root(), {}, {}, nullptr, cam);
+    renderNode(*persistent_, {}, {}, nullptr, cam);
     s_.renderer = real;
   }
   recording_.resetClip();
@@ -710,12 +714,14 @@ void Engine::updateHover() {
   hovered_ = now ? now->weakComponent() : Weak<Component>{};
 }
 
-void Engine::renderNode(Node& n, const Affine2& parentWorld, const Canvas* canvas, const Camera* cam) {
+void Engine::renderNode(Node& n, const Affine2& parentWorld, const Rect& parentRect, const Canvas* canvas,
+                        const Camera* cam) {
   if (!n.activeSelf()) return;
   Renderer& r = *s_.renderer;
   if (const Canvas* cv = canvasOn(n)) canvas = cv;
-  const Affine2 world = parentWorld * n.localToParent();
-  const WidgetFrame f{n, world, canvas, cam};
+  const Node::Frame local = n.frameIn(parentRect);
+  const Affine2 world = parentWorld * local.toParent;
+  const WidgetFrame f{n, world, canvas, cam, &local.rect};
   bool clips = false;
   for (auto& comp : n.components()) {
     Widget* w = asWidget(comp);
@@ -732,7 +738,7 @@ void Engine::renderNode(Node& n, const Affine2& parentWorld, const Canvas* canva
         ++pushed;
       }
   if (!r.clippedAway())
-    for (std::size_t i = 0; i < n.childCount(); ++i) renderNode(*n.child(i), world, canvas, cam);
+    for (std::size_t i = 0; i < n.childCount(); ++i) renderNode(*n.child(i), world, local.rect, canvas, cam);
   while (pushed-- > 0) r.popClip();
 }
 

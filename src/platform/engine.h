@@ -196,7 +196,8 @@ class Engine {
   std::vector<HitArea*> hitAreasInDrawOrder(const std::function<bool(const Rect&)>& keep, LayerMask mask);
   void freeQueued();
   void collect(Node& n, std::vector<Component*>& out);
-  void renderNode(Node& n, const Affine2& parentWorld, const class Canvas* canvas, const class Camera* camera);
+  void renderNode(Node& n, const Affine2& parentWorld, const Rect& parentRect, const class Canvas* canvas,
+                  const class Camera* camera);
   void updateHover();
 
   Services s_;

@@ -358,7 +358,7 @@ struct TreeChangeCase {
   const char* name;
   std::function<void(Tree&)> change;
   std::vector<std::string> next;  // hooks of the change and the frame after it
-  std::vector<std::string> then;  // the frame after that; empty: the updates of `next` again
+  std::vector<std::string> then{};  // the frame after that; empty: the updates of `next` again
 };
 
 void PrintTo(const TreeChangeCase& c, std::ostream* os) { *os << c.name; }

@@ -182,9 +182,8 @@ Rect Node::parentRectLocal() const {
   return parent_->localRect();
 }
 
-void Node::anchorFrame(Vec2& pos, Vec2& sz) const {
+void Node::anchorFrameIn(const Rect& pr, Vec2& pos, Vec2& sz) const {
   const RectTransform& r = *rect_;
-  const Rect pr = parentRectLocal();
   const Vec2 amin{pr.x + r.anchorMin.x * pr.w, pr.y + r.anchorMin.y * pr.h};
   const Vec2 amax{pr.x + r.anchorMax.x * pr.w, pr.y + r.anchorMax.y * pr.h};
   sz = {amax.x - amin.x + r.sizeDelta.x, amax.y - amin.y + r.sizeDelta.y};
@@ -256,6 +255,14 @@ Rect Node::localRect() const {
   if (!rect_) return {};
   const Vec2 s = size();
   return {-rect_->pivot.x * s.x, -rect_->pivot.y * s.y, s.x, s.y};
+}
+
+Node::Frame Node::frameIn(const Rect& parentRect) const {
+  if (!rect_) return {Affine2::trs({position_.x, position_.y}, rotation_, {scale_.x, scale_.y}), Rect{}};
+  Vec2 p, s;
+  anchorFrameIn(parentRect, p, s);
+  return {Affine2::trs({p.x, p.y}, rotation_, {scale_.x, scale_.y}),
+          Rect{-rect_->pivot.x * s.x, -rect_->pivot.y * s.y, s.x, s.y}};
 }
 
 void Node::attach(std::unique_ptr<Component> c) {

@@ -110,6 +110,14 @@ class Node {
   Vec2 size() const;           // rectangle size (0,0 for a node without a rectangle)
   void setSize(Vec2 s);        // sets sizeDelta so that size() == s
   Rect localRect() const;      // own rectangle in own space (pivot at the origin)
+  // localToParent() and localRect() at once, given the parent's own rectangle (its localRect(),
+  // empty for no parent): a walk down the tree hands each node's rectangle on to its children
+  // instead of working every parent's out again from the top. Same values, to the bit.
+  struct Frame {
+    Affine2 toParent;
+    Rect rect;
+  };
+  Frame frameIn(const Rect& parentRect) const;
 
   // --- components ---
   template <class T, class... Args>
@@ -149,7 +157,8 @@ class Node {
   std::unique_ptr<Node> detachFromParent();
   void setEngineRecursive(Engine* e);
   Rect parentRectLocal() const;  // the parent's own rectangle, or an empty one
-  void anchorFrame(Vec2& pos, Vec2& sz) const;
+  void anchorFrame(Vec2& pos, Vec2& sz) const { anchorFrameIn(parentRectLocal(), pos, sz); }
+  void anchorFrameIn(const Rect& parentRect, Vec2& pos, Vec2& sz) const;
 
   Node* parent_{nullptr};
   Engine* engine_{nullptr};
