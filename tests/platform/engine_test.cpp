@@ -241,6 +241,38 @@ TEST(NodeTransform, UiRectanglesFollowAnchorsAndLocalPositionMovesTheAnchoredPos
   EXPECT_EQ(fill.size(), (eng::Vec2{400, 200}));
 }
 
+// A walk that hands each node's rectangle down gets exactly what each node works out for itself,
+// through rectangles, stretched and pivoted ones, plain nodes between them and rotations.
+TEST(NodeTransform, AWalksFrameOfEachNodeIsTheNodesOwnToTheBit) {
+  eng::Node root("root");
+  root.setLocalPosition({3.3f, -1.7f, 0});
+  eng::Node& panel = root.createChild("panel");
+  panel.setRect(eng::RectTransform::centered({12.25f, -7.5f}, {401.3f, 207.9f}));
+  panel.setLocalRotation(17);
+  eng::Node& strip = panel.createChild("strip");
+  strip.setRect(eng::RectTransform::stretch());
+  strip.rect().sizeDelta = {-33.1f, -12.7f};
+  strip.rect().pivot = {0.2f, 0.9f};
+  eng::Node& corner = strip.createChild("corner");
+  corner.setRect(eng::RectTransform::anchored({1, 0}, {-10.1f, 4.4f}, {20.3f, 11.9f}, {0.7f, 0.1f}));
+  corner.setLocalScale({1.3f, 0.8f, 1});
+  eng::Node& plain = corner.createChild("plain");
+  plain.setLocalPosition({0.3f, 0.7f, 0});
+  plain.setLocalRotation(-41);
+  eng::Node& under = plain.createChild("under");
+  under.setRect(eng::RectTransform::anchored({0.5f, 1}, {1.1f, -2.2f}, {5.5f, 6.6f}));
+  const std::function<void(const eng::Node&, const eng::Rect&)> check = [&](const eng::Node& n, const eng::Rect& pr) {
+    const eng::Node::Frame f = n.frameIn(pr);
+    const eng::Affine2 own = n.localToParent();
+    EXPECT_EQ(f.rect, n.localRect()) << n.name;
+    EXPECT_TRUE(f.toParent.a == own.a && f.toParent.b == own.b && f.toParent.c == own.c && f.toParent.d == own.d &&
+                f.toParent.tx == own.tx && f.toParent.ty == own.ty)
+        << n.name;
+    for (std::size_t i = 0; i < n.childCount(); ++i) check(*n.child(i), f.rect);
+  };
+  check(root, {});
+}
+
 struct ScalerCase {
   float w, h, match, expected;
 };
