@@ -125,6 +125,35 @@ void Autoplay::learnScene(eng::Engine& e) {
 
 void Autoplay::checkInvariants(eng::Engine& e) {
   if (parts_.checkers.empty()) return;  // the scene has not started yet
+  // Where the checkers stand and which sides share a point follow from the tree's shape and
+  // the checkers' arrival flags alone (tags and names are fixed when the nodes are made): they
+  // are checked again whenever one of those changed, which every move does, and not in the
+  // frames between, where the answer could not differ.
+  arriving_.clear();
+  for (const bg::Checker* c : parts_.checkers) arriving_.push_back(c->flag_CanMove_Checkers ? 1 : 0);
+  if (placesCheckedAt_ != eng::Node::treeEpoch() || arriving_ != arrivingChecked_) {
+    placesCheckedAt_ = eng::Node::treeEpoch();
+    arrivingChecked_.swap(arriving_);
+    checkPlaces(e);
+    if (failed()) return;
+  }
+  for (int v : parts_.manager->GetCurrentDiceNumbers())
+    if (v < 1 || v > 6) fail(e, "a remaining dice value is " + std::to_string(v));
+  // The counters can only have moved if the store was written since they were last read.
+  if (countersCheckedAt_ == e.prefs().changeCount()) return;
+  countersCheckedAt_ = e.prefs().changeCount();
+  const std::vector<std::string>& keys = statisticsKeys();
+  lastCounters_.resize(keys.size());
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    const int now = e.prefs().getInt(keys[i]);
+    if (lastCounters_[i] && now < *lastCounters_[i])
+      fail(e, "counter " + keys[i] + " went down from " + std::to_string(*lastCounters_[i]) + " to " +
+                  std::to_string(now));
+    lastCounters_[i] = now;
+  }
+}
+
+void Autoplay::checkPlaces(eng::Engine& e) {
   int side1 = 0, side2 = 0;
   for (bg::Checker* c : parts_.checkers) {
     eng::Node& n = c->node();
@@ -155,15 +184,6 @@ void Autoplay::checkInvariants(eng::Engine& e) {
   }
   for (const Mix& m : mixes)
     if (m.one && m.two && !m.arriving) fail(e, "point '" + m.point->name + "' holds checkers of both sides");
-  for (int v : parts_.manager->GetCurrentDiceNumbers())
-    if (v < 1 || v > 6) fail(e, "a remaining dice value is " + std::to_string(v));
-  for (const std::string& key : statisticsKeys()) {
-    const int now = e.prefs().getInt(key);
-    auto it = lastCounters_.find(key);
-    if (it != lastCounters_.end() && now < it->second)
-      fail(e, "counter " + key + " went down from " + std::to_string(it->second) + " to " + std::to_string(now));
-    lastCounters_[key] = now;
-  }
 }
 
 // The stored counters, as committed by the frame that just ended: a test that kills the process
