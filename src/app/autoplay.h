@@ -13,12 +13,15 @@
 // a point, a bar or a tray (or flying there); no point holds both sides except while the
 // checker that hits is arriving; the remaining dice values are 1 to 6; no statistics counter
 // ever decreases. It prints one JSON line per finished game (with the statistics counters as
-// stored once that frame ended) and a summary line.
+// stored once that frame ended) and a summary line. With BG_AUTOPLAY_RSS set to a list of game
+// numbers ("100,20000") it also prints the resident memory on standard error after each of
+// those games and after the last one.
 
 #include <cstdint>
 #include <iosfwd>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 #include <vector>
@@ -69,6 +72,7 @@ class Autoplay {
   std::string countersJson(eng::Engine& e) const;
   void pressThroughMenus(eng::Engine& e);
   bool closePromotion(eng::Engine& e);  // true while one is on screen
+  void reportMemory() const;
 
   // What the current scene holds, found once per scene (scene nodes live as long as it does).
   struct SceneParts {
@@ -110,6 +114,7 @@ class Autoplay {
     const eng::Node* point;
     bool one, two, arriving;
   };
+  std::set<int> rssGames_;  // games after which to report the resident memory (empty: never)
   std::vector<Mix> mixes_;  // scratch of the both-sides check, kept to avoid allocating each frame
 };
 
