@@ -1,9 +1,9 @@
 #include "app/autoplay.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <algorithm>
 #include <ostream>
 #include <sstream>
 #include <vector>
@@ -83,25 +83,27 @@ long statusKib(const std::string& field) {
   return -1;
 }
 
-// The games after which BG_AUTOPLAY_RSS asks for the resident memory ("100,20000"); the last
-// game is always added when it is set. Soaks compare these to find leaks.
-std::set<int> rssGamesFromEnvironment() {
+// The games after which BG_AUTOPLAY_RSS asks for the resident memory ("100,20000"); soaks compare
+// them to find leaks. Entries that are not game numbers are ignored.
+std::set<int> rssGames(const char* text) {
   std::set<int> games;
-  const char* text = std::getenv("BG_AUTOPLAY_RSS");
-  if (!text) return games;
   std::istringstream in(text);
   for (std::string item; std::getline(in, item, ',');) {
     char* end = nullptr;
     const long n = std::strtol(item.c_str(), &end, 10);
     if (end != item.c_str() && *end == '\0' && n > 0 && n <= 100000000) games.insert(static_cast<int>(n));
   }
-  games.insert(0);  // marks the report as asked for, so the last game is reported too
   return games;
 }
 }  // namespace
 
 Autoplay::Autoplay(int games, std::uint64_t seed, std::ostream& out)
-    : games_(games), out_(out), rng_(seed ^ 0x5eed), rssGames_(rssGamesFromEnvironment()) {}
+    : games_(games), out_(out), rng_(seed ^ 0x5eed) {
+  if (const char* text = std::getenv("BG_AUTOPLAY_RSS")) {
+    reportRss_ = true;
+    rssGames_ = rssGames(text);
+  }
+}
 
 // On standard error, away from the per-game lines that scripts read from standard output.
 void Autoplay::reportMemory() const {
@@ -245,7 +247,7 @@ void Autoplay::afterFrame(eng::Engine& e) {
       out_ << "{\"game\":" << done_ << ",\"winner\":\"" << winner << "\",\"turns\":" << turns_
            << ",\"moves\":" << moves_ << ",\"hits\":" << (hitCount(e) - hitsAtStart_)
            << ",\"seconds\":" << (e.time() - gameStart_) << ",\"counters\":" << countersJson(e) << "}" << std::endl;
-      if (!rssGames_.empty() && (rssGames_.count(done_) || finished())) reportMemory();
+      if (reportRss_ && (rssGames_.count(done_) || finished())) reportMemory();
       if (finished()) return;
     }
     // Replay, through the dialog's button when the scene has one.

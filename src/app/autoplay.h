@@ -114,7 +114,8 @@ class Autoplay {
     const eng::Node* point;
     bool one, two, arriving;
   };
-  std::set<int> rssGames_;  // games after which to report the resident memory (empty: never)
+  bool reportRss_{false};   // BG_AUTOPLAY_RSS is set: report after its games and the last one
+  std::set<int> rssGames_;
   std::vector<Mix> mixes_;  // scratch of the both-sides check, kept to avoid allocating each frame
 };
 
