@@ -1,6 +1,7 @@
 #include "app/autoplay.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <algorithm>
 #include <ostream>
@@ -73,9 +74,42 @@ constexpr int kMaxGameTurns = 2000;
 // No roll ending for this much game time means play stopped within a turn. One turn takes well
 // under half a minute even at a coarse step.
 constexpr double kMaxTurnSeconds = 600;
+
+// A field of /proc/self/status in KiB ("VmRSS", "VmHWM"), or -1 where there is none.
+long statusKib(const std::string& field) {
+  std::ifstream in("/proc/self/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(field + ":", 0) == 0) return std::strtol(line.c_str() + field.size() + 1, nullptr, 10);
+  return -1;
+}
+
+// The games after which BG_AUTOPLAY_RSS asks for the resident memory ("100,20000"); soaks compare
+// them to find leaks. Entries that are not game numbers are ignored.
+std::set<int> rssGames(const char* text) {
+  std::set<int> games;
+  std::istringstream in(text);
+  for (std::string item; std::getline(in, item, ',');) {
+    char* end = nullptr;
+    const long n = std::strtol(item.c_str(), &end, 10);
+    if (end != item.c_str() && *end == '\0' && n > 0 && n <= 100000000) games.insert(static_cast<int>(n));
+  }
+  return games;
+}
 }  // namespace
 
-Autoplay::Autoplay(int games, std::uint64_t seed, std::ostream& out) : games_(games), out_(out), rng_(seed ^ 0x5eed) {}
+Autoplay::Autoplay(int games, std::uint64_t seed, std::ostream& out)
+    : games_(games), out_(out), rng_(seed ^ 0x5eed) {
+  if (const char* text = std::getenv("BG_AUTOPLAY_RSS")) {
+    reportRss_ = true;
+    rssGames_ = rssGames(text);
+  }
+}
+
+// On standard error, away from the per-game lines that scripts read from standard output.
+void Autoplay::reportMemory() const {
+  std::cerr << "autoplay: resident memory after game " << done_ << ": " << statusKib("VmRSS") << " KiB (peak "
+            << statusKib("VmHWM") << " KiB)" << std::endl;
+}
 
 void Autoplay::fail(eng::Engine& e, const std::string& what) {
   if (!failure_.empty()) return;
@@ -233,6 +267,7 @@ void Autoplay::afterFrame(eng::Engine& e) {
       out_ << "{\"game\":" << done_ << ",\"winner\":\"" << winner << "\",\"turns\":" << turns_
            << ",\"moves\":" << moves_ << ",\"hits\":" << (hitCount(e) - hitsAtStart_)
            << ",\"seconds\":" << (e.time() - gameStart_) << ",\"counters\":" << countersJson(e) << "}" << std::endl;
+      if (reportRss_ && (rssGames_.count(done_) || finished())) reportMemory();
       if (finished()) return;
     }
     // Replay, through the dialog's button when the scene has one.

@@ -15,12 +15,15 @@
 // counter ever decreases. What a check reads is looked at again only in a frame that changed
 // it (the tree's shape, an arrival, a write to the store), so a fault is still caught in the
 // frame it happens. It prints one JSON line per finished game (with the statistics counters as
-// stored once that frame ended) and a summary line.
+// stored once that frame ended) and a summary line. With BG_AUTOPLAY_RSS set to a list of game
+// numbers ("100,20000") it also prints the resident memory on standard error after each of
+// those games and after the last one.
 
 #include <cstdint>
 #include <iosfwd>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 #include <vector>
@@ -72,6 +75,7 @@ class Autoplay {
   std::string countersJson(eng::Engine& e) const;
   void pressThroughMenus(eng::Engine& e);
   bool closePromotion(eng::Engine& e);  // true while one is on screen
+  void reportMemory() const;
 
   // What the current scene holds, found once per scene (scene nodes live as long as it does).
   struct SceneParts {
@@ -116,6 +120,8 @@ class Autoplay {
     const eng::Node* point;
     bool one, two, arriving;
   };
+  bool reportRss_{false};   // BG_AUTOPLAY_RSS is set: report after its games and the last one
+  std::set<int> rssGames_;
   std::vector<Mix> mixes_;  // scratch of the both-sides check, kept to avoid allocating each frame
 };
 

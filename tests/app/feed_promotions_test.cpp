@@ -3,9 +3,6 @@
 // each game, closes it with the panel's close control and plays on.
 
 #include <gtest/gtest.h>
-#include <httplib.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,9 +10,9 @@
 #include <regex>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "app/demo_feed_server.h"
 #include "app/process.h"
 #include "platform/net/web_client.h"
 
@@ -29,38 +26,6 @@ std::string readFile(const fs::path& p) {
   ss << in.rdbuf();
   return ss.str();
 }
-
-// The demo feed, written for and served from a free port on 127.0.0.1.
-class DemoFeedServer {
- public:
-  DemoFeedServer() {
-    char tmpl[] = "/tmp/bg-feed-XXXXXX";
-    dir_ = mkdtemp(tmpl);
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    const std::string cmd = std::string(BG_MAKE_FEED) + " " + (dir_ / "feed").string() + " " + base() + " > /dev/null";
-    made_ = std::system(cmd.c_str()) == 0;
-    server_.set_mount_point("/", (dir_ / "feed").string());
-    listener_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ~DemoFeedServer() {
-    server_.stop();
-    listener_.join();
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
-  std::string mainFeed() const { return base() + "/main.plist"; }
-  bool made() const { return made_; }
-  std::string sub(const std::string& name) const { return (dir_ / name).string(); }
-
- private:
-  fs::path dir_;
-  httplib::Server server_;
-  std::thread listener_;
-  int port_{0};
-  bool made_{false};
-};
 
 // How many pixels of the row at `y` differ clearly between two pictures of one size.
 int differingPixels(const eng::Image& a, const eng::Image& b, int y) {
