@@ -228,12 +228,9 @@ double PositionEvaluator::ExposureLoss(const BoardPosition& b, int side, double*
   return total / 36.0;
 }
 
-double PositionEvaluator::Contact(const BoardPosition& b, int side) const {
+double PositionEvaluator::Placement(const BoardPosition& b, int side, double lead) const {
   const int other = 1 - side;
-  const double myPips = pips(b, side), theirPips = pips(b, other);
-  const double lead = theirPips - myPips - w_.onRollTempo;
-  double score = w_.contactPip * lead;
-
+  double score = 0;
   // Where the opponent's checkers stand, in our numbering: its checker on its point q is on our
   // 25 - q; its bar checkers have all of our points still ahead of them (our point 0).
   int theirBack = 0;  // opponent checkers in our half (our points 1..12) or on the bar
@@ -252,7 +249,8 @@ double PositionEvaluator::Contact(const BoardPosition& b, int side) const {
     if (b.at(side, p) < 2) continue;
     if (p <= 6) ++homePoints;
     // A point blocks only opponent checkers that still have to pass it.
-    if (theirLowest < p) points += kPointValue[static_cast<std::size_t>(p)] * (p <= 6 ? homeFactor : 1.0);
+    const double region = p <= 6 ? w_.homePointScale * homeFactor : p <= 18 ? w_.outfieldPointScale : w_.anchorScale;
+    if (theirLowest < p) points += kPointValue[static_cast<std::size_t>(p)] * region;
   }
   score += w_.pointScale * points;
 
@@ -274,12 +272,24 @@ double PositionEvaluator::Contact(const BoardPosition& b, int side) const {
   // Stacks.
   for (int p = 1; p <= 24; ++p)
     if (b.at(side, p) > 3) score -= w_.stackPenalty * (b.at(side, p) - 3);
+  // Checkers played deep while there is still contact are out of play: they no longer build or
+  // hold a point the opponent has to pass, and the play is lost to the side's timing.
+  for (int p = 1; p <= 3; ++p) score -= w_.deepChecker * (4 - p) * b.at(side, p);
 
   // Our checkers back in the opponent's home board (or on the bar): they weigh more the
   // further we lead the race, when they should run rather than stay in contact.
   int back = 0;
   for (int p = 19; p <= 25; ++p) back += b.at(side, p);
   score -= back * (w_.backChecker + w_.backPerLeadPip * std::max(0.0, lead));
+  return score;
+}
+
+double PositionEvaluator::Contact(const BoardPosition& b, int side) const {
+  const int other = 1 - side;
+  const double myPips = pips(b, side), theirPips = pips(b, other);
+  const double lead = theirPips - myPips - w_.onRollTempo;
+  double score = w_.contactPip * lead + Placement(b, side, lead);
+  if (w_.opponentPlacement > 0) score -= w_.opponentPlacement * Placement(b, other, -lead);
 
   // Shots: ours taken by their next roll; theirs left in reach of ours.
   score += w_.opponentBlot * ShotsOn(b, side) / 36.0 * 8.0;
