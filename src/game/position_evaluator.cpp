@@ -19,6 +19,11 @@ constexpr std::array<double, 25> kPointValue = {
     2.5,  4.0, 3.5, 2.0, 1.0, 0.5,  // 19..24, anchors
 };
 
+// The costs of a hit (Weights::hitLossBase, hitLossPerHomePoint) in the exposure inputs of the
+// compiled-in net: the values it was trained with.
+constexpr double kNetHitLossBase = 5.0;
+constexpr double kNetHitLossPerHomePoint = 3.0;
+
 // Bonus for a run of L consecutive held points, in pips.
 constexpr std::array<double, 7> kPrime = {0, 0, 1, 3, 6, 10, 16};
 
@@ -44,7 +49,11 @@ double PositionEvaluator::Evaluate(const BoardPosition& b, int side) const {
   if (!net_ || w_.netShare <= 0.0) return hand;
   EvaluatorNet::Inputs in;
   Inputs(b, side, in);
-  return w_.netShare * net_->Evaluate(in) + (1.0 - w_.netShare) * hand;
+  // The net underrates a blot left in front of a checker on the bar (an entering hit costs the
+  // most pips and tempo); the shots of the entering side count on top of its judgement.
+  const double net =
+      net_->Evaluate(in) - (b.at(1 - side, BoardPosition::kBar) ? w_.netBarShotCost * 20.0 * in[198] : 0.0);
+  return w_.netShare * net + (1.0 - w_.netShare) * hand;
 }
 
 double PositionEvaluator::HandEvaluate(const BoardPosition& b, int side) const {
@@ -90,10 +99,12 @@ void PositionEvaluator::Inputs(const BoardPosition& b, int side, EvaluatorNet::I
     in[static_cast<std::size_t>(203 + k)] = home / 6.0f;
     in[static_cast<std::size_t>(205 + k)] = back / 5.0f;
   }
-  in[198] = static_cast<float>(ExposureLoss(b, side) / 20.0);
+  // The net learnt its judgement with these exposure inputs, so they keep the costs of a hit it
+  // was trained with whatever the hand-weighted sum's weights are.
+  in[198] = static_cast<float>(ExposureLoss(b, side, kNetHitLossBase, kNetHitLossPerHomePoint) / 20.0);
   in[199] = ShotsOn(b, side) / 36.0f;
   in[200] = IsRace(b) ? 1.0f : 0.0f;
-  in[207] = static_cast<float>(ExposureLoss(b, 1 - side) / 20.0);
+  in[207] = static_cast<float>(ExposureLoss(b, 1 - side, kNetHitLossBase, kNetHitLossPerHomePoint) / 20.0);
 }
 
 namespace {
@@ -159,6 +170,11 @@ int PositionEvaluator::ShotsOn(const BoardPosition& b, int roller) {
 }
 
 double PositionEvaluator::ExposureLoss(const BoardPosition& b, int side, double* hitChance) const {
+  return ExposureLoss(b, side, w_.hitLossBase, w_.hitLossPerHomePoint, hitChance);
+}
+
+double PositionEvaluator::ExposureLoss(const BoardPosition& b, int side, double lossBase, double lossPerHomePoint,
+                                       double* hitChance) {
   if (hitChance) *hitChance = 0;
   const int roller = 1 - side;
   struct Blot {
@@ -172,7 +188,7 @@ double PositionEvaluator::ExposureLoss(const BoardPosition& b, int side, double*
   for (int p = 1; p <= 24; ++p)
     if (b.at(side, p) == 1) {
       const double lost = 25 - p;
-      blots[nb++] = {25 - p, lost + (w_.hitLossBase + w_.hitLossPerHomePoint * rollerHome) * std::min(1.0, lost / 12.0)};
+      blots[nb++] = {25 - p, lost + (lossBase + lossPerHomePoint * rollerHome) * std::min(1.0, lost / 12.0)};
     }
   if (nb == 0) return 0;
   int sources[25], ns = 0;

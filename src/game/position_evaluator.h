@@ -54,10 +54,13 @@ class PositionEvaluator {
     double contactPip{1.0};        // worth of a pip of race lead while there is contact
     double riskInChances{0.0};     // 1: shots weighed in winning chances; 0: in pips
     double contactSpread{2.0};     // how much wider the chance curve is in contact than in a race
-    // With a net: its share of the judgement, the rest the sum's. The net wins more of this
-    // game's self-play, but the sum alone makes fewer errors by standard backgammon judgement
-    // (bench/strong/judge.sh), so the sum is the default.
-    double netShare{0.0};
+    // With a net: its share of the judgement, the rest the sum's. The net makes far fewer
+    // errors by standard backgammon judgement (bench/strong/judge.sh: 10 against 16 mEMG per
+    // move) and wins as much against the casual player, so it judges alone.
+    double netShare{1.0};
+    // Chance taken off the net's, per pip of expected loss from the shots of an opponent's
+    // checker entering from the bar (the net underrates such a blot).
+    double netBarShotCost{0.003};
     // Share of the opponent's placement (the same terms seen from its side) taken off ours: a
     // move that breaks the opponent's points or sends its checkers back also counts for what
     // the opponent loses; 1 would judge both sides alike, 0 looks at one's own checkers only.
@@ -94,6 +97,9 @@ class PositionEvaluator {
   // Expected loss (in pips) of `side` from the other side's next roll hitting its blots.
   // `hitChance`, when given, receives the share of the 36 rolls that hit something.
   double ExposureLoss(const BoardPosition& b, int side, double* hitChance = nullptr) const;
+  // The same with the costs of a hit given (the pips lost always count).
+  static double ExposureLoss(const BoardPosition& b, int side, double lossBase, double lossPerHomePoint,
+                             double* hitChance = nullptr);
   Weights w_;
   const EvaluatorNet* net_{nullptr};
 };

@@ -101,4 +101,34 @@ TEST(Evaluator, CountsDirectAndIndirectShotsAndBlockedOnes) {
             11);
 }
 
+TEST(Evaluator, TheCompiledInNetJudgesAsTheSameNetInTraining) {
+  // The compiled-in net evaluates from its weights laid out by input; a copy, a net to train,
+  // evaluates from the weights as trained. Both must agree.
+  const bg::EvaluatorNet* trained = bg::EvaluatorNet::Trained();
+  ASSERT_NE(trained, nullptr);
+  const bg::EvaluatorNet copy = *trained;
+  const bg::PositionEvaluator e;
+  bg::EvaluatorNet::Inputs in;
+  for (const char* position : {"0:24x2 0:13x5 0:8x3 0:6x5 1:24x2 1:13x5 1:8x3 1:6x5",
+                               "0:20 0:13x5 0:8x4 0:6x5 1:bar 1:7 1:6x5 1:4x5 1:3x3",
+                               "0:6x2 0:5x3 0:4x2 0:3x2 0:2x2 0:offx4 1:bar 1:6x5 1:5x5 1:4x4"})
+    for (int side = 0; side < 2; ++side) {
+      e.Inputs(BoardPosition::FromText(position), side, in);
+      EXPECT_NEAR(trained->Evaluate(in), copy.Evaluate(in), 1e-5) << position << " side " << side;
+    }
+}
+
+TEST(Evaluator, TheNetsExposureInputsKeepTheCostsItWasTrainedWith) {
+  // Changing the hand-weighted sum's cost of a hit leaves the net's inputs as they were.
+  const BoardPosition b = BoardPosition::FromText("0:18 0:13x5 0:8x3 0:6x5 0:5 1:24x2 1:13x5 1:8x3 1:6x5");
+  bg::PositionEvaluator::Weights changed;
+  changed.hitLossBase = 20;
+  changed.hitLossPerHomePoint = 10;
+  bg::EvaluatorNet::Inputs a, c;
+  bg::PositionEvaluator().Inputs(b, 0, a);
+  bg::PositionEvaluator(changed).Inputs(b, 0, c);
+  EXPECT_GT(a[198], 0.0f) << "the blots are in reach";
+  EXPECT_EQ(a, c);
+}
+
 }  // namespace
