@@ -17,9 +17,10 @@
 // player's chequer play over positions of its own seeded games (bench/strong/judge.sh), and the
 // self-play and casual-opponent win rates (bench/strong/run.sh).
 //
-// A trained EvaluatorNet (compiled in) can share the judgement (Weights::netShare): its winning
-// chance, fed with the board and the same features (pips, shots, points, primes, home board,
-// bear-off progress, checkers back) that the hand-weighted sum uses, mixed with the sum's.
+// A trained EvaluatorNet (compiled in) shares the judgement (Weights::netShare, by default all
+// of it): its winning chance, fed with the board and the same features (pips, shots, points,
+// primes, home board, bear-off progress, checkers back) that the hand-weighted sum uses, mixed
+// with the sum's. A build without a trained net judges by the sum alone.
 
 #include <array>
 
