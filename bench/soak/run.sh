@@ -35,7 +35,7 @@ base_game=$((games >= 200 ? 100 : 1))
 max_growth_kib=$((5 * 1024))
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
-cmake --build "$build" --parallel 4 --target backgammon make_feed > /dev/null
+cmake --build "$build" --parallel 4 --target backgammon make_feed bg_data > /dev/null
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/bg-soak.XXXXXX")
 servers=()
