@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/net/web_client.h"
+#include "platform/render/gif_decoder.h"
 
 namespace eng {
 
@@ -31,6 +32,10 @@ std::optional<ImageDecoder::Size> jpegSize(const std::string& b) {
       ++i;
       continue;
     }
+    // A zero after 0xFF is no marker: the decoder takes "FF 00" for stray bytes and scans on for
+    // the next marker, so any length read here would skip bytes the decoder reads, and could hide
+    // the frame header it finds from this walk.
+    if (marker == 0x00) return std::nullopt;
     if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
       i += 2;
       continue;
@@ -89,8 +94,14 @@ std::optional<ImageDecoder::Size> ImageDecoder::declaredSize(const std::string& 
     return Size{int(w), int(h)};
   }
   if (b.size() >= 4 && std::uint8_t(b[0]) == 0xFF && std::uint8_t(b[1]) == 0xD8) return jpegSize(b);
-  if (b.size() >= 10 && (b.compare(0, 6, "GIF87a") == 0 || b.compare(0, 6, "GIF89a") == 0))
-    return Size{int(le16(b, 6)), int(le16(b, 8))};
+  if (GifDecoder::isGif(b)) {
+    const std::optional<GifDecoder::Frame> frame = GifDecoder::firstFrame(b);
+    if (!frame) return std::nullopt;
+    return Size{frame->width, frame->height};
+  }
+  // The oldest bitmap header (12 bytes long) stores the size in two 16-bit fields; the others in
+  // two signed 32-bit fields, a negative height meaning rows top-down.
+  if (b.size() >= 22 && b[0] == 'B' && b[1] == 'M' && le32(b, 14) == 12) return Size{int(le16(b, 18)), int(le16(b, 20))};
   if (b.size() >= 26 && b[0] == 'B' && b[1] == 'M') {
     const std::int32_t w = std::int32_t(le32(b, 18)), h = std::int32_t(le32(b, 22));
     auto mag = [](std::int32_t v) { return v == INT32_MIN ? 0x7fffffff : (v < 0 ? -v : v); };
@@ -108,7 +119,14 @@ ImageRef ImageDecoder::decodeNow(const std::string& bytes, const std::string& na
   if (!size) return fail("not a PNG, JPEG, GIF or BMP picture");
   if (size->width <= 0 || size->height <= 0) return fail("the picture declares no pixels");
   if (size->width > kMaxDeclared || size->height > kMaxDeclared) return fail("the picture declares more than 4096 pixels on a side");
-  ImageRef img = decodeImage(bytes, name);
+  ImageRef img;
+  if (GifDecoder::isGif(bytes)) {
+    std::optional<Bitmap> frame = GifDecoder::decode(bytes, kMaxDeclared);
+    if (!frame) return fail("the GIF is damaged");
+    img = makeImage(name, std::move(*frame));
+  } else {
+    img = decodeImage(bytes, name);
+  }
   if (!img) return fail("the picture does not decode");
   const Bitmap& px = img->pixels();
   if (px.width > kMaxKept || px.height > kMaxKept) return makeImage(name, scaledToFit(px, kMaxKept));
@@ -132,13 +150,14 @@ struct ImageDecoder::Worker {
       {
         std::unique_lock lock(m);
         cv.wait(lock, [&] { return stop || !queue.empty(); });
-        if (stop) return;
+        if (stop) break;
         item = std::move(queue.front());
         queue.pop_front();
       }
       item.job->image = decodeNow(item.bytes, item.name, &item.job->why);
       item.job->done_.store(true, std::memory_order_release);
     }
+    endDecodingThread();
   }
   ~Worker() {
     {
