@@ -36,6 +36,4 @@ std::shared_ptr<const Image> decodeImage(const std::string& bytes, const std::st
   return makeImage(name, std::move(bmp));
 }
 
-void endDecodingThread() { SDL_TLSCleanup(); }
-
 }  // namespace eng

@@ -51,9 +51,4 @@ std::unique_ptr<WebClient> makeCurlWebClient(WebSettings settings = {});
 // Decodes PNG/JPEG bytes into an image (native size = pixel size). Null on failure.
 std::shared_ptr<const Image> decodeImage(const std::string& bytes, const std::string& name);
 
-// Frees what decodeImage leaves attached to the calling thread: the image library reports a
-// failure through an error text that SDL keeps per thread and frees by itself only on threads
-// it started. A thread of our own that decoded calls this before it ends.
-void endDecodingThread();
-
 }  // namespace eng

@@ -1,5 +1,7 @@
 #include "platform/render/image_decoder.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <cstdint>
@@ -145,19 +147,24 @@ struct ImageDecoder::Worker {
   std::thread thread{[this] { run(); }};
 
   void run() {
+    // SDL keeps per-thread state (its error text, which a picture that fails to decode sets)
+    // that it frees only for threads it started itself; this one must hand it back before it
+    // ends, or every process that ever met a broken picture leaks it.
+    struct ThreadState {
+      ~ThreadState() { SDL_TLSCleanup(); }
+    } cleanup;
     for (;;) {
       Item item;
       {
         std::unique_lock lock(m);
         cv.wait(lock, [&] { return stop || !queue.empty(); });
-        if (stop) break;
+        if (stop) return;
         item = std::move(queue.front());
         queue.pop_front();
       }
       item.job->image = decodeNow(item.bytes, item.name, &item.job->why);
       item.job->done_.store(true, std::memory_order_release);
     }
-    endDecodingThread();
   }
   ~Worker() {
     {
@@ -177,8 +184,13 @@ ImageDecoder& ImageDecoder::shared() {
 ImageDecoder::~ImageDecoder() = default;
 
 std::shared_ptr<const ImageDecoder::Job> ImageDecoder::submit(std::string bytes, std::string name) {
-  if (!worker_) worker_ = std::make_unique<Worker>();
   auto job = std::make_shared<Job>();
+  if (immediate_) {
+    job->image = decodeNow(bytes, name, &job->why);
+    job->done_.store(true, std::memory_order_release);
+    return job;
+  }
+  if (!worker_) worker_ = std::make_unique<Worker>();
   {
     std::lock_guard lock(worker_->m);
     worker_->queue.push_back({std::move(bytes), std::move(name), job});

@@ -42,6 +42,10 @@ class ImageDecoder {
   static ImageDecoder& shared();
 
   std::shared_ptr<const Job> submit(std::string bytes, std::string name);
+  // While set, submit() decodes at once on the calling thread and returns a job that is already
+  // done. A recorded or replayed run sets it: the frame a picture becomes ready in is then part
+  // of the run, where the worker's would depend on how the threads happened to be scheduled.
+  void setImmediate(bool immediate) { immediate_ = immediate; }
 
   // The same work on the calling thread (tools and tests).
   static ImageRef decodeNow(const std::string& bytes, const std::string& name, std::string* why = nullptr);
@@ -59,6 +63,7 @@ class ImageDecoder {
   ImageDecoder() = default;
   struct Worker;
   std::unique_ptr<Worker> worker_;
+  bool immediate_{false};
 };
 
 }  // namespace eng
