@@ -114,6 +114,12 @@ const std::string kJpegWithHiddenFrame = std::string("\xFF\xD8\xFF\x00\x00\x0D",
 // A graphic control block making colour 0 transparent, and a comment.
 const std::string kControlAndComment = std::string("!\xF9\x04\x01\x00\x00\x00\x00", 8) + std::string("!\xFE\x02hi\x00", 6);
 
+// A JPEG start and frame header (257 x 257), then an SVG drawing of 3000 x 3000 (no zero byte
+// before it, so that the image library's search for "<svg" reaches it).
+const std::string kJpegHeaderBeforeAnSvg =
+    std::string("\xFF\xD8\xFF\xC3\x0B\x0B\x08\x01\x01\x01\x01\xBC\xBC\xBC\xBC") +
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"3000\" height=\"3000\"><rect width=\"3000\" height=\"3000\"/></svg>";
+
 const std::string kGifWithABadCode = std::string(
     "GIF87a\x03\x00\x03\x00\x80\x00\x00\xc8\x1e\x1e\x14\x28\xdc,\x00\x00\x00\x00\x03\x00\x00\x08\x04"
     "\x02\x03\x00\x43\x30\x04\x43\x30\x2f\x0b\x00;",
@@ -136,6 +142,9 @@ INSTANTIATE_TEST_SUITE_P(
         // memory on this one).
         HeaderCase{"GifWithAMalformedCodeStream", kGifWithABadCode, ImageDecoder::Size{3, 2048}, false},
         HeaderCase{"JpegWithAFrameHeaderHiddenBehindFF00", kJpegWithHiddenFrame, std::nullopt, false},
+        // The image library does not take this for a JPEG and, left to choose, would draw the
+        // SVG it finds inside at the size that names.
+        HeaderCase{"JpegHeaderBeforeAnSvg", kJpegHeaderBeforeAnSvg, ImageDecoder::Size{257, 257}, false},
         HeaderCase{"BmpWithTheOldestHeader", bmpCoreHeader(3, 2), ImageDecoder::Size{3, 2}, true}),
     [](const testing::TestParamInfo<HeaderCase>& i) { return std::string(i.param.name); });
 

@@ -11,7 +11,8 @@
 // pixels on a side (or a format whose header is not read here) is not decoded at all; a
 // decoded picture larger than kMaxKept on a side is scaled down to fit kMaxKept, keeping its
 // aspect. A job that did not decode holds a null image and a reason. GIFs are decoded by
-// GifDecoder, the other formats by the image library.
+// GifDecoder, the other formats by the image library, each as the format its header was read
+// for and never as another.
 
 #include <atomic>
 #include <memory>
