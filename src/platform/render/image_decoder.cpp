@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/net/web_client.h"
+#include "platform/render/gif_decoder.h"
 
 namespace eng {
 
@@ -33,6 +34,10 @@ std::optional<ImageDecoder::Size> jpegSize(const std::string& b) {
       ++i;
       continue;
     }
+    // A zero after 0xFF is no marker: the decoder takes "FF 00" for stray bytes and scans on for
+    // the next marker, so any length read here would skip bytes the decoder reads, and could hide
+    // the frame header it finds from this walk.
+    if (marker == 0x00) return std::nullopt;
     if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
       i += 2;
       continue;
@@ -82,18 +87,36 @@ Bitmap scaledToFit(const Bitmap& src, int maxSide) {
   return out;
 }
 
+enum class Kind { Unknown, Png, Jpeg, Gif, Bmp };
+
+// The format the header's size is read for; the body is then decoded as that format only.
+Kind kindOf(const std::string& b) {
+  if (b.size() >= 24 && b.compare(0, 8, "\x89PNG\r\n\x1a\n", 8) == 0 && b.compare(12, 4, "IHDR") == 0) return Kind::Png;
+  if (b.size() >= 4 && std::uint8_t(b[0]) == 0xFF && std::uint8_t(b[1]) == 0xD8) return Kind::Jpeg;
+  if (GifDecoder::isGif(b)) return Kind::Gif;
+  if (b.size() >= 22 && b[0] == 'B' && b[1] == 'M') return Kind::Bmp;
+  return Kind::Unknown;
+}
+
 }  // namespace
 
 std::optional<ImageDecoder::Size> ImageDecoder::declaredSize(const std::string& b) {
-  if (b.size() >= 24 && b.compare(0, 8, "\x89PNG\r\n\x1a\n", 8) == 0 && b.compare(12, 4, "IHDR") == 0) {
+  const Kind kind = kindOf(b);
+  if (kind == Kind::Png) {
     const std::uint32_t w = be32(b, 16), h = be32(b, 20);
     if (w > 0x7fffffffu || h > 0x7fffffffu) return Size{0x7fffffff, 0x7fffffff};
     return Size{int(w), int(h)};
   }
-  if (b.size() >= 4 && std::uint8_t(b[0]) == 0xFF && std::uint8_t(b[1]) == 0xD8) return jpegSize(b);
-  if (b.size() >= 10 && (b.compare(0, 6, "GIF87a") == 0 || b.compare(0, 6, "GIF89a") == 0))
-    return Size{int(le16(b, 6)), int(le16(b, 8))};
-  if (b.size() >= 26 && b[0] == 'B' && b[1] == 'M') {
+  if (kind == Kind::Jpeg) return jpegSize(b);
+  if (kind == Kind::Gif) {
+    const std::optional<GifDecoder::Frame> frame = GifDecoder::firstFrame(b);
+    if (!frame) return std::nullopt;
+    return Size{frame->width, frame->height};
+  }
+  // The oldest bitmap header (12 bytes long) stores the size in two 16-bit fields; the others in
+  // two signed 32-bit fields, a negative height meaning rows top-down.
+  if (kind == Kind::Bmp && le32(b, 14) == 12) return Size{int(le16(b, 18)), int(le16(b, 20))};
+  if (kind == Kind::Bmp && b.size() >= 26) {
     const std::int32_t w = std::int32_t(le32(b, 18)), h = std::int32_t(le32(b, 22));
     auto mag = [](std::int32_t v) { return v == INT32_MIN ? 0x7fffffff : (v < 0 ? -v : v); };
     return Size{mag(w), mag(h)};
@@ -110,7 +133,19 @@ ImageRef ImageDecoder::decodeNow(const std::string& bytes, const std::string& na
   if (!size) return fail("not a PNG, JPEG, GIF or BMP picture");
   if (size->width <= 0 || size->height <= 0) return fail("the picture declares no pixels");
   if (size->width > kMaxDeclared || size->height > kMaxDeclared) return fail("the picture declares more than 4096 pixels on a side");
-  ImageRef img = decodeImage(bytes, name);
+  ImageRef img;
+  switch (kindOf(bytes)) {
+    case Kind::Gif: {
+      std::optional<Bitmap> frame = GifDecoder::decode(bytes, kMaxDeclared);
+      if (!frame) return fail("the GIF is damaged");
+      img = makeImage(name, std::move(*frame));
+      break;
+    }
+    case Kind::Png: img = decodeImage(bytes, name, PictureFormat::Png); break;
+    case Kind::Jpeg: img = decodeImage(bytes, name, PictureFormat::Jpeg); break;
+    case Kind::Bmp: img = decodeImage(bytes, name, PictureFormat::Bmp); break;
+    case Kind::Unknown: break;
+  }
   if (!img) return fail("the picture does not decode");
   const Bitmap& px = img->pixels();
   if (px.width > kMaxKept || px.height > kMaxKept) return makeImage(name, scaledToFit(px, kMaxKept));

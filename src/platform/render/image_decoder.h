@@ -10,7 +10,9 @@
 // picture's header declares is read first, and a picture declaring more than kMaxDeclared
 // pixels on a side (or a format whose header is not read here) is not decoded at all; a
 // decoded picture larger than kMaxKept on a side is scaled down to fit kMaxKept, keeping its
-// aspect. A job that did not decode holds a null image and a reason.
+// aspect. A job that did not decode holds a null image and a reason. GIFs are decoded by
+// GifDecoder, the other formats by the image library, each as the format its header was read
+// for and never as another.
 
 #include <atomic>
 #include <memory>
@@ -52,7 +54,8 @@ class ImageDecoder {
   struct Size {
     int width{0}, height{0};
   };
-  // The pixel size the body's header declares, for the formats above; empty when unknown.
+  // The pixel size the body's header declares, for the formats above, read the way the decoder
+  // reads it (for a GIF, its first frame's size); empty when unknown.
   static std::optional<Size> declaredSize(const std::string& bytes);
 
   ~ImageDecoder();
