@@ -11,7 +11,11 @@
 #include <filesystem>
 #include <string>
 
+#include "support/temp_files.h"
+
 namespace {
+
+using testing_support::TempDir;
 
 struct ProcessResult {
   int status{-1};
@@ -31,15 +35,6 @@ ProcessResult run(const std::string& args) {
   r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
   return r;
 }
-
-struct TempDir {
-  std::filesystem::path path;
-  TempDir() {
-    char tmpl[] = "/tmp/bg-cli-XXXXXX";
-    path = mkdtemp(tmpl);
-  }
-  ~TempDir() { std::filesystem::remove_all(path); }
-};
 
 struct BadArgs {
   const char* args;

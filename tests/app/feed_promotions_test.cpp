@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_files.h"
 #include "app/demo_feed_server.h"
 #include "app/process.h"
 #include "platform/net/web_client.h"
@@ -20,12 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using testing_support::readFile;
 
 // How many pixels of the row at `y` differ clearly between two pictures of one size.
 int differingPixels(const eng::Image& a, const eng::Image& b, int y) {

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/temp_files.h"
 #include "app/autoplay.h"
 #include "app/records_list.h"
 #include "content/scenes.h"
@@ -25,16 +26,10 @@
 
 namespace {
 
-using App = bg::AppController_BackGammon;
+using testing_support::TempDir;
+using testing_support::readFile;
 
-struct TempDir {
-  std::filesystem::path path;
-  TempDir() {
-    char tmpl[] = "/tmp/bg-records-XXXXXX";
-    path = mkdtemp(tmpl);
-  }
-  ~TempDir() { std::filesystem::remove_all(path); }
-};
+using App = bg::AppController_BackGammon;
 
 struct Played {
   std::string lines;
@@ -61,13 +56,6 @@ Played play(testing_support::Harness& h, int games, std::uint64_t seed, bool str
     player.afterFrame(*h.engine);
   }
   return {out.str(), player.failed(), player.failure()};
-}
-
-std::string readFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 // Replays a recorded game from the opening layout; fails the test at the first move the rules

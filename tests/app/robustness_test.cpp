@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/temp_files.h"
 #include "app/demo_feed_server.h"
 #include "app/process.h"
 
@@ -28,26 +29,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
+using testing_support::TempDir;
+using testing_support::readFile;
+
 constexpr uid_t kNobody = 65534;
-
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    char tmpl[] = "/tmp/bg-robust-XXXXXX";
-    path = mkdtemp(tmpl);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(path, ec);
-  }
-  std::string sub(const std::string& name) const { return (path / name).string(); }
-};
-
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 std::vector<std::string> listing(const fs::path& dir) {
   std::vector<std::string> names;

@@ -37,14 +37,11 @@
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
+#include "support/temp_files.h"
+
 namespace {
 
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testing_support::readFile;
 
 // Runs a shell command and returns its standard output.
 std::string capture(const std::string& cmd) {

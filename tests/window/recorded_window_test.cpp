@@ -20,7 +20,11 @@
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
+#include "support/temp_files.h"
+
 namespace {
+
+using testing_support::readFile;
 
 std::string run(const std::string& cmd) {
   std::string out;
@@ -30,13 +34,6 @@ std::string run(const std::string& cmd) {
     pclose(f);
   }
   return out;
-}
-
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 TEST(RecordedWindow, ARunWithRealFrameTimesReplaysHeadlessToTheSamePreferences) {
