@@ -1,3 +1,4 @@
+// The program's entry point; everything else lives in the app library so tests can drive it.
 #include "app/cli.h"
 
 #if defined(__GLIBC__)
