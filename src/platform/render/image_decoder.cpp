@@ -2,12 +2,18 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
+
+#include <cstdio>  // before jpeglib.h, which uses FILE and size_t
+#include <jpeglib.h>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
 
 #include <algorithm>
 #include <climits>
+#include <csetjmp>
+#include <cstring>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -56,35 +62,64 @@ std::optional<ImageDecoder::Size> jpegSize(const std::string& b) {
   return std::nullopt;
 }
 
-// Rows of RGBA32 pixels: the first byte of the first row asked for and the distance between rows.
-struct Rows {
-  const std::uint8_t* data;
-  std::size_t stride;
-};
-
-// Area-average downscale of a srcW x srcH picture (alpha-weighted, so transparent pixels do not
-// darken the edges) to fit maxSide. `rows(y, n)` gives source rows y to y + n - 1; they are
-// asked for in order, each once, so a caller can convert a band at a time.
-template <typename RowSource>
-Bitmap scaledToFit(int srcW, int srcH, int maxSide, RowSource&& rows) {
-  const double f = std::min(double(maxSide) / srcW, double(maxSide) / srcH);
-  const int w = std::max(1, int(srcW * f + 0.5)), h = std::max(1, int(srcH * f + 0.5));
-  Bitmap out(w, h);
-  std::vector<int> xs0(w), xs1(w);
-  for (int x = 0; x < w; ++x) {
-    xs0[x] = int(std::int64_t(x) * srcW / w);
-    xs1[x] = std::max(xs0[x] + 1, int(std::int64_t(x + 1) * srcW / w));
-  }
-  for (int y = 0; y < h; ++y) {
-    const int y0 = int(std::int64_t(y) * srcH / h), y1 = std::max(y0 + 1, int(std::int64_t(y + 1) * srcH / h));
-    const Rows band = rows(y0, y1 - y0);
+// Where a decoder writes the picture's rows, top to bottom, as RGBA32. A picture that fits
+// kMaxKept goes straight into its bitmap; a larger one is scaled down as it arrives
+// (area-average, alpha-weighted so that transparent pixels do not darken the edges), keeping
+// only the few source rows of one output row. So no decoder here needs a full-size buffer.
+class FitSink {
+ public:
+  FitSink(int srcW, int srcH) : srcW_(srcW), srcH_(srcH) {
+    const int maxSide = ImageDecoder::kMaxKept;
+    if (srcW <= maxSide && srcH <= maxSide) {
+      out_ = Bitmap(srcW, srcH);
+      return;
+    }
+    scaled_ = true;
+    const double f = std::min(double(maxSide) / srcW, double(maxSide) / srcH);
+    const int w = std::max(1, int(srcW * f + 0.5)), h = std::max(1, int(srcH * f + 0.5));
+    out_ = Bitmap(w, h);
+    xs0_.resize(w);
+    xs1_.resize(w);
     for (int x = 0; x < w; ++x) {
-      const int x0 = xs0[x], x1 = xs1[x];
+      xs0_[x] = int(std::int64_t(x) * srcW / w);
+      xs1_[x] = std::max(xs0_[x] + 1, int(std::int64_t(x + 1) * srcW / w));
+    }
+    // The source rows of consecutive output rows follow one another (the picture shrinks), so
+    // a band as tall as the tallest of them is all that is held.
+    int tallest = 1;
+    for (int y = 0; y < h; ++y) tallest = std::max(tallest, rowEnd(y) - rowStart(y));
+    band_.resize(std::size_t(tallest) * srcW * 4);
+  }
+
+  bool scaled() const { return scaled_; }
+  int width() const { return srcW_; }
+
+  // The buffer for the next source row (width() * 4 bytes).
+  std::uint8_t* row() {
+    if (!scaled_) return out_.pixel(0, std::min(next_, srcH_ - 1));
+    return band_.data() + std::size_t(next_ - rowStart(outY_)) * srcW_ * 4;
+  }
+  // The row at row() is written.
+  void commit() {
+    ++next_;
+    if (scaled_ && outY_ < out_.height && next_ == rowEnd(outY_)) shrinkBand(outY_++);
+  }
+  bool complete() const { return next_ >= srcH_; }
+  Bitmap take() { return std::move(out_); }
+
+ private:
+  int rowStart(int y) const { return int(std::int64_t(y) * srcH_ / out_.height); }
+  int rowEnd(int y) const { return std::max(rowStart(y) + 1, int(std::int64_t(y + 1) * srcH_ / out_.height)); }
+
+  void shrinkBand(int y) {
+    const int rows = rowEnd(y) - rowStart(y);
+    const std::size_t stride = std::size_t(srcW_) * 4;
+    for (int x = 0; x < out_.width; ++x) {
+      const int x0 = xs0_[x], x1 = xs1_[x];
       double r = 0, g = 0, bl = 0, a = 0;
-      for (int sy = 0; sy < y1 - y0; ++sy) {
-        const std::uint8_t* row = band.data + sy * band.stride;
-        for (int sx = x0; sx < x1; ++sx) {
-          const std::uint8_t* p = row + std::size_t(sx) * 4;
+      for (int sy = 0; sy < rows; ++sy) {
+        const std::uint8_t* p = band_.data() + sy * stride + std::size_t(x0) * 4;
+        for (int sx = x0; sx < x1; ++sx, p += 4) {
           const double pa = p[3];
           r += p[0] * pa;
           g += p[1] * pa;
@@ -92,8 +127,8 @@ Bitmap scaledToFit(int srcW, int srcH, int maxSide, RowSource&& rows) {
           a += pa;
         }
       }
-      std::uint8_t* d = out.pixel(x, y);
-      const double n = double(x1 - x0) * (y1 - y0);
+      std::uint8_t* d = out_.pixel(x, y);
+      const double n = double(x1 - x0) * rows;
       if (a > 0) {
         d[0] = std::uint8_t(r / a + 0.5);
         d[1] = std::uint8_t(g / a + 0.5);
@@ -102,57 +137,170 @@ Bitmap scaledToFit(int srcW, int srcH, int maxSide, RowSource&& rows) {
       d[3] = std::uint8_t(a / n + 0.5);
     }
   }
-  return out;
+
+  int srcW_, srcH_;
+  bool scaled_{false};
+  Bitmap out_;
+  std::vector<int> xs0_, xs1_;
+  std::vector<std::uint8_t> band_;
+  int next_{0};  // the source row written next
+  int outY_{0};  // the output row its band belongs to
+};
+
+enum class Streamed { Done, Failed, NotHere };
+
+// --- PNG, row by row through libpng ---
+
+struct PngInput {
+  const std::string* bytes;
+  std::size_t pos;
+};
+
+void pngRead(png_structp png, png_bytep out, png_size_t n) {
+  auto* in = static_cast<PngInput*>(png_get_io_ptr(png));
+  if (n > in->bytes->size() - in->pos) png_error(png, "truncated");
+  std::memcpy(out, in->bytes->data() + in->pos, n);
+  in->pos += n;
+}
+// A body from the web is no business of the terminal: failures are the job's `why`.
+void pngQuietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void pngQuietWarning(png_structp, png_const_charp) {}
+
+// libpng reports errors by longjmp back here, so this function holds nothing that needs a
+// destructor, and the sink it writes into lives with its caller.
+Streamed streamPng(const std::string& bytes, std::optional<FitSink>& sink) {
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngQuietError, pngQuietWarning);
+  if (png == nullptr) return Streamed::Failed;
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr) {
+    png_destroy_read_struct(&png, nullptr, nullptr);
+    return Streamed::Failed;
+  }
+  PngInput in{&bytes, 0};
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return Streamed::Failed;
+  }
+  png_set_read_fn(png, &in, pngRead);
+  png_set_user_limits(png, ImageDecoder::kMaxDeclared, ImageDecoder::kMaxDeclared);
+  png_read_info(png, info);
+  if (png_get_interlace_type(png, info) != PNG_INTERLACE_NONE) {
+    // Interlaced rows arrive in seven passes over the whole picture; SDL_image reads those.
+    png_destroy_read_struct(&png, &info, nullptr);
+    return Streamed::NotHere;
+  }
+  const int type = png_get_color_type(png, info);
+  const int depth = png_get_bit_depth(png, info);
+  if (type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+  if (type == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+  if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+  if (depth == 16) png_set_strip_16(png);
+  if (type == PNG_COLOR_TYPE_GRAY || type == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+  if (!(type & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png, info, PNG_INFO_tRNS))
+    png_set_filler(png, 0xff, PNG_FILLER_AFTER);
+  png_read_update_info(png, info);
+  const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+  if (w == 0 || h == 0 || png_get_rowbytes(png, info) != std::size_t(w) * 4) png_error(png, "unexpected layout");
+  sink.emplace(int(w), int(h));
+  for (png_uint_32 y = 0; y < h; ++y) {
+    png_read_row(png, sink->row(), nullptr);
+    sink->commit();
+  }
+  png_destroy_read_struct(&png, &info, nullptr);
+  return Streamed::Done;
 }
 
-// Decodes a body the declared-size checks let through into pixels no larger than kMaxKept on a
-// side. The decoded surface is read as it is: a picture that fits is converted into its bitmap
-// in one pass, a larger one is scaled down from it a band of rows at a time, so the only
-// full-size buffer is the decoder's own, freed before this returns.
-std::optional<Bitmap> decodeFitting(const std::string& bytes, bool* scaled) {
-  if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) return std::nullopt;
+// --- JPEG, scanline by scanline through libjpeg ---
+
+struct JpegErrors {
+  jpeg_error_mgr mgr;
+  std::jmp_buf jump;
+};
+void jpegFail(j_common_ptr c) { std::longjmp(reinterpret_cast<JpegErrors*>(c->err)->jump, 1); }
+void jpegQuiet(j_common_ptr, int) {}
+
+// As streamPng: errors longjmp back here.
+Streamed streamJpeg(const std::string& bytes, std::optional<FitSink>& sink) {
+  jpeg_decompress_struct cinfo;
+  JpegErrors err;
+  cinfo.err = jpeg_std_error(&err.mgr);
+  err.mgr.error_exit = jpegFail;
+  err.mgr.emit_message = jpegQuiet;
+  if (setjmp(err.jump)) {
+    jpeg_destroy_decompress(&cinfo);
+    return Streamed::Failed;
+  }
+  jpeg_create_decompress(&cinfo);
+  jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
+  jpeg_read_header(&cinfo, TRUE);
+  if (cinfo.jpeg_color_space != JCS_YCbCr && cinfo.jpeg_color_space != JCS_GRAYSCALE && cinfo.jpeg_color_space != JCS_RGB) {
+    // CMYK and its kin: SDL_image knows what to make of them.
+    jpeg_destroy_decompress(&cinfo);
+    return Streamed::NotHere;
+  }
+  cinfo.out_color_space = JCS_EXT_RGBA;
+  jpeg_start_decompress(&cinfo);
+  if (cinfo.output_width == 0 || cinfo.output_height == 0 || cinfo.output_components != 4) {
+    jpeg_destroy_decompress(&cinfo);
+    return Streamed::Failed;
+  }
+  sink.emplace(int(cinfo.output_width), int(cinfo.output_height));
+  while (cinfo.output_scanline < cinfo.output_height) {
+    JSAMPROW row = sink->row();
+    if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) break;
+    sink->commit();
+  }
+  jpeg_destroy_decompress(&cinfo);
+  return Streamed::Done;
+}
+
+// --- anything else (GIF, BMP, interlaced PNG) through SDL_image ---
+
+// The decoded surface is read row by row into the sink, so the only full-size buffer is the
+// decoder's own.
+bool streamSurface(const std::string& bytes, std::optional<FitSink>& sink) {
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  if (rw == nullptr) return std::nullopt;
+  if (rw == nullptr) return false;
   SDL_Surface* s = IMG_Load_RW(rw, /*freesrc=*/1);
-  if (s == nullptr) return std::nullopt;
+  if (s == nullptr) return false;
   // A palette's colour key becomes alpha only through SDL's surface conversion; every other
-  // format converts row by row as it is read.
+  // format converts row by row.
   if (s->format->palette != nullptr || SDL_HasColorKey(s)) {
     SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(s);
-    if (c == nullptr) return std::nullopt;
+    if (c == nullptr) return false;
     s = c;
   }
-  std::optional<Bitmap> out;
-  if (s->w > 0 && s->h > 0 && SDL_LockSurface(s) == 0) {
+  bool ok = s->w > 0 && s->h > 0 && SDL_LockSurface(s) == 0;
+  if (ok) {
+    sink.emplace(s->w, s->h);
     const auto* px = static_cast<const std::uint8_t*>(s->pixels);
-    const Uint32 format = s->format->format;
-    const int w = s->w, h = s->h, pitch = s->pitch;
-    const std::size_t row = std::size_t(w) * 4;
-    bool ok = true;
-    if (w > ImageDecoder::kMaxKept || h > ImageDecoder::kMaxKept) {
-      std::vector<std::uint8_t> band;
-      out = scaledToFit(w, h, ImageDecoder::kMaxKept, [&](int y, int n) -> Rows {
-        const std::uint8_t* first = px + std::size_t(y) * pitch;
-        if (format == SDL_PIXELFORMAT_RGBA32) return {first, std::size_t(pitch)};
-        band.resize(row * n);
-        if (SDL_ConvertPixels(w, n, format, first, pitch, SDL_PIXELFORMAT_RGBA32, band.data(), int(row)) != 0) {
-          ok = false;
-          std::fill(band.begin(), band.end(), 0);
-        }
-        return {band.data(), row};
-      });
-      if (scaled) *scaled = true;
-    } else {
-      out.emplace(w, h);
-      ok = SDL_ConvertPixels(w, h, format, px, pitch, SDL_PIXELFORMAT_RGBA32, out->rgba.data(), int(row)) == 0;
-      if (scaled) *scaled = false;
+    for (int y = 0; y < s->h && ok; ++y) {
+      ok = SDL_ConvertPixels(s->w, 1, s->format->format, px + std::size_t(y) * s->pitch, s->pitch,
+                             SDL_PIXELFORMAT_RGBA32, sink->row(), s->w * 4) == 0;
+      sink->commit();
     }
     SDL_UnlockSurface(s);
-    if (!ok) out.reset();
   }
   SDL_FreeSurface(s);
-  return out;
+  return ok;
+}
+
+// Decodes a body the declared-size checks let through into pixels no larger than kMaxKept on
+// a side; `scaled` tells whether it had to shrink.
+std::optional<Bitmap> decodeFitting(const std::string& bytes, bool* scaled) {
+  if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) return std::nullopt;
+  std::optional<FitSink> sink;
+  Streamed how = Streamed::NotHere;
+  if (bytes.compare(0, 8, "\x89PNG\r\n\x1a\n", 8) == 0) how = streamPng(bytes, sink);
+  else if (bytes.size() >= 2 && std::uint8_t(bytes[0]) == 0xFF && std::uint8_t(bytes[1]) == 0xD8) how = streamJpeg(bytes, sink);
+  if (how == Streamed::NotHere) {
+    sink.reset();
+    how = streamSurface(bytes, sink) ? Streamed::Done : Streamed::Failed;
+  }
+  if (how != Streamed::Done || !sink || !sink->complete()) return std::nullopt;
+  if (scaled) *scaled = sink->scaled();
+  return sink->take();
 }
 
 // The decoder's checks, then the decode: the pixels, or nothing with `why` saying what was wrong.
