@@ -3,7 +3,8 @@
 // feed fetcher reads, from a loopback server, a feed of 20 games whose pictures are as large as
 // the game accepts (close to the download cap in bytes, 4096 pixels wide, so every one is also
 // scaled down); times every frame (update and draw) and reports the longest, the 99th
-// percentile and the process's peak resident memory.
+// percentile and the process's peak resident memory. The server is a child process, so the
+// memory is the game's alone.
 //
 //   bench_promo --feed full|none|silent [--seconds S] [--window WxH]
 //
@@ -13,7 +14,10 @@
 
 #include <httplib.h>
 #include <netinet/in.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -120,6 +124,46 @@ int silentListener(int& port) {
   return fd;
 }
 
+struct Server {
+  pid_t pid{-1};
+  int port{0};
+};
+
+// Forks the loopback server: for "full" it first writes the feed into `dir` and serves it; for
+// "none" it serves nothing; for "silent" it listens and never answers. It reports its port
+// through a pipe once it is ready, and runs until it is told to stop.
+Server startServer(const std::string& mode, const fs::path& dir) {
+  int ready[2];
+  if (::pipe(ready) != 0) return {};
+  const pid_t pid = ::fork();
+  if (pid < 0) return {};
+  if (pid == 0) {
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);  // never outlives the benchmark
+    ::close(ready[0]);
+    int port = 0;
+    if (mode == "silent") {
+      silentListener(port);
+      ::write(ready[1], &port, sizeof port);
+      for (;;) ::pause();
+    }
+    httplib::Server server;
+    port = server.bind_to_any_port("127.0.0.1");
+    if (mode == "full") {
+      writeFeed(dir, "http://127.0.0.1:" + std::to_string(port));
+      server.set_mount_point("/", dir.string());
+    }
+    ::write(ready[1], &port, sizeof port);
+    server.listen_after_bind();
+    ::_exit(0);
+  }
+  ::close(ready[1]);
+  Server s;
+  s.pid = pid;
+  if (::read(ready[0], &s.port, sizeof s.port) != sizeof s.port) s.pid = -1;
+  ::close(ready[0]);
+  return s;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -133,29 +177,20 @@ int main(int argc, char** argv) {
   }
   eng::setConsoleLogQuiet(true);
 
-  // The server first, in its own thread, so that its memory is in both runs alike.
-  httplib::Server server;
-  std::thread listener;
-  int silentFd = -1;
-  int port = 0;
+  // The server runs in a child process, started before this one has any thread: the game's
+  // memory is measured alone, without the pictures the server paints or the buffers it reads
+  // them into (each of its threads keeps one picture's worth in its own heap).
   const fs::path dir = fs::temp_directory_path() / ("bench_promo_" + std::to_string(::getpid()));
-  std::string feedUrl;
-  if (mode == "silent") {
-    silentFd = silentListener(port);
-    feedUrl = "http://127.0.0.1:" + std::to_string(port) + "/main.plist";
-  } else {
-    port = server.bind_to_any_port("127.0.0.1");
-    const std::string base = "http://127.0.0.1:" + std::to_string(port);
-    if (mode == "full") {
-      writeFeed(dir, base);
-      server.set_mount_point("/", dir.string());
-      feedUrl = base + "/main.plist";
-    }
-    listener = std::thread([&] { server.listen_after_bind(); });
-  }
+  const Server server = startServer(mode, dir);
+  if (server.pid < 0) return 1;
+  const std::string feedUrl = mode == "none" ? std::string() : "http://127.0.0.1:" + std::to_string(server.port) + "/main.plist";
 
   benchsupport::HeadlessServices world(w, h, 7);
-  if (!world.ok()) return 1;
+  if (!world.ok()) {
+    ::kill(server.pid, SIGTERM);
+    ::waitpid(server.pid, nullptr, 0);
+    return 1;
+  }
   auto& platform = world.platform;
   eng::Services s = world.services(&platform->renderer());
 
@@ -203,11 +238,8 @@ int main(int argc, char** argv) {
               p99, ms.empty() ? 0 : ms[ms.size() / 2], rssPeak / 1024.0, rssBefore / 1024.0,
               bg::CP_AdsManager::interstitalLinks.size(), chainDone, gamesPlayed);
   bg::resetAllStatics();
-  if (listener.joinable()) {
-    server.stop();
-    listener.join();
-  }
-  if (silentFd >= 0) ::close(silentFd);
+  ::kill(server.pid, SIGTERM);
+  ::waitpid(server.pid, nullptr, 0);
   std::error_code ec;
   fs::remove_all(dir, ec);
   return 0;
