@@ -56,6 +56,9 @@ TEST(PromotionRender, BannerInTheBottomStripAndTheFullScreenPromotionAboveEveryt
   EXPECT_NEAR(corner[0], 0x1B, 2);
   EXPECT_NEAR(corner[1], 0x2A, 2);
   EXPECT_NEAR(corner[2], 0x4A, 2);
+  // The picture, kept compressed until now, is drawn over the middle of the panel.
+  const std::uint8_t* middle = frame.pixel(640, 400);
+  EXPECT_GT(std::abs(middle[0] - 0x1B) + std::abs(middle[1] - 0x2A) + std::abs(middle[2] - 0x4A), 12);
   std::filesystem::remove_all(dir);
 }
 
