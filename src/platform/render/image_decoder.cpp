@@ -6,9 +6,6 @@
 
 #include <cstdio>  // before jpeglib.h, which uses FILE and size_t
 #include <jpeglib.h>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 #include <algorithm>
 #include <climits>
@@ -346,14 +343,6 @@ std::string encodePng(const Bitmap& b) {
   return ok ? png : std::string{};
 }
 
-// glibc keeps freed pages of its heaps for reuse; after a picture's full-size buffers are gone
-// they would otherwise stay in the process's resident memory.
-void returnFreedMemory() {
-#ifdef __GLIBC__
-  malloc_trim(0);
-#endif
-}
-
 }  // namespace
 
 std::optional<ImageDecoder::Size> ImageDecoder::declaredSize(const std::string& b) {
@@ -399,7 +388,6 @@ struct ImageDecoder::Worker {
         }
         work();
       }  // the job's body goes with its work
-      returnFreedMemory();
     }
   }
   ~Worker() {
