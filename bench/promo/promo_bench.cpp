@@ -6,11 +6,13 @@
 // percentile and the process's peak resident memory. The server is a child process, so the
 // memory is the game's alone.
 //
-//   bench_promo --feed full|none|silent [--seconds S] [--window WxH]
+//   bench_promo --feed full|none|silent [--seconds S] [--window WxH] [--show-every S]
 //
 // full: the 20-game feed; none: the same run without a feed (the memory baseline); silent: a
 // server that accepts connections and never answers, and the player plays one whole game
-// (drawing every frame, unpaced) to show that the game stays playable.
+// (drawing every frame, unpaced) to show that the game stays playable. --show-every asks for a
+// full-screen advertisement every S seconds, as the end of a game does (the player closes each
+// promotion at once), so that every picture shown is decoded and drawn while frames are timed.
 
 #include <httplib.h>
 #include <netinet/in.h>
@@ -42,6 +44,7 @@
 #include "platform/render/sdl_renderer.h"
 #include "platform/runtime/platform.h"
 #include "promo/cp_ads_manager.h"
+#include "promo/utility_ads_cp.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -170,10 +173,12 @@ int main(int argc, char** argv) {
   std::string mode = "full";
   int w = 1280, h = 720;
   double seconds = 25;
+  double showEvery = 0;
   for (int i = 1; i + 1 < argc; i += 2) {
     if (!std::strcmp(argv[i], "--feed")) mode = argv[i + 1];
     if (!std::strcmp(argv[i], "--seconds")) seconds = std::atof(argv[i + 1]);
     if (!std::strcmp(argv[i], "--window")) std::sscanf(argv[i + 1], "%dx%d", &w, &h);
+    if (!std::strcmp(argv[i], "--show-every")) showEvery = std::atof(argv[i + 1]);
   }
   eng::setConsoleLogQuiet(true);
 
@@ -199,6 +204,7 @@ int main(int argc, char** argv) {
   std::vector<double> ms;
   double chainDone = -1;
   int gamesPlayed = 0;
+  int shows = 0, closed = 0;
   {
     eng::Engine engine(s);
     content::SceneOptions so;
@@ -211,9 +217,15 @@ int main(int argc, char** argv) {
     constexpr float dt = 1.0f / 60.0f;
     const auto start = Clock::now();
     auto next = start;
+    double nextShow = showEvery;
     while (true) {
       const double wall = std::chrono::duration<double>(Clock::now() - start).count();
       if (silent ? (player.finished() || wall > 300) : wall >= seconds) break;
+      if (showEvery > 0 && wall >= nextShow) {
+        bg::UtilityAds_Cp::ShowAds_CP();
+        ++shows;
+        nextShow += showEvery;
+      }
       const auto t0 = Clock::now();
       engine.step(dt);
       const auto t1 = Clock::now();
@@ -227,16 +239,17 @@ int main(int argc, char** argv) {
       }
     }
     gamesPlayed = player.gamesDone();
+    closed = player.promotionsClosed();
   }
   const long rssPeak = peakRssKiB();
 
   std::sort(ms.begin(), ms.end());
   const double p99 = ms.empty() ? 0 : ms[std::min(ms.size() - 1, static_cast<std::size_t>(ms.size() * 0.99))];
   std::printf("feed=%s renderer=%s window=%dx%d frames=%zu max_ms=%.3f p99_ms=%.3f median_ms=%.3f "
-              "peak_rss_mib=%.1f start_rss_mib=%.1f pictures=%zu chain_done_s=%.2f games=%d\n",
+              "peak_rss_mib=%.1f start_rss_mib=%.1f pictures=%zu chain_done_s=%.2f games=%d asked=%d shown=%d\n",
               mode.c_str(), platform->renderer().driverName().c_str(), w, h, ms.size(), ms.empty() ? 0 : ms.back(),
               p99, ms.empty() ? 0 : ms[ms.size() / 2], rssPeak / 1024.0, rssBefore / 1024.0,
-              bg::CP_AdsManager::interstitalLinks.size(), chainDone, gamesPlayed);
+              bg::CP_AdsManager::interstitalLinks.size(), chainDone, gamesPlayed, shows, closed);
   bg::resetAllStatics();
   ::kill(server.pid, SIGTERM);
   ::waitpid(server.pid, nullptr, 0);
