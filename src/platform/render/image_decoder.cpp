@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <png.h>
+#include <sys/mman.h>
 
 #include <cstdio>  // before jpeglib.h, which uses FILE and size_t
 #include <jpeglib.h>
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -24,16 +26,16 @@ namespace eng {
 
 namespace {
 
-std::uint32_t be16(const std::string& b, std::size_t i) {
+std::uint32_t be16(std::string_view b, std::size_t i) {
   return (std::uint32_t(std::uint8_t(b[i])) << 8) | std::uint8_t(b[i + 1]);
 }
-std::uint32_t be32(const std::string& b, std::size_t i) { return (be16(b, i) << 16) | be16(b, i + 2); }
-std::uint32_t le16(const std::string& b, std::size_t i) {
+std::uint32_t be32(std::string_view b, std::size_t i) { return (be16(b, i) << 16) | be16(b, i + 2); }
+std::uint32_t le16(std::string_view b, std::size_t i) {
   return (std::uint32_t(std::uint8_t(b[i + 1])) << 8) | std::uint8_t(b[i]);
 }
-std::uint32_t le32(const std::string& b, std::size_t i) { return (le16(b, i + 2) << 16) | le16(b, i); }
+std::uint32_t le32(std::string_view b, std::size_t i) { return (le16(b, i + 2) << 16) | le16(b, i); }
 
-std::optional<ImageDecoder::Size> jpegSize(const std::string& b) {
+std::optional<ImageDecoder::Size> jpegSize(std::string_view b) {
   std::size_t i = 2;
   while (i + 4 <= b.size()) {
     if (std::uint8_t(b[i]) != 0xFF) return std::nullopt;
@@ -149,14 +151,14 @@ enum class Streamed { Done, Failed, NotHere };
 // --- PNG, row by row through libpng ---
 
 struct PngInput {
-  const std::string* bytes;
+  std::string_view bytes;
   std::size_t pos;
 };
 
 void pngRead(png_structp png, png_bytep out, png_size_t n) {
   auto* in = static_cast<PngInput*>(png_get_io_ptr(png));
-  if (n > in->bytes->size() - in->pos) png_error(png, "truncated");
-  std::memcpy(out, in->bytes->data() + in->pos, n);
+  if (n > in->bytes.size() - in->pos) png_error(png, "truncated");
+  std::memcpy(out, in->bytes.data() + in->pos, n);
   in->pos += n;
 }
 // A body from the web is no business of the terminal: failures are the job's `why`.
@@ -165,7 +167,7 @@ void pngQuietWarning(png_structp, png_const_charp) {}
 
 // libpng reports errors by longjmp back here, so this function holds nothing that needs a
 // destructor, and the sink it writes into lives with its caller.
-Streamed streamPng(const std::string& bytes, std::optional<FitSink>& sink) {
+Streamed streamPng(std::string_view bytes, std::optional<FitSink>& sink) {
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngQuietError, pngQuietWarning);
   if (png == nullptr) return Streamed::Failed;
   png_infop info = png_create_info_struct(png);
@@ -173,7 +175,7 @@ Streamed streamPng(const std::string& bytes, std::optional<FitSink>& sink) {
     png_destroy_read_struct(&png, nullptr, nullptr);
     return Streamed::Failed;
   }
-  PngInput in{&bytes, 0};
+  PngInput in{bytes, 0};
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_read_struct(&png, &info, nullptr);
     return Streamed::Failed;
@@ -217,7 +219,7 @@ void jpegFail(j_common_ptr c) { std::longjmp(reinterpret_cast<JpegErrors*>(c->er
 void jpegQuiet(j_common_ptr, int) {}
 
 // As streamPng: errors longjmp back here.
-Streamed streamJpeg(const std::string& bytes, std::optional<FitSink>& sink) {
+Streamed streamJpeg(std::string_view bytes, std::optional<FitSink>& sink) {
   jpeg_decompress_struct cinfo;
   JpegErrors err;
   cinfo.err = jpeg_std_error(&err.mgr);
@@ -255,7 +257,7 @@ Streamed streamJpeg(const std::string& bytes, std::optional<FitSink>& sink) {
 
 // The decoded surface is read row by row into the sink, so the only full-size buffer is the
 // decoder's own.
-bool streamSurface(const std::string& bytes, std::optional<FitSink>& sink) {
+bool streamSurface(std::string_view bytes, std::optional<FitSink>& sink) {
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (rw == nullptr) return false;
   SDL_Surface* s = IMG_Load_RW(rw, /*freesrc=*/1);
@@ -285,7 +287,7 @@ bool streamSurface(const std::string& bytes, std::optional<FitSink>& sink) {
 
 // Decodes a body the declared-size checks let through into pixels no larger than kMaxKept on
 // a side; `scaled` tells whether it had to shrink.
-std::optional<Bitmap> decodeFitting(const std::string& bytes, bool* scaled) {
+std::optional<Bitmap> decodeFitting(std::string_view bytes, bool* scaled) {
   if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) return std::nullopt;
   std::optional<FitSink> sink;
   Streamed how = Streamed::NotHere;
@@ -300,13 +302,30 @@ std::optional<Bitmap> decodeFitting(const std::string& bytes, bool* scaled) {
   return sink->take();
 }
 
+std::optional<ImageDecoder::Size> declaredSizeOf(std::string_view b) {
+  if (b.size() >= 24 && b.compare(0, 8, "\x89PNG\r\n\x1a\n", 8) == 0 && b.compare(12, 4, "IHDR") == 0) {
+    const std::uint32_t w = be32(b, 16), h = be32(b, 20);
+    if (w > 0x7fffffffu || h > 0x7fffffffu) return ImageDecoder::Size{0x7fffffff, 0x7fffffff};
+    return ImageDecoder::Size{int(w), int(h)};
+  }
+  if (b.size() >= 4 && std::uint8_t(b[0]) == 0xFF && std::uint8_t(b[1]) == 0xD8) return jpegSize(b);
+  if (b.size() >= 10 && (b.compare(0, 6, "GIF87a") == 0 || b.compare(0, 6, "GIF89a") == 0))
+    return ImageDecoder::Size{int(le16(b, 6)), int(le16(b, 8))};
+  if (b.size() >= 26 && b[0] == 'B' && b[1] == 'M') {
+    const std::int32_t w = std::int32_t(le32(b, 18)), h = std::int32_t(le32(b, 22));
+    auto mag = [](std::int32_t v) { return v == INT32_MIN ? 0x7fffffff : (v < 0 ? -v : v); };
+    return ImageDecoder::Size{mag(w), mag(h)};
+  }
+  return std::nullopt;
+}
+
 // The decoder's checks, then the decode: the pixels, or nothing with `why` saying what was wrong.
-std::optional<Bitmap> decodePixels(const std::string& bytes, std::string* why, bool* scaled = nullptr) {
+std::optional<Bitmap> decodePixels(std::string_view bytes, std::string* why, bool* scaled = nullptr) {
   auto fail = [&](const char* reason) -> std::optional<Bitmap> {
     if (why) *why = reason;
     return std::nullopt;
   };
-  const std::optional<ImageDecoder::Size> size = ImageDecoder::declaredSize(bytes);
+  const std::optional<ImageDecoder::Size> size = declaredSizeOf(bytes);
   if (!size) return fail("not a PNG, JPEG, GIF or BMP picture");
   if (size->width <= 0 || size->height <= 0) return fail("the picture declares no pixels");
   if (size->width > ImageDecoder::kMaxDeclared || size->height > ImageDecoder::kMaxDeclared)
@@ -345,22 +364,7 @@ std::string encodePng(const Bitmap& b) {
 
 }  // namespace
 
-std::optional<ImageDecoder::Size> ImageDecoder::declaredSize(const std::string& b) {
-  if (b.size() >= 24 && b.compare(0, 8, "\x89PNG\r\n\x1a\n", 8) == 0 && b.compare(12, 4, "IHDR") == 0) {
-    const std::uint32_t w = be32(b, 16), h = be32(b, 20);
-    if (w > 0x7fffffffu || h > 0x7fffffffu) return Size{0x7fffffff, 0x7fffffff};
-    return Size{int(w), int(h)};
-  }
-  if (b.size() >= 4 && std::uint8_t(b[0]) == 0xFF && std::uint8_t(b[1]) == 0xD8) return jpegSize(b);
-  if (b.size() >= 10 && (b.compare(0, 6, "GIF87a") == 0 || b.compare(0, 6, "GIF89a") == 0))
-    return Size{int(le16(b, 6)), int(le16(b, 8))};
-  if (b.size() >= 26 && b[0] == 'B' && b[1] == 'M') {
-    const std::int32_t w = std::int32_t(le32(b, 18)), h = std::int32_t(le32(b, 22));
-    auto mag = [](std::int32_t v) { return v == INT32_MIN ? 0x7fffffff : (v < 0 ? -v : v); };
-    return Size{mag(w), mag(h)};
-  }
-  return std::nullopt;
-}
+std::optional<ImageDecoder::Size> ImageDecoder::declaredSize(const std::string& b) { return declaredSizeOf(b); }
 
 ImageRef ImageDecoder::decodeNow(const std::string& bytes, const std::string& name, std::string* why) {
   std::optional<Bitmap> px = decodePixels(bytes, why);
@@ -400,9 +404,45 @@ struct ImageDecoder::Worker {
   }
 };
 
+namespace {
+
+// Bytes in a mapping of their own. What a kept picture holds lives as long as the process; taken
+// from the worker's heap it would sit between the short-lived full-size buffers of later jobs
+// and keep their pages from ever going back.
+class MappedBytes {
+ public:
+  explicit MappedBytes(std::string_view from) {
+    if (from.empty()) return;
+    void* p = ::mmap(nullptr, from.size(), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) {
+      fallback_.assign(from);
+      return;
+    }
+    std::memcpy(p, from.data(), from.size());
+    data_ = p;
+    size_ = from.size();
+  }
+  ~MappedBytes() {
+    if (data_) ::munmap(data_, size_);
+  }
+  MappedBytes(const MappedBytes&) = delete;
+  MappedBytes& operator=(const MappedBytes&) = delete;
+  std::string_view view() const {
+    return data_ ? std::string_view(static_cast<const char*>(data_), size_) : std::string_view(fallback_);
+  }
+
+ private:
+  void* data_{nullptr};
+  std::size_t size_{0};
+  std::string fallback_;  // when no mapping could be had
+};
+
+}  // namespace
+
 // What a kept picture holds while it has no pixels.
 struct ImageDecoder::Kept {
-  std::string bytes;  // a PNG of the kept pixels, or the downloaded body
+  Kept(std::string_view b, std::string n) : bytes(b), name(std::move(n)) {}
+  MappedBytes bytes;  // a PNG of the kept pixels, or the downloaded body
   std::string name;
 };
 
@@ -467,10 +507,8 @@ std::shared_ptr<const ImageDecoder::Job> ImageDecoder::submitKept(std::string by
       // the body.
       std::string png = scaled ? encodePng(*px) : std::string{};
       px.reset();
-      auto kept = std::make_shared<Kept>();
-      kept->bytes = (!png.empty() && png.size() < bytes.size()) ? std::move(png) : std::move(bytes);
-      kept->bytes.shrink_to_fit();
-      kept->name = name;
+      auto kept = std::make_shared<Kept>((!png.empty() && png.size() < bytes.size()) ? png : bytes, name);
+      png = std::string{};
       auto img = std::make_shared<Image>();
       img->name = std::move(name);
       img->nativeWidth = float(w);
@@ -495,7 +533,7 @@ void ImageDecoder::prepare(const ImageRef& image) {
   enqueue([prep, kept = p->kept] {
     if (!prep->cancelled.load()) {
       std::string why;
-      if (std::optional<Bitmap> px = decodePixels(kept->bytes, &why)) prep->pixels = std::move(*px);
+      if (std::optional<Bitmap> px = decodePixels(kept->bytes.view(), &why)) prep->pixels = std::move(*px);
     }
     finish(prep->done);
   });
@@ -510,7 +548,7 @@ Bitmap ImageDecoder::paintKept(const std::weak_ptr<const Image>& self, const std
   }
   if (px.empty()) {
     std::string why;
-    if (std::optional<Bitmap> d = decodePixels(kept->bytes, &why)) px = std::move(*d);
+    if (std::optional<Bitmap> d = decodePixels(kept->bytes.view(), &why)) px = std::move(*d);
     else logWarn("kept picture " + kept->name + " no longer decodes: " + why);
   }
   // One kept picture holds its pixels at a time: the one before gives them back.
@@ -528,7 +566,7 @@ Bitmap ImageDecoder::paintKept(const std::weak_ptr<const Image>& self, const std
 
 std::size_t ImageDecoder::keptBytes(const Image& image) {
   const KeptPainter* p = image.painter.target<KeptPainter>();
-  return p ? p->kept->bytes.size() : 0;
+  return p ? p->kept->bytes.view().size() : 0;
 }
 
 }  // namespace eng
