@@ -232,6 +232,11 @@ Streamed streamJpeg(std::string_view bytes, std::optional<FitSink>& sink) {
   jpeg_create_decompress(&cinfo);
   jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
   jpeg_read_header(&cinfo, TRUE);
+  if (cinfo.image_width > unsigned(ImageDecoder::kMaxDeclared) || cinfo.image_height > unsigned(ImageDecoder::kMaxDeclared)) {
+    // A frame larger than the header the size check read.
+    jpeg_destroy_decompress(&cinfo);
+    return Streamed::Failed;
+  }
   if (cinfo.jpeg_color_space != JCS_YCbCr && cinfo.jpeg_color_space != JCS_GRAYSCALE && cinfo.jpeg_color_space != JCS_RGB) {
     // CMYK and its kin: SDL_image knows what to make of them.
     jpeg_destroy_decompress(&cinfo);
@@ -270,7 +275,9 @@ bool streamSurface(std::string_view bytes, std::optional<FitSink>& sink) {
     if (c == nullptr) return false;
     s = c;
   }
-  bool ok = s->w > 0 && s->h > 0 && SDL_LockSurface(s) == 0;
+  // A GIF's frame may be larger than the screen its header declares.
+  bool ok = s->w > 0 && s->h > 0 && s->w <= ImageDecoder::kMaxDeclared && s->h <= ImageDecoder::kMaxDeclared &&
+            SDL_LockSurface(s) == 0;
   if (ok) {
     sink.emplace(s->w, s->h);
     const auto* px = static_cast<const std::uint8_t*>(s->pixels);
