@@ -11,8 +11,10 @@
 // picture's header declares is read first, and a picture declaring more than kMaxDeclared
 // pixels on a side (or a format whose header is not read here) is not decoded at all; a
 // decoded picture larger than kMaxKept on a side is scaled down to fit kMaxKept, keeping its
-// aspect, while it is read (band by band, so that no second full-size copy is made). A job
-// that did not decode holds a null image and a reason.
+// aspect, while it is read. PNG and JPEG are read row by row (libpng, libjpeg), so a large
+// one never exists at full size; GIF, BMP, interlaced PNG and CMYK JPEG go through SDL_image's
+// full-size surface, read row by row from there. A job that did not decode holds a null image
+// and a reason.
 //
 // Kept pictures. A picture held for the whole process (the full-screen promotions, twenty of
 // which would otherwise hold some 180 MiB of pixels) comes from submitKept(). Its body is
