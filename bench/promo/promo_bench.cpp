@@ -7,12 +7,21 @@
 // memory is the game's alone.
 //
 //   bench_promo --feed full|none|silent [--seconds S] [--window WxH] [--show-every S]
+//   bench_promo --faults [--case NAME] [--window WxH]
 //
 // full: the 20-game feed; none: the same run without a feed (the memory baseline); silent: a
 // server that accepts connections and never answers, and the player plays one whole game
 // (drawing every frame, unpaced) to show that the game stays playable. --show-every asks for a
 // full-screen advertisement every S seconds, as the end of a game does (the player closes each
 // promotion at once), so that every picture shown is decoded and drawn while frames are timed.
+//
+// --faults: the cases of the network-fault test table (tests/support/faulty_feed.h), one after
+// the other, each in a fresh world: the game scene with the scripted player, drawn on the
+// software renderer, stepped by the real clock at 60 frames a second while the feed's broken
+// part plays out. A case runs until the fetch is over and the network has been quiet for half
+// a second, then one more second. One line per case with its longest frame and PASS or FAIL
+// against 50 ms; the first frame (the scene's build, with no network in it yet) is reported
+// apart, and a case over the target is run a second time before it counts as a FAIL.
 
 #include <httplib.h>
 #include <netinet/in.h>
@@ -45,6 +54,8 @@
 #include "platform/runtime/platform.h"
 #include "promo/cp_ads_manager.h"
 #include "promo/utility_ads_cp.h"
+#include "promo/fetch_ads_data.h"
+#include "support/faulty_feed.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -167,6 +178,95 @@ Server startServer(const std::string& mode, const fs::path& dir) {
   return s;
 }
 
+struct FaultRun {
+  std::string renderer;
+  double firstMs{0};   // the first frame: the scene is built there
+  double maxMs{0};     // the longest frame after it
+  double settledS{-1};  // wall time until the fetch was over and the network quiet
+  std::size_t frames{0};
+  int games{0};
+  bool failed{false};  // the scripted player found the game broken
+};
+
+FaultRun runFault(const testing_support::FaultyFeed::Case& c, int w, int h) {
+  testing_support::FeedServer server;
+  const testing_support::FaultyFeed feed(server, c.fault, c.part);
+  FaultRun run;
+  benchsupport::HeadlessServices world(w, h, 7);
+  if (!world.ok() || !server.ok()) {
+    run.failed = true;
+    return run;
+  }
+  world.web = eng::makeCurlWebClient(testing_support::FaultyFeed::webSettings());
+  eng::Services s = world.services(&world.platform->renderer());
+  run.renderer = world.platform->renderer().driverName();
+  bg::resetAllStatics();
+  {
+    eng::Engine engine(s);
+    content::SceneOptions so;
+    so.feedUrl = feed.mainUrl();
+    engine.setScenes(content::makeSceneTable(so));
+    engine.loadScene(bg::SceneIndex::Game);
+    std::ostringstream sink;
+    app::Autoplay player(1000, 7, sink);
+    const auto start = Clock::now();
+    auto last = start, next = start;
+    int quietFrames = 0;
+    while (true) {
+      const auto t0 = Clock::now();
+      const double wall = std::chrono::duration<double>(t0 - start).count();
+      if (run.settledS >= 0 ? wall > run.settledS + 1.0 : wall > 15.0) break;
+      // The real clock: the frame's step is the wall time since the last one, clamped as the
+      // window game clamps it.
+      const float dt = run.frames == 0 ? 1.0f / 60 : std::min(0.1f, std::chrono::duration<float>(t0 - last).count());
+      last = t0;
+      engine.step(dt);
+      const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+      player.afterFrame(engine);
+      double& longest = run.frames == 0 ? run.firstMs : run.maxMs;
+      longest = std::max(longest, ms);
+      ++run.frames;
+      eng::Node* n = engine.persistentRoot().findChild("FetchAdsData");
+      auto* fetcher = n ? n->getComponent<bg::FetchAdsData>() : nullptr;
+      quietFrames = fetcher && fetcher->finished() && world.web->pending() == 0 ? quietFrames + 1 : 0;
+      if (run.settledS < 0 && quietFrames >= 30) run.settledS = wall;
+      next += std::chrono::microseconds(16667);
+      std::this_thread::sleep_until(next);
+    }
+    run.games = player.gamesDone();
+    run.failed = player.failed();
+  }
+  bg::resetAllStatics();
+  return run;
+}
+
+int runFaults(const std::string& only, int w, int h) {
+  int failures = 0;
+  for (const auto& c : testing_support::FaultyFeed::cases()) {
+    if (!only.empty() && c.name != only) continue;
+    auto passes = [](const FaultRun& r) { return !r.failed && r.settledS >= 0 && r.maxMs < 50; };
+    FaultRun r = runFault(c, w, h);
+    // A shared machine can preempt any one frame; a stall the fault causes comes back. So a
+    // case over the target runs once more, and both runs must be over it to fail (the line
+    // says when that happened).
+    double firstTryMs = -1;
+    if (!passes(r) && !r.failed) {
+      firstTryMs = r.maxMs;
+      r = runFault(c, w, h);
+    }
+    const bool pass = passes(r);
+    failures += pass ? 0 : 1;
+    std::printf("case=%s renderer=%s window=%dx%d frames=%zu first_frame_ms=%.3f max_ms=%.3f settled_s=%.2f player=%s",
+                c.name.c_str(), r.renderer.c_str(), w, h, r.frames, r.firstMs, r.maxMs, r.settledS,
+                r.failed ? "broken" : "ok");
+    if (firstTryMs >= 0) std::printf(" first_try_max_ms=%.3f", firstTryMs);
+    std::printf(" %s\n", pass ? "PASS" : "FAIL");
+    std::fflush(stdout);
+  }
+  std::printf("faults: %s\n", failures == 0 ? "every case PASS" : (std::to_string(failures) + " FAIL").c_str());
+  return failures == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -174,13 +274,23 @@ int main(int argc, char** argv) {
   int w = 1280, h = 720;
   double seconds = 25;
   double showEvery = 0;
-  for (int i = 1; i + 1 < argc; i += 2) {
+  bool faults = false;
+  std::string onlyCase;
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--faults")) {
+      faults = true;
+      continue;
+    }
+    if (i + 1 >= argc) break;
     if (!std::strcmp(argv[i], "--feed")) mode = argv[i + 1];
     if (!std::strcmp(argv[i], "--seconds")) seconds = std::atof(argv[i + 1]);
     if (!std::strcmp(argv[i], "--window")) std::sscanf(argv[i + 1], "%dx%d", &w, &h);
     if (!std::strcmp(argv[i], "--show-every")) showEvery = std::atof(argv[i + 1]);
+    if (!std::strcmp(argv[i], "--case")) onlyCase = argv[i + 1];
+    ++i;
   }
   eng::setConsoleLogQuiet(true);
+  if (faults) return runFaults(onlyCase, w, h);
 
   // The server runs in a child process, started before this one has any thread: the game's
   // memory is measured alone, without the pictures the server paints or the buffers it reads

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Promotions: frames and memory while the chain reads a 20-game feed with pictures as large as
 # the game accepts (and while its full-screen promotions are shown), the game against a server
-# that never answers, and the feed reader's throughput against libplist. Run from the repository root after scripts/build.sh.
+# that never answers, the longest frame while each network fault of the test table plays out,
+# and the feed reader's throughput against libplist. Run from the repository root after
+# scripts/build.sh.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${BUILD_DIR:-build}
@@ -39,5 +41,10 @@ games=$(field games "$silent")
 smax=$(field max_ms "$silent")
 echo "a whole game played against it: $games of 1: $([ "$games" = 1 ] && echo PASS || echo FAIL)"
 echo "longest frame meanwhile: $smax ms (target < 50 ms): $(verdict "$smax" 50)"
+
+echo "network faults (longest frame per case, target < 50 ms):"
+faults_status=0
+"$bench" --faults 2>/dev/null || faults_status=$?
+echo "every network fault within the frame target: $([ "$faults_status" = 0 ] && echo PASS || echo FAIL)"
 
 "$build/bench/promo/bench_feed_parser"

@@ -58,7 +58,9 @@ judge() {
       /^Chequerplay statistics/ { cheq = 1 }
       /^Luck statistics/ { cheq = 0 }
       cheq && /^Unforced moves/ { u1 = $3; u2 = $4 }
-      cheq && /^Error total EMG/ { line = $0; sub(/^Error total EMG \([^)]*\)/, "", line); split(line, v, " "); e1 = v[1]; e2 = v[3] }
+      # "Error total EMG (MWC)   -0.257 (-12.837%)   -0.130 ( -6.518%)": the percentages in
+      # brackets may hold a space, so they are dropped before the two totals are read.
+      cheq && /^Error total EMG/ { line = $0; sub(/^Error total EMG \([^)]*\)/, "", line); gsub(/\([^)]*\)/, " ", line); split(line, v, " "); e1 = v[1]; e2 = v[2] }
       END { if (p1 != "") { print p1, u1, e1; print p2, u2, e2 } }
     ' "$out"
   done

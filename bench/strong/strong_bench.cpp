@@ -96,7 +96,7 @@ bool setWeight(PositionEvaluator::Weights& w, const std::string& kv) {
   const double v = std::atof(kv.c_str() + eq + 1);
 #define W(name) if (k == #name) { w.name = v; return true; }
   W(raceCheckerLeft) W(onRollTempo) W(hitLossBase) W(hitLossPerHomePoint) W(blotWeight) W(opponentBlot) W(barPerHomePoint)
-  W(barBase) W(stackPenalty) W(backChecker) W(backPerLeadPip) W(primeScale) W(pointScale) W(contactPip) W(netShare) W(contactSpread) W(raceHomePip) W(riskInChances)
+  W(barBase) W(stackPenalty) W(backChecker) W(backPerLeadPip) W(primeScale) W(pointScale) W(contactPip) W(netShare) W(contactSpread) W(raceHomePip) W(riskInChances) W(deepChecker) W(opponentPlacement) W(homePointScale) W(outfieldPointScale) W(anchorScale) W(netBarShotCost)
 #undef W
   return false;
 }

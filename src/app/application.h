@@ -26,6 +26,8 @@ struct AppConfig {
   bool verbose{false};  // debug and info lines on the terminal too
   std::optional<int> scene;  // build index to start at; empty: the first scene
   std::string benchState;  // --bench-state (app/bench_state.h); empty: a normal run
+  std::string record;  // --record FILE: the run is recorded there
+  std::string replay;  // --replay FILE: a recorded run is played back (runtime/session_player.h)
 };
 
 // The data folder of a run: `given`, or the per-user default (empty when there is no home).

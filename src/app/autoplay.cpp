@@ -1,6 +1,7 @@
 #include "app/autoplay.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <algorithm>
 #include <ostream>
@@ -73,9 +74,42 @@ constexpr int kMaxGameTurns = 2000;
 // No roll ending for this much game time means play stopped within a turn. One turn takes well
 // under half a minute even at a coarse step.
 constexpr double kMaxTurnSeconds = 600;
+
+// A field of /proc/self/status in KiB ("VmRSS", "VmHWM"), or -1 where there is none.
+long statusKib(const std::string& field) {
+  std::ifstream in("/proc/self/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(field + ":", 0) == 0) return std::strtol(line.c_str() + field.size() + 1, nullptr, 10);
+  return -1;
+}
+
+// The games after which BG_AUTOPLAY_RSS asks for the resident memory ("100,20000"); soaks compare
+// them to find leaks. Entries that are not game numbers are ignored.
+std::set<int> rssGames(const char* text) {
+  std::set<int> games;
+  std::istringstream in(text);
+  for (std::string item; std::getline(in, item, ',');) {
+    char* end = nullptr;
+    const long n = std::strtol(item.c_str(), &end, 10);
+    if (end != item.c_str() && *end == '\0' && n > 0 && n <= 100000000) games.insert(static_cast<int>(n));
+  }
+  return games;
+}
 }  // namespace
 
-Autoplay::Autoplay(int games, std::uint64_t seed, std::ostream& out) : games_(games), out_(out), rng_(seed ^ 0x5eed) {}
+Autoplay::Autoplay(int games, std::uint64_t seed, std::ostream& out)
+    : games_(games), out_(out), rng_(seed ^ 0x5eed) {
+  if (const char* text = std::getenv("BG_AUTOPLAY_RSS")) {
+    reportRss_ = true;
+    rssGames_ = rssGames(text);
+  }
+}
+
+// On standard error, away from the per-game lines that scripts read from standard output.
+void Autoplay::reportMemory() const {
+  std::cerr << "autoplay: resident memory after game " << done_ << ": " << statusKib("VmRSS") << " KiB (peak "
+            << statusKib("VmHWM") << " KiB)" << std::endl;
+}
 
 void Autoplay::fail(eng::Engine& e, const std::string& what) {
   if (!failure_.empty()) return;
@@ -125,6 +159,35 @@ void Autoplay::learnScene(eng::Engine& e) {
 
 void Autoplay::checkInvariants(eng::Engine& e) {
   if (parts_.checkers.empty()) return;  // the scene has not started yet
+  // Where the checkers stand and which sides share a point follow from the tree's shape and
+  // the checkers' arrival flags alone (tags and names are fixed when the nodes are made): they
+  // are checked again whenever one of those changed, which every move does, and not in the
+  // frames between, where the answer could not differ.
+  arriving_.clear();
+  for (const bg::Checker* c : parts_.checkers) arriving_.push_back(c->flag_CanMove_Checkers ? 1 : 0);
+  if (placesCheckedAt_ != eng::Node::treeEpoch() || arriving_ != arrivingChecked_) {
+    placesCheckedAt_ = eng::Node::treeEpoch();
+    arrivingChecked_.swap(arriving_);
+    checkPlaces(e);
+    if (failed()) return;
+  }
+  for (int v : parts_.manager->GetCurrentDiceNumbers())
+    if (v < 1 || v > 6) fail(e, "a remaining dice value is " + std::to_string(v));
+  // The counters can only have moved if the store was written since they were last read.
+  if (countersCheckedAt_ == e.prefs().changeCount()) return;
+  countersCheckedAt_ = e.prefs().changeCount();
+  const std::vector<std::string>& keys = statisticsKeys();
+  lastCounters_.resize(keys.size());
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    const int now = e.prefs().getInt(keys[i]);
+    if (lastCounters_[i] && now < *lastCounters_[i])
+      fail(e, "counter " + keys[i] + " went down from " + std::to_string(*lastCounters_[i]) + " to " +
+                  std::to_string(now));
+    lastCounters_[i] = now;
+  }
+}
+
+void Autoplay::checkPlaces(eng::Engine& e) {
   int side1 = 0, side2 = 0;
   for (bg::Checker* c : parts_.checkers) {
     eng::Node& n = c->node();
@@ -155,15 +218,6 @@ void Autoplay::checkInvariants(eng::Engine& e) {
   }
   for (const Mix& m : mixes)
     if (m.one && m.two && !m.arriving) fail(e, "point '" + m.point->name + "' holds checkers of both sides");
-  for (int v : parts_.manager->GetCurrentDiceNumbers())
-    if (v < 1 || v > 6) fail(e, "a remaining dice value is " + std::to_string(v));
-  for (const std::string& key : statisticsKeys()) {
-    const int now = e.prefs().getInt(key);
-    auto it = lastCounters_.find(key);
-    if (it != lastCounters_.end() && now < it->second)
-      fail(e, "counter " + key + " went down from " + std::to_string(it->second) + " to " + std::to_string(now));
-    lastCounters_[key] = now;
-  }
 }
 
 // The stored counters, as committed by the frame that just ended: a test that kills the process
@@ -213,6 +267,7 @@ void Autoplay::afterFrame(eng::Engine& e) {
       out_ << "{\"game\":" << done_ << ",\"winner\":\"" << winner << "\",\"turns\":" << turns_
            << ",\"moves\":" << moves_ << ",\"hits\":" << (hitCount(e) - hitsAtStart_)
            << ",\"seconds\":" << (e.time() - gameStart_) << ",\"counters\":" << countersJson(e) << "}" << std::endl;
+      if (reportRss_ && (rssGames_.count(done_) || finished())) reportMemory();
       if (finished()) return;
     }
     // Replay, through the dialog's button when the scene has one.

@@ -9,16 +9,21 @@
 // presses the checker and the point that the strong player's plan names, and makes no random
 // choice of its own.
 //
-// Every frame it checks the invariants of a game: each side has exactly 15 checkers, each on
-// a point, a bar or a tray (or flying there); no point holds both sides except while the
-// checker that hits is arriving; the remaining dice values are 1 to 6; no statistics counter
-// ever decreases. It prints one JSON line per finished game (with the statistics counters as
-// stored once that frame ended) and a summary line.
+// After every frame it checks the invariants of a game: each side has exactly 15 checkers,
+// each on a point, a bar or a tray (or flying there); no point holds both sides except while
+// the checker that hits is arriving; the remaining dice values are 1 to 6; no statistics
+// counter ever decreases. What a check reads is looked at again only in a frame that changed
+// it (the tree's shape, an arrival, a write to the store), so a fault is still caught in the
+// frame it happens. It prints one JSON line per finished game (with the statistics counters as
+// stored once that frame ended) and a summary line. With BG_AUTOPLAY_RSS set to a list of game
+// numbers ("100,20000") it also prints the resident memory on standard error after each of
+// those games and after the last one.
 
 #include <cstdint>
 #include <iosfwd>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 #include <vector>
@@ -62,6 +67,7 @@ class Autoplay {
  private:
   void fail(eng::Engine& e, const std::string& what);
   void checkInvariants(eng::Engine& e);
+  void checkPlaces(eng::Engine& e);  // the checkers' places and the points' sides
   void act(eng::Engine& e);
   void press(eng::Engine& e, const eng::Node& n);
   void actStrong(eng::Engine& e, const std::vector<eng::Node*>& points, const std::vector<eng::Node*>& marked);
@@ -69,6 +75,7 @@ class Autoplay {
   std::string countersJson(eng::Engine& e) const;
   void pressThroughMenus(eng::Engine& e);
   bool closePromotion(eng::Engine& e);  // true while one is on screen
+  void reportMemory() const;
 
   // What the current scene holds, found once per scene (scene nodes live as long as it does).
   struct SceneParts {
@@ -91,7 +98,10 @@ class Autoplay {
   int done_{0};
   std::string failure_;
   std::map<std::string, int> wins_;
-  std::map<std::string, int> lastCounters_;
+  std::vector<std::optional<int>> lastCounters_;  // by statistics key, once read
+  std::uint64_t countersCheckedAt_{~0ull};         // the store's change count then
+  std::uint64_t placesCheckedAt_{~0ull};           // the tree epoch when places were checked
+  std::vector<unsigned char> arriving_, arrivingChecked_;  // arrival flags now and then
   // The game being played.
   double gameStart_{0};
   double lastTurnAt_{0};  // game time when the last roll ended (or the game began)
@@ -110,6 +120,8 @@ class Autoplay {
     const eng::Node* point;
     bool one, two, arriving;
   };
+  bool reportRss_{false};   // BG_AUTOPLAY_RSS is set: report after its games and the last one
+  std::set<int> rssGames_;
   std::vector<Mix> mixes_;  // scratch of the both-sides check, kept to avoid allocating each frame
 };
 

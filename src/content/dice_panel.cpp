@@ -15,8 +15,7 @@ void set(eng::TextLabel* l, const std::string& text) {
 }
 
 void fillScope(const std::array<std::array<eng::TextLabel*, DicePanel::kCells>, 2>& rows,
-               const std::vector<bg::MatchRecord::Game>& games) {
-  const bg::DiceStatistics stats = bg::DiceStatistics::Of(games);
+               const bg::DiceStatistics& stats) {
   for (std::size_t s = 0; s < 2; ++s) {
     const auto& side = stats.sides[s];
     int doubles = 0;
@@ -49,15 +48,17 @@ void DicePanel::Fill() {
   // The game under way counts too (a finished one is already in the files and the run's list).
   const bool underWay = current.winner < 0 && !current.turns.empty();
   std::vector<bg::MatchRecord::Game> all = bg::RecordsFolder::ReadAll(bg::MatchRecorder::recordsDirectory);
-  std::vector<bg::MatchRecord::Game> session = bg::MatchRecorder::FinishedGames();
+  bg::DiceStatistics session = bg::MatchRecorder::SessionDice();
+  std::size_t sessionGames = static_cast<std::size_t>(bg::MatchRecorder::GamesFinished());
   if (underWay) {
     all.push_back(current);
-    session.push_back(current);
+    session.Add(current);
+    ++sessionGames;
   }
-  fillScope(cells[0], all);
+  fillScope(cells[0], bg::DiceStatistics::Of(all));
   fillScope(cells[1], session);
   set(scopeTitles[0], ScopeText("All recorded games", all.size()));
-  set(scopeTitles[1], ScopeText("Since the game was started", session.size()));
+  set(scopeTitles[1], ScopeText("Since the game was started", sessionGames));
   set(seed, SeedText(bg::MatchRecorder::seedText));
 }
 

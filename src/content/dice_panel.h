@@ -2,7 +2,7 @@
 // The dice panel of the in-game menu: for each side, how often each value and each double came
 // up, with Pearson's chi-square statistic and its p-value against fair dice (DiceStatistics),
 // over all recorded games (the match files of the records folder) and over the games since the
-// program was started (MatchRecorder::FinishedGames()), both with the game under way; and the
+// program was started (MatchRecorder::SessionDice()), both with the game under way; and the
 // seed of the current run. It reads the records each time it opens: it keeps no counter of its
 // own.
 

@@ -63,20 +63,32 @@ void DiceStatistics::Test(Side& s) {
   s.doublesPValue = ChiSquarePValue(s.doublesChiSquare, 6);
 }
 
+namespace {
+
+void count(DiceStatistics& st, const MatchRecord::Game& g) {
+  for (std::size_t i = 1; i < g.turns.size(); ++i) {
+    const MatchRecord::Turn& t = g.turns[i];
+    if (t.side < 0 || t.side > 1 || t.die1 < 1 || t.die1 > 6 || t.die2 < 1 || t.die2 > 6) continue;
+    DiceStatistics::Side& s = st.sides[static_cast<std::size_t>(t.side)];
+    ++s.rolls;
+    ++s.values[static_cast<std::size_t>(t.die1)];
+    ++s.values[static_cast<std::size_t>(t.die2)];
+    if (t.die1 == t.die2) ++s.doubles[static_cast<std::size_t>(t.die1)];
+  }
+}
+
+}  // namespace
+
 DiceStatistics DiceStatistics::Of(const std::vector<MatchRecord::Game>& games) {
   DiceStatistics st;
-  for (const MatchRecord::Game& g : games)
-    for (std::size_t i = 1; i < g.turns.size(); ++i) {
-      const MatchRecord::Turn& t = g.turns[i];
-      if (t.side < 0 || t.side > 1 || t.die1 < 1 || t.die1 > 6 || t.die2 < 1 || t.die2 > 6) continue;
-      Side& s = st.sides[static_cast<std::size_t>(t.side)];
-      ++s.rolls;
-      ++s.values[static_cast<std::size_t>(t.die1)];
-      ++s.values[static_cast<std::size_t>(t.die2)];
-      if (t.die1 == t.die2) ++s.doubles[static_cast<std::size_t>(t.die1)];
-    }
+  for (const MatchRecord::Game& g : games) count(st, g);
   for (Side& s : st.sides) Test(s);
   return st;
+}
+
+void DiceStatistics::Add(const MatchRecord::Game& game) {
+  count(*this, game);
+  for (Side& s : sides) Test(s);
 }
 
 }  // namespace bg

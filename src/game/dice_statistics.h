@@ -1,6 +1,6 @@
 #pragma once
-// Dice statistics over recorded games (a record read back, or MatchRecorder::FinishedGames()
-// for the games of this run): for each side, how often each value and each double came up, and
+// Dice statistics over recorded games (a record read back, or MatchRecorder::SessionDice() for
+// the games of this run, counted as each ended): for each side, how often each value and each double came up, and
 // Pearson's chi-square test of both against fair dice with its p-value.
 //
 // The opening roll of each game is left out: it is rolled again until the two dice differ, so
@@ -27,6 +27,8 @@ class DiceStatistics {
   std::array<Side, 2> sides{};  // [0] side one, [1] side two
 
   static DiceStatistics Of(const std::vector<MatchRecord::Game>& games);
+  // Counts the rolls of one more game and recomputes the tests.
+  void Add(const MatchRecord::Game& game);
   // Recomputes the tests of a side from its counts (for tables built by hand).
   static void Test(Side& side);
   // P(X >= x) for X chi-square distributed with `dof` degrees of freedom.

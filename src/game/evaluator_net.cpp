@@ -26,6 +26,21 @@ EvaluatorNet::EvaluatorNet()
   for (float& w : outputWeights) w = next();
 }
 
+EvaluatorNet::EvaluatorNet(const EvaluatorNet& other)
+    : hiddenWeights(other.hiddenWeights),
+      hiddenBias(other.hiddenBias),
+      outputWeights(other.outputWeights),
+      outputBias(other.outputBias) {}
+
+EvaluatorNet& EvaluatorNet::operator=(const EvaluatorNet& other) {
+  hiddenWeights = other.hiddenWeights;
+  hiddenBias = other.hiddenBias;
+  outputWeights = other.outputWeights;
+  outputBias = other.outputBias;
+  byInput_.clear();
+  return *this;
+}
+
 const EvaluatorNet* EvaluatorNet::Trained() {
   static const EvaluatorNet* net = []() -> const EvaluatorNet* {
     const int n = kHidden * kInputs + 2 * kHidden + 1;
@@ -36,6 +51,10 @@ const EvaluatorNet* EvaluatorNet::Trained() {
     for (float& x : trained.hiddenBias) x = *w++;
     for (float& x : trained.outputWeights) x = *w++;
     trained.outputBias = *w++;
+    trained.byInput_.resize(trained.hiddenWeights.size());
+    for (int h = 0; h < kHidden; ++h)
+      for (int i = 0; i < kInputs; ++i)
+        trained.byInput_[static_cast<std::size_t>(i * kHidden + h)] = trained.hiddenWeights[static_cast<std::size_t>(h * kInputs + i)];
     return &trained;
   }();
   return net;
@@ -48,6 +67,17 @@ float EvaluatorNet::Evaluate(const Inputs& in) const {
   for (int i = 0; i < kInputs; ++i)
     if (in[static_cast<std::size_t>(i)] != 0.0f) nz[k++] = i;
   float out = outputBias;
+  if (!byInput_.empty()) {
+    float sum[kHidden];
+    for (int h = 0; h < kHidden; ++h) sum[h] = hiddenBias[static_cast<std::size_t>(h)];
+    for (int j = 0; j < k; ++j) {
+      const float x = in[static_cast<std::size_t>(nz[j])];
+      const float* column = &byInput_[static_cast<std::size_t>(nz[j] * kHidden)];
+      for (int h = 0; h < kHidden; ++h) sum[h] += column[h] * x;
+    }
+    for (int h = 0; h < kHidden; ++h) out += outputWeights[static_cast<std::size_t>(h)] * sigmoid(sum[h]);
+    return sigmoid(out);
+  }
   for (int h = 0; h < kHidden; ++h) {
     const float* row = &hiddenWeights[static_cast<std::size_t>(h * kInputs)];
     float sum = hiddenBias[static_cast<std::size_t>(h)];

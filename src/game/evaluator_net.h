@@ -21,6 +21,9 @@ class EvaluatorNet {
   static const EvaluatorNet* Trained();
 
   EvaluatorNet();  // small random weights (for training from scratch)
+  // A copy takes the weights only: it is a net to train, evaluated from hiddenWeights.
+  EvaluatorNet(const EvaluatorNet& other);
+  EvaluatorNet& operator=(const EvaluatorNet& other);
   float Evaluate(const Inputs& in) const;
   // One temporal-difference step: moves the output for `in` towards `target` by `rate`.
   void Learn(const Inputs& in, float target, float rate);
@@ -31,6 +34,12 @@ class EvaluatorNet {
   std::vector<float> hiddenBias;     // kHidden
   std::vector<float> outputWeights;  // kHidden
   float outputBias{0};
+
+ private:
+  // hiddenWeights by input (kInputs x kHidden), so that each non-zero input adds one contiguous
+  // column to all hidden sums at once; made for the compiled-in net only, which never changes
+  // (a net in training evaluates from hiddenWeights directly).
+  std::vector<float> byInput_;
 };
 
 }  // namespace bg

@@ -19,7 +19,8 @@ void MatchRecorder::ResetStatics() {
   playerNames[1].clear();
   game_ = {};
   inGame_ = false;
-  finished_.clear();
+  sessionDice_ = {};
+  finished_ = 0;
   file_.clear();
   written_ = 0;
   started_ = 0;
@@ -53,7 +54,8 @@ void MatchRecorder::OnWin(bool sideOne) {
   if (!inGame_) return;
   game_.winner = sideOne ? 0 : 1;
   inGame_ = false;
-  finished_.push_back(game_);
+  sessionDice_.Add(game_);
+  ++finished_;
   Append(game_);
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/app_controller_back_gammon.h"
+#include "game/dice_statistics.h"
 #include "game/match_record.h"
 
 namespace bg {
@@ -35,8 +36,10 @@ class MatchRecorder {
   static void OnMove(bool sideOne, int fromId, int toId, bool toTray, bool hit);
   static void OnWin(bool sideOne);
 
-  // The games finished in this run, in order (the dice statistics of the run read them).
-  static const std::vector<MatchRecord::Game>& FinishedGames() { return finished_; }
+  // The dice of the games finished in this run, counted as each ended, and how many there were.
+  // Only the counts are kept, not the games: a session of thousands of games must not grow.
+  static const DiceStatistics& SessionDice() { return sessionDice_; }
+  static int GamesFinished() { return finished_; }
   // The record of the game under way (or of the last one, once it has ended): the scene shows
   // its last turn.
   static const MatchRecord::Game& CurrentGame() { return game_; }
@@ -51,7 +54,8 @@ class MatchRecorder {
   static void Append(const MatchRecord::Game& game);
   inline static MatchRecord::Game game_{};
   inline static bool inGame_{false};
-  inline static std::vector<MatchRecord::Game> finished_{};
+  inline static DiceStatistics sessionDice_{};
+  inline static int finished_{0};
   inline static std::string file_{};
   inline static int written_{0};
   inline static int started_{0};

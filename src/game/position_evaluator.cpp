@@ -19,6 +19,11 @@ constexpr std::array<double, 25> kPointValue = {
     2.5,  4.0, 3.5, 2.0, 1.0, 0.5,  // 19..24, anchors
 };
 
+// The costs of a hit (Weights::hitLossBase, hitLossPerHomePoint) in the exposure inputs of the
+// compiled-in net: the values it was trained with.
+constexpr double kNetHitLossBase = 5.0;
+constexpr double kNetHitLossPerHomePoint = 3.0;
+
 // Bonus for a run of L consecutive held points, in pips.
 constexpr std::array<double, 7> kPrime = {0, 0, 1, 3, 6, 10, 16};
 
@@ -44,7 +49,11 @@ double PositionEvaluator::Evaluate(const BoardPosition& b, int side) const {
   if (!net_ || w_.netShare <= 0.0) return hand;
   EvaluatorNet::Inputs in;
   Inputs(b, side, in);
-  return w_.netShare * net_->Evaluate(in) + (1.0 - w_.netShare) * hand;
+  // The net underrates a blot left in front of a checker on the bar (an entering hit costs the
+  // most pips and tempo); the shots of the entering side count on top of its judgement.
+  const double net =
+      net_->Evaluate(in) - (b.at(1 - side, BoardPosition::kBar) ? w_.netBarShotCost * 20.0 * in[198] : 0.0);
+  return w_.netShare * net + (1.0 - w_.netShare) * hand;
 }
 
 double PositionEvaluator::HandEvaluate(const BoardPosition& b, int side) const {
@@ -90,10 +99,12 @@ void PositionEvaluator::Inputs(const BoardPosition& b, int side, EvaluatorNet::I
     in[static_cast<std::size_t>(203 + k)] = home / 6.0f;
     in[static_cast<std::size_t>(205 + k)] = back / 5.0f;
   }
-  in[198] = static_cast<float>(ExposureLoss(b, side) / 20.0);
+  // The net learnt its judgement with these exposure inputs, so they keep the costs of a hit it
+  // was trained with whatever the hand-weighted sum's weights are.
+  in[198] = static_cast<float>(ExposureLoss(b, side, kNetHitLossBase, kNetHitLossPerHomePoint) / 20.0);
   in[199] = ShotsOn(b, side) / 36.0f;
   in[200] = IsRace(b) ? 1.0f : 0.0f;
-  in[207] = static_cast<float>(ExposureLoss(b, 1 - side) / 20.0);
+  in[207] = static_cast<float>(ExposureLoss(b, 1 - side, kNetHitLossBase, kNetHitLossPerHomePoint) / 20.0);
 }
 
 namespace {
@@ -159,6 +170,11 @@ int PositionEvaluator::ShotsOn(const BoardPosition& b, int roller) {
 }
 
 double PositionEvaluator::ExposureLoss(const BoardPosition& b, int side, double* hitChance) const {
+  return ExposureLoss(b, side, w_.hitLossBase, w_.hitLossPerHomePoint, hitChance);
+}
+
+double PositionEvaluator::ExposureLoss(const BoardPosition& b, int side, double lossBase, double lossPerHomePoint,
+                                       double* hitChance) {
   if (hitChance) *hitChance = 0;
   const int roller = 1 - side;
   struct Blot {
@@ -172,7 +188,7 @@ double PositionEvaluator::ExposureLoss(const BoardPosition& b, int side, double*
   for (int p = 1; p <= 24; ++p)
     if (b.at(side, p) == 1) {
       const double lost = 25 - p;
-      blots[nb++] = {25 - p, lost + (w_.hitLossBase + w_.hitLossPerHomePoint * rollerHome) * std::min(1.0, lost / 12.0)};
+      blots[nb++] = {25 - p, lost + (lossBase + lossPerHomePoint * rollerHome) * std::min(1.0, lost / 12.0)};
     }
   if (nb == 0) return 0;
   int sources[25], ns = 0;
@@ -228,12 +244,9 @@ double PositionEvaluator::ExposureLoss(const BoardPosition& b, int side, double*
   return total / 36.0;
 }
 
-double PositionEvaluator::Contact(const BoardPosition& b, int side) const {
+double PositionEvaluator::Placement(const BoardPosition& b, int side, double lead) const {
   const int other = 1 - side;
-  const double myPips = pips(b, side), theirPips = pips(b, other);
-  const double lead = theirPips - myPips - w_.onRollTempo;
-  double score = w_.contactPip * lead;
-
+  double score = 0;
   // Where the opponent's checkers stand, in our numbering: its checker on its point q is on our
   // 25 - q; its bar checkers have all of our points still ahead of them (our point 0).
   int theirBack = 0;  // opponent checkers in our half (our points 1..12) or on the bar
@@ -252,7 +265,8 @@ double PositionEvaluator::Contact(const BoardPosition& b, int side) const {
     if (b.at(side, p) < 2) continue;
     if (p <= 6) ++homePoints;
     // A point blocks only opponent checkers that still have to pass it.
-    if (theirLowest < p) points += kPointValue[static_cast<std::size_t>(p)] * (p <= 6 ? homeFactor : 1.0);
+    const double region = p <= 6 ? w_.homePointScale * homeFactor : p <= 18 ? w_.outfieldPointScale : w_.anchorScale;
+    if (theirLowest < p) points += kPointValue[static_cast<std::size_t>(p)] * region;
   }
   score += w_.pointScale * points;
 
@@ -274,12 +288,24 @@ double PositionEvaluator::Contact(const BoardPosition& b, int side) const {
   // Stacks.
   for (int p = 1; p <= 24; ++p)
     if (b.at(side, p) > 3) score -= w_.stackPenalty * (b.at(side, p) - 3);
+  // Checkers played deep while there is still contact are out of play: they no longer build or
+  // hold a point the opponent has to pass, and the play is lost to the side's timing.
+  for (int p = 1; p <= 3; ++p) score -= w_.deepChecker * (4 - p) * b.at(side, p);
 
   // Our checkers back in the opponent's home board (or on the bar): they weigh more the
   // further we lead the race, when they should run rather than stay in contact.
   int back = 0;
   for (int p = 19; p <= 25; ++p) back += b.at(side, p);
   score -= back * (w_.backChecker + w_.backPerLeadPip * std::max(0.0, lead));
+  return score;
+}
+
+double PositionEvaluator::Contact(const BoardPosition& b, int side) const {
+  const int other = 1 - side;
+  const double myPips = pips(b, side), theirPips = pips(b, other);
+  const double lead = theirPips - myPips - w_.onRollTempo;
+  double score = w_.contactPip * lead + Placement(b, side, lead);
+  if (w_.opponentPlacement > 0) score -= w_.opponentPlacement * Placement(b, other, -lead);
 
   // Shots: ours taken by their next roll; theirs left in reach of ours.
   score += w_.opponentBlot * ShotsOn(b, side) / 36.0 * 8.0;

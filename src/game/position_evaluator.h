@@ -9,13 +9,18 @@
 //    and indirect shots, blocked intermediate points and the roller's bar taken into account;
 //    per roll the worst hit counts), made points by place, primes in front of the opponent's
 //    back checkers, anchors in the opponent's home board, home-board strength against checkers
-//    on the bar, stacking, and checkers left back, which weigh more the further ahead in the race
-//    the side is (then it should run rather than stay in contact).
-// The weights are plain numbers in Weights so that a tuning tool can change them.
+//    on the bar, stacking, checkers played dead onto the deepest points, and checkers left back,
+//    which weigh more the further ahead in the race the side is (then it should run rather than
+//    stay in contact); the same placement terms of the opponent count against the side, in part.
+// The weights are plain numbers in Weights so that a tuning tool can change them. They were set
+// by measuring: the error rate that GNU Backgammon, as an outside judge, finds in the strong
+// player's chequer play over positions of its own seeded games (bench/strong/judge.sh), and the
+// self-play and casual-opponent win rates (bench/strong/run.sh).
 //
-// A trained EvaluatorNet (compiled in) can share the judgement (Weights::netShare): its winning
-// chance, fed with the board and the same features (pips, shots, points, primes, home board,
-// bear-off progress, checkers back) that the hand-weighted sum uses, mixed with the sum's.
+// A trained EvaluatorNet (compiled in) shares the judgement (Weights::netShare, by default all
+// of it): its winning chance, fed with the board and the same features (pips, shots, points,
+// primes, home board, bear-off progress, checkers back) that the hand-weighted sum uses, mixed
+// with the sum's. A build without a trained net judges by the sum alone.
 
 #include <array>
 
@@ -28,26 +33,39 @@ class PositionEvaluator {
  public:
   struct Weights {
     double raceCheckerLeft{5.0};   // pips each checker still to bear off is worth in a race
-    double raceHomePip{0.6};       // worth of a pip inside the home board in a race, against 1 outside
+    double raceHomePip{0.82};      // worth of a pip inside the home board in a race, against 1 outside
     double onRollTempo{4.0};       // pips the side to roll is worth
     double hitLossBase{5.0};       // cost of being hit, on top of the pips lost
-    double hitLossPerHomePoint{3.0};  // more, for each point the hitter holds in its home board
+    double hitLossPerHomePoint{8.2};  // more, for each point the hitter holds in its home board
     double blotWeight{0.7};        // scale of the expected loss from shots
-    double opponentBlot{1.5};      // the opponent's blots in reach of our checkers
+    double opponentBlot{1.05};     // the opponent's blots in reach of our checkers
     double barPerHomePoint{4.0};   // opponent on the bar, per home point we hold
-    double barBase{2.0};
-    double stackPenalty{0.6};      // each checker beyond three on one point
-    double backChecker{4.0};       // each checker back in the opponent's home board or on the bar
-    double backPerLeadPip{0.05};   // ... and more per pip we lead the race by
-    double primeScale{1.0};
-    double pointScale{1.0};
+    double barBase{1.4};
+    double stackPenalty{2.3};      // each checker beyond three on one point
+    double deepChecker{1.05};      // each checker on the points 1 to 3 in contact, times 4 - point
+    double backChecker{9.0};       // each checker back in the opponent's home board or on the bar
+    double backPerLeadPip{0.0575}; // ... and more per pip we lead the race by
+    double primeScale{1.96};
+    double pointScale{1.15};
+    // The point values by region, on top of pointScale: the home board, the outfield (7 to 18)
+    // and the anchors in the opponent's home board.
+    double homePointScale{0.7};
+    double outfieldPointScale{0.343};
+    double anchorScale{1.15};
     double contactPip{1.0};        // worth of a pip of race lead while there is contact
     double riskInChances{0.0};     // 1: shots weighed in winning chances; 0: in pips
     double contactSpread{2.0};     // how much wider the chance curve is in contact than in a race
-    // With a net: its share of the judgement, the rest the sum's. The net wins more of this
-    // game's self-play, but the sum alone makes fewer errors by standard backgammon judgement
-    // (bench/strong/judge.sh), so the sum is the default.
-    double netShare{0.0};
+    // With a net: its share of the judgement, the rest the sum's. The net makes far fewer
+    // errors by standard backgammon judgement (bench/strong/judge.sh: 10 against 16 mEMG per
+    // move) and wins as much against the casual player, so it judges alone.
+    double netShare{1.0};
+    // Chance taken off the net's, per pip of expected loss from the shots of an opponent's
+    // checker entering from the bar (the net underrates such a blot).
+    double netBarShotCost{0.003};
+    // Share of the opponent's placement (the same terms seen from its side) taken off ours: a
+    // move that breaks the opponent's points or sends its checkers back also counts for what
+    // the opponent loses; 1 would judge both sides alike, 0 looks at one's own checkers only.
+    double opponentPlacement{0.3};
   };
 
   PositionEvaluator() : net_(EvaluatorNet::Trained()) {}
@@ -72,9 +90,17 @@ class PositionEvaluator {
  private:
   double Race(const BoardPosition& b, int side) const;
   double Contact(const BoardPosition& b, int side) const;
+  // What one side's checkers are worth beyond their pips, in pips: its points and primes in
+  // front of the other side's back checkers, its stacks and dead checkers, its own checkers
+  // left back, and the other side's checkers on the bar against its home board. `lead` is the
+  // side's race lead.
+  double Placement(const BoardPosition& b, int side, double lead) const;
   // Expected loss (in pips) of `side` from the other side's next roll hitting its blots.
   // `hitChance`, when given, receives the share of the 36 rolls that hit something.
   double ExposureLoss(const BoardPosition& b, int side, double* hitChance = nullptr) const;
+  // The same with the costs of a hit given (the pips lost always count).
+  static double ExposureLoss(const BoardPosition& b, int side, double lossBase, double lossPerHomePoint,
+                             double* hitChance = nullptr);
   Weights w_;
   const EvaluatorNet* net_{nullptr};
 };

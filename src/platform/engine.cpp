@@ -257,11 +257,13 @@ struct HitWalk {
 
 // Walks the tree in drawing order, carrying each node's world transform and clip down from its
 // parent; the last raycast target containing the point is the topmost.
-void hitWalk(Node& n, const Affine2& parentWorld, const Canvas* canvas, const Rect* clip, HitWalk& w) {
+void hitWalk(Node& n, const Affine2& parentWorld, const Rect& parentRect, const Canvas* canvas, const Rect* clip,
+             HitWalk& w) {
   if (!n.activeSelf()) return;
   if (const Canvas* cv = canvasOn(n)) canvas = cv;
-  const Affine2 world = parentWorld * n.localToParent();
-  const WidgetFrame f{n, world, canvas, w.camera};
+  const Node::Frame local = n.frameIn(parentRect);
+  const Affine2 world = parentWorld * local.toParent;
+  const WidgetFrame f{n, world, canvas, w.camera, &local.rect};
   bool target = false;
   Rect own;
   const Rect* childClip = clip;
@@ -276,7 +278,7 @@ void hitWalk(Node& n, const Affine2& parentWorld, const Canvas* canvas, const Re
   }
   if (target && (!clip || clip->contains(w.p))) w.top = &n;
   if (childClip && !childClip->contains(w.p)) return;  // nothing below is visible here
-  for (std::size_t i = 0; i < n.childCount(); ++i) hitWalk(*n.child(i), world, canvas, childClip, w);
+  for (std::size_t i = 0; i < n.childCount(); ++i) hitWalk(*n.child(i), world, local.rect, canvas, childClip, w);
 }
 
 // The nearest widget with `role` on the node or its ancestors (enabled ones only).
@@ -292,17 +294,18 @@ struct AreaEntry {
   Rect screen;
 };
 
-void collectAreas(Node& n, const Affine2& parentWorld, const Canvas* canvas, const Camera* cam,
+void collectAreas(Node& n, const Affine2& parentWorld, const Rect& parentRect, const Canvas* canvas, const Camera* cam,
                   std::vector<AreaEntry>& out) {
   if (!n.activeSelf()) return;
   if (const Canvas* cv = canvasOn(n)) canvas = cv;
-  const Affine2 world = parentWorld * n.localToParent();
+  const Node::Frame local = n.frameIn(parentRect);
+  const Affine2 world = parentWorld * local.toParent;
   for (auto& c : n.components())
     if (c->hasTrait(Component::kHitArea) && c->enabled()) {
       auto* a = static_cast<HitArea*>(c.get());
-      out.push_back({a, WidgetFrame{n, world, canvas, cam}.screenRect(a->localArea())});
+      out.push_back({a, WidgetFrame{n, world, canvas, cam, &local.rect}.screenRect(a->localArea())});
     }
-  for (std::size_t i = 0; i < n.childCount(); ++i) collectAreas(*n.child(i), world, canvas, cam, out);
+  for (std::size_t i = 0; i < n.childCount(); ++i) collectAreas(*n.child(i), world, local.rect, canvas, cam, out);
 }
 }  // namespace
 
@@ -316,16 +319,17 @@ std::optional<Touch> Engine::touch(int index) {
 
 Node* Engine::topmostAt(Vec2 p) {
   HitWalk w{p, Camera::main()};
-  if (scene_) hitWalk(scene_->root(), {}, nullptr, nullptr, w);
-  hitWalk(*persistent_, {}, nullptr, nullptr, w);
+  // The roots have no parent, so no parent rectangle.
+  if (scene_) hitWalk(scene_->root(), {}, {}, nullptr, nullptr, w);
+  hitWalk(*persistent_, {}, {}, nullptr, nullptr, w);
   return w.top;
 }
 
 std::vector<HitArea*> Engine::hitAreasInDrawOrder(const std::function<bool(const Rect&)>& keep, LayerMask mask) {
   std::vector<AreaEntry> all;
   const Camera* cam = Camera::main();
-  if (scene_) collectAreas(scene_->root(), {}, nullptr, cam, all);
-  collectAreas(*persistent_, {}, nullptr, cam, all);
+  if (scene_) collectAreas(scene_->root(), {}, {}, nullptr, cam, all);
+  collectAreas(*persistent_, {}, {}, nullptr, cam, all);
   std::vector<HitArea*> out;
   for (auto it = all.rbegin(); it != all.rend(); ++it)  // topmost (drawn last) first
     if (mask.contains(it->area->layer) && keep(it->screen)) out.push_back(it->area);
@@ -455,6 +459,25 @@ void Engine::collect(Node& n, std::vector<Component*>& out) {
   for (auto& ch : n.children_) collect(*ch, out);
 }
 
+void Engine::refreshFrameLists() {
+  if (lists_.treeEpoch == Node::treeEpoch()) return;
+  lists_.treeEpoch = Node::treeEpoch();
+  std::vector<Component*>& all = lists_.all;
+  all.clear();
+  collect(*persistent_, all);
+  if (scene_) collect(scene_->root(), all);
+  lists_.canvases.clear();
+  lists_.animations.clear();
+  lists_.unstarted.clear();
+  lists_.updating.clear();
+  for (Component* c : all) {
+    if (c->traits_ & Component::kCanvas) lists_.canvases.push_back(c);
+    if (c->traits_ & Component::kAnimation) lists_.animations.push_back(c);
+    if (!c->started_) lists_.unstarted.push_back(c);
+    if (!c->noUpdate_) lists_.updating.push_back(c);
+  }
+}
+
 void Engine::step(float dt) {
   g_current = this;
   dt_ = dt;
@@ -466,18 +489,14 @@ void Engine::step(float dt) {
   if (s_.audio) s_.audio->pump();
 
   // Nothing is freed before the end of the frame, so plain pointers stay valid through the
-  // phases below; components added meanwhile are not in the list and act from the next frame.
-  std::vector<Component*>& all = frameList_;
-  all.clear();
-  collect(*persistent_, all);
-  if (scene_) collect(scene_->root(), all);
+  // phases below; components added meanwhile are not in the lists and act from the next frame.
+  refreshFrameLists();
   const std::uint64_t epoch = Node::activityEpoch();
 
   // Canvases follow the screen before anything asks where a control is.
   const int sw = s_.screen ? s_.screen->width() : 1280;
   const int sh = s_.screen ? s_.screen->height() : 720;
-  for (Component* c : all)
-    if (c->traits_ & Component::kCanvas) static_cast<Canvas*>(c)->layout(sw, sh);
+  for (Component* c : lists_.canvases) static_cast<Canvas*>(c)->layout(sw, sh);
 
   // 3. controls
   for (const PointerEvent& ev : input_.events) pointerMoved_ = pointerMoved_ || ev.kind == PointerEvent::Kind::Move;
@@ -493,21 +512,29 @@ void Engine::step(float dt) {
   };
 
   // 4. starts
-  for (Component* c : all) {
-    if (!c->started_ && c->awoken_ && live(c)) {
-      c->started_ = true;
-      c->start();
+  if (!lists_.unstarted.empty()) {
+    for (Component* c : lists_.unstarted) {
+      if (!c->started_ && c->awoken_ && live(c)) {
+        c->started_ = true;
+        c->start();
+      }
     }
+    std::erase_if(lists_.unstarted, [](const Component* c) { return c->started_; });
   }
 
   // 5. updates
-  for (Component* c : all)
-    if (c->started_ && live(c)) c->update(dt);
+  bool lacksUpdate = false;
+  for (Component* c : lists_.updating)
+    if (c->started_ && live(c)) {
+      c->update(dt);
+      lacksUpdate = lacksUpdate || c->noUpdate_;
+    }
+  if (lacksUpdate) std::erase_if(lists_.updating, [](const Component* c) { return c->noUpdate_; });
 
   time_ += dt;
 
-  // 6. delayed calls that fell due
-  {
+  // 6. delayed calls that fell due (most frames have none: then nothing is moved or sorted)
+  if (std::any_of(calls_.begin(), calls_.end(), [&](const Call& c) { return c.due <= time_ + 1e-9; })) {
     std::vector<Call> due;
     auto firstLater = std::stable_partition(calls_.begin(), calls_.end(),
                                             [&](const Call& c) { return c.due <= time_ + 1e-9; });
@@ -559,8 +586,8 @@ void Engine::step(float dt) {
   }
 
   // 8. animations
-  for (Component* c : all)
-    if ((c->traits_ & Component::kAnimation) && c->isActiveAndEnabled()) static_cast<Animation*>(c)->advance(dt);
+  for (Component* c : lists_.animations)
+    if (live(c)) static_cast<Animation*>(c)->advance(dt);
 
   // 9, 10, 11
   applySceneLoad();
@@ -609,8 +636,8 @@ void Engine::render() {
   {
     Renderer* real = s_.renderer;
     s_.renderer = &recording_;  // renderNode draws into the engine's renderer
-    if (scene_) renderNode(scene_->root(), {}, nullptr, cam);
-    renderNode(*persistent_, {}, nullptr, cam);
+    if (scene_) renderNode(scene_->root(), {}, {}, nullptr, cam);
+    renderNode(*persistent_, {}, {}, nullptr, cam);
     s_.renderer = real;
   }
   recording_.resetClip();
@@ -687,12 +714,14 @@ void Engine::updateHover() {
   hovered_ = now ? now->weakComponent() : Weak<Component>{};
 }
 
-void Engine::renderNode(Node& n, const Affine2& parentWorld, const Canvas* canvas, const Camera* cam) {
+void Engine::renderNode(Node& n, const Affine2& parentWorld, const Rect& parentRect, const Canvas* canvas,
+                        const Camera* cam) {
   if (!n.activeSelf()) return;
   Renderer& r = *s_.renderer;
   if (const Canvas* cv = canvasOn(n)) canvas = cv;
-  const Affine2 world = parentWorld * n.localToParent();
-  const WidgetFrame f{n, world, canvas, cam};
+  const Node::Frame local = n.frameIn(parentRect);
+  const Affine2 world = parentWorld * local.toParent;
+  const WidgetFrame f{n, world, canvas, cam, &local.rect};
   bool clips = false;
   for (auto& comp : n.components()) {
     Widget* w = asWidget(comp);
@@ -709,7 +738,7 @@ void Engine::renderNode(Node& n, const Affine2& parentWorld, const Canvas* canva
         ++pushed;
       }
   if (!r.clippedAway())
-    for (std::size_t i = 0; i < n.childCount(); ++i) renderNode(*n.child(i), world, canvas, cam);
+    for (std::size_t i = 0; i < n.childCount(); ++i) renderNode(*n.child(i), world, local.rect, canvas, cam);
   while (pushed-- > 0) r.popClip();
 }
 

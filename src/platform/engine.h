@@ -196,7 +196,8 @@ class Engine {
   std::vector<HitArea*> hitAreasInDrawOrder(const std::function<bool(const Rect&)>& keep, LayerMask mask);
   void freeQueued();
   void collect(Node& n, std::vector<Component*>& out);
-  void renderNode(Node& n, const Affine2& parentWorld, const class Canvas* canvas, const class Camera* camera);
+  void renderNode(Node& n, const Affine2& parentWorld, const Rect& parentRect, const class Canvas* canvas,
+                  const class Camera* camera);
   void updateHover();
 
   Services s_;
@@ -222,7 +223,18 @@ class Engine {
   Vec2 pressPos_{}, lastPointer_{};
   bool pressHeld_{false};
   bool dragDecided_{false};  // whether the press has passed the drag threshold yet
-  std::vector<Component*> frameList_;  // this frame's components in tree order (reused storage)
+  // The components of the active nodes in tree order, and the shares of them that the frame's
+  // phases walk. Rebuilt only when a tree changed shape (Node::treeEpoch): between changes the
+  // same walk would find the same list.
+  struct FrameLists {
+    std::uint64_t treeEpoch{~0ull};
+    std::vector<Component*> all;
+    std::vector<Component*> canvases;
+    std::vector<Component*> animations;
+    std::vector<Component*> unstarted;  // not started yet
+    std::vector<Component*> updating;   // all but those known to have no update of their own
+  } lists_;
+  void refreshFrameLists();
   // Drawing what changed: the last drawn frame's commands and this frame's.
   DisplayList drawn_, recording_;
   bool fullRedraw_{true};

@@ -1,6 +1,9 @@
 #include "promo/fetch_ads_data.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
+#include <string_view>
 
 #include "platform/device/services.h"
 #include "platform/engine.h"
@@ -57,6 +60,24 @@ void FetchAdsData::awake() {
   startTask(portLandCheck(mainPlistUrl));
 }
 
+std::vector<int> FetchAdsData::gameIndicesBelow(int count) const {
+  constexpr std::string_view stem = "Game";
+  std::vector<int> indices;
+  for (const auto& entry : ratingDictionary) {
+    const std::string_view k = entry.first;
+    if (k.size() <= stem.size() || k.substr(0, stem.size()) != stem) continue;
+    const std::string_view digits = k.substr(stem.size());
+    int i = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), i);
+    // Only the key key("Game", i) itself names entry i: no sign, no leading zero.
+    if (ec != std::errc{} || end != digits.data() + digits.size() || i < 0 || i >= count || key("Game", i) != k)
+      continue;
+    indices.push_back(i);
+  }
+  std::sort(indices.begin(), indices.end());
+  return indices;
+}
+
 bool FetchAdsData::passesCategory(const std::string& category) const {
   return PlistCutParser::trim(category) == categoryName(GameCategoriesList);
 }
@@ -105,9 +126,9 @@ eng::Task FetchAdsData::GetBannerUrl(std::string url) {
       co_return;
     }
     CP_AdsManager::totalBannerLinks = *count;
-    for (int i = 0; i < CP_AdsManager::totalBannerLinks; ++i) {
+    for (int i : gameIndicesBelow(CP_AdsManager::totalBannerLinks)) {
       const std::string game = key("Game", i), category = key(Category, i);
-      if (!has(game) || !has(category)) continue;
+      if (!has(category)) continue;
       if (CP_AdsManager::IsAppInstalled(ratingDictionary[game])) continue;
       if (!passesCategory(ratingDictionary[category])) continue;
       const std::string picture = key(portrait() ? PortBannerImage : landBannerImage, i);

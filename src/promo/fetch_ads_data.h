@@ -20,6 +20,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/scene/component.h"
 #include "platform/time/task.h"
@@ -78,6 +79,10 @@ class FetchAdsData : public eng::Component {
   eng::Task GetInterstitialUrl(std::string url);
   void ReadAds();
   eng::Task GetImage(std::string url);
+  // The indices i below `count` for which the document has a "Game<i>" key, in increasing
+  // order. The banner step skips every other index, so it walks only these: a feed's count can
+  // be as large as 2147483647 however few entries it holds.
+  std::vector<int> gameIndicesBelow(int count) const;
   bool passesCategory(const std::string& category) const;
   bool portrait() const;
   bool has(const std::string& key) const { return ratingDictionary.count(key) > 0; }

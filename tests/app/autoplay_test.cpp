@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <ostream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -12,7 +14,9 @@
 #include "app/autoplay.h"
 #include "content/scenes.h"
 #include "game/app_controller_back_gammon.h"
+#include "game/checker.h"
 #include "game/scene_index.h"
+#include "game/sides.h"
 #include "game/statics.h"
 #include "support/harness.h"
 
@@ -146,6 +150,67 @@ TEST(Autoplay, ReportsABrokenInvariantWithTheGameAndFrame) {
   EXPECT_NE(player.failure().find("game 1, frame "), std::string::npos) << player.failure();
   EXPECT_NE(player.failure().find("not on a point, a bar or a tray"), std::string::npos) << player.failure();
 }
+
+// Invariants whose breaking leaves the tree as it is: the scripted player still sees each in
+// the frame it breaks, though it reads only what changed. Each case first makes a state that
+// is allowed, then one that is not, between two frames' ends.
+struct BreakCase {
+  const char* name;
+  std::function<void(eng::Engine&)> allowed, broken;
+  const char* message;
+};
+
+void PrintTo(const BreakCase& c, std::ostream* os) { *os << c.name; }
+
+class BrokenInvariant : public ::testing::TestWithParam<BreakCase> {};
+
+TEST_P(BrokenInvariant, IsReportedAtTheEndOfTheFrameThatBrokeIt) {
+  testing_support::Harness h(false);
+  bg::resetAllStatics();
+  h.engine->setScenes(content::makeSceneTable({}));
+  h.engine->loadScene(bg::SceneIndex::Game);
+  std::ostringstream out;
+  app::Autoplay player(1, 1, out);
+  for (int i = 0; i < 10; ++i) {
+    h.engine->step(0.25f);
+    player.afterFrame(*h.engine);
+  }
+  ASSERT_FALSE(player.failed()) << player.failure();
+  GetParam().allowed(*h.engine);
+  player.afterFrame(*h.engine);
+  ASSERT_FALSE(player.failed()) << player.failure();
+  GetParam().broken(*h.engine);
+  player.afterFrame(*h.engine);
+  ASSERT_TRUE(player.failed());
+  EXPECT_NE(player.failure().find(GetParam().message), std::string::npos) << player.failure();
+}
+
+// The top checker of a point, which must belong to the side asked for.
+bg::Checker* topChecker(eng::Engine& e, const char* point, bool sideOne) {
+  eng::Node* p = e.findNode(point);
+  EXPECT_TRUE(p && p->childCount() > 0) << point;
+  if (!p || p->childCount() == 0) return nullptr;
+  eng::Node* top = p->child(p->childCount() - 1);
+  EXPECT_EQ(bg::IsSideOne(*top), sideOne) << point;
+  return top->getComponent<bg::Checker>();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenInvariant,
+    ::testing::Values(
+        BreakCase{"ACounterGoesDown", [](eng::Engine& e) { e.prefs().setInt("AIAIDR", 50); },
+                  [](eng::Engine& e) { e.prefs().setInt("AIAIDR", 40); }, "counter AIAIDR went down from 50 to 40"},
+        BreakCase{"BothSidesStayOnAPointOnceTheArrivalEnds",
+                  [](eng::Engine& e) {
+                    // A side-two checker arriving on side one's point may share it for now.
+                    bg::Checker* c = topChecker(e, "Point_23", false);
+                    ASSERT_NE(c, nullptr);
+                    c->node().setParent(e.findNode("Point_0"), true);
+                    c->flag_CanMove_Checkers = true;
+                  },
+                  [](eng::Engine& e) { topChecker(e, "Point_0", false)->flag_CanMove_Checkers = false; },
+                  "point 'Point_0' holds checkers of both sides"}),
+    [](const ::testing::TestParamInfo<BreakCase>& i) { return std::string(i.param.name); });
 
 // The per-game limit counts turns, so a coarse frame step, which makes every timed wait end
 // later in game time, cannot cut a game short; a game that stops within a turn is still

@@ -3,9 +3,6 @@
 // each game, closes it with the panel's close control and plays on.
 
 #include <gtest/gtest.h>
-#include <httplib.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,8 +10,9 @@
 #include <regex>
 #include <sstream>
 #include <string>
-#include <thread>
+#include <vector>
 
+#include "app/demo_feed_server.h"
 #include "app/process.h"
 #include "platform/net/web_client.h"
 
@@ -28,38 +26,6 @@ std::string readFile(const fs::path& p) {
   ss << in.rdbuf();
   return ss.str();
 }
-
-// The demo feed, written for and served from a free port on 127.0.0.1.
-class DemoFeedServer {
- public:
-  DemoFeedServer() {
-    char tmpl[] = "/tmp/bg-feed-XXXXXX";
-    dir_ = mkdtemp(tmpl);
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    const std::string cmd = std::string(BG_MAKE_FEED) + " " + (dir_ / "feed").string() + " " + base() + " > /dev/null";
-    made_ = std::system(cmd.c_str()) == 0;
-    server_.set_mount_point("/", (dir_ / "feed").string());
-    listener_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ~DemoFeedServer() {
-    server_.stop();
-    listener_.join();
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
-  std::string mainFeed() const { return base() + "/main.plist"; }
-  bool made() const { return made_; }
-  std::string sub(const std::string& name) const { return (dir_ / name).string(); }
-
- private:
-  fs::path dir_;
-  httplib::Server server_;
-  std::thread listener_;
-  int port_{0};
-  bool made_{false};
-};
 
 // How many pixels of the row at `y` differ clearly between two pictures of one size.
 int differingPixels(const eng::Image& a, const eng::Image& b, int y) {
@@ -94,23 +60,37 @@ TEST(FeedRun, TheBannerIsInTheScreenshotsBottomStripAndNothingElseChanges) {
   EXPECT_EQ(differingPixels(*a, *b, 360), 0);
 }
 
+// Where each occurrence of `what` starts in `text`.
+std::vector<std::size_t> positionsOf(const std::string& text, const std::string& what) {
+  std::vector<std::size_t> out;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) out.push_back(at);
+  return out;
+}
+
 TEST(FeedRun, AutoplayClosesTheFullScreenPromotionAfterEachGameAndPlaysOn) {
   DemoFeedServer feed;
   ASSERT_TRUE(feed.made());
-  const auto r = testproc::run({"--headless", "--fast", "--autoplay", "3", "--seed", "5", "--feed", feed.mainFeed(),
-                                "--data-dir", feed.sub("d")});
+  // The feed and its pictures come over the network while play goes on, as fast as the CPU
+  // allows: the first games may end before there is a promotion to show, and which game ends
+  // show one depends on when each picture arrives. Enough games are played that several end
+  // with one, however fast the games are.
+  const int games = 12;
+  const auto r = testproc::run({"--headless", "--fast", "--autoplay", std::to_string(games), "--seed", "5", "--feed",
+                                feed.mainFeed(), "--data-dir", feed.sub("d")});
   ASSERT_EQ(r.status, 0) << r.err;
   std::smatch m;
   ASSERT_TRUE(std::regex_search(r.out, m, std::regex("\\{\"games\":([0-9]+)"))) << r.out;
-  EXPECT_EQ(m[1], "3");
+  EXPECT_EQ(m[1], std::to_string(games));
   const std::string log = readFile(feed.sub("d/backgammon.log"));
-  std::size_t closed = 0;
-  for (std::size_t at = log.find("autoplay: closed a full-screen promotion"); at != std::string::npos;
-       at = log.find("autoplay: closed a full-screen promotion", at + 1))
-    ++closed;
-  // Each of the first two games ends with a promotion the player has to close to go on; the
-  // run stops as the third game is recorded.
-  EXPECT_GE(closed, 2u) << log;
+  const auto wins = positionsOf(log, "debug game won");
+  const auto closes = positionsOf(log, "autoplay: closed a full-screen promotion");
+  ASSERT_EQ(wins.size(), static_cast<std::size_t>(games)) << log;
+  EXPECT_GE(closes.size(), 2u) << log;
+  // Each promotion is closed after a game ended, and the player goes on to finish another.
+  for (std::size_t c : closes) {
+    EXPECT_LT(wins.front(), c) << log;
+    EXPECT_LT(c, wins.back()) << "no game was played after a promotion was closed\n" << log;
+  }
 }
 
 }  // namespace

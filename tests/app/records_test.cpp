@@ -100,8 +100,7 @@ TEST(Records, ASeededGameIsWrittenAndReadBackToTheSameDiceAndMoves) {
   testing_support::Harness h(false);
   const Played r = play(h, 2, 9, true, false, (dir.path / "records").string());
   ASSERT_FALSE(r.failed) << r.failure;
-  const auto played = bg::MatchRecorder::FinishedGames();
-  ASSERT_EQ(played.size(), 2u);
+  ASSERT_EQ(bg::MatchRecorder::GamesFinished(), 2);
   const std::string file = bg::MatchRecorder::CurrentFile();
   ASSERT_FALSE(file.empty());
   EXPECT_EQ(std::filesystem::path(file).parent_path(), dir.path / "records");
@@ -113,9 +112,10 @@ TEST(Records, ASeededGameIsWrittenAndReadBackToTheSameDiceAndMoves) {
   EXPECT_EQ(record->players[0], "Player");
   EXPECT_EQ(record->players[1], "Computer");
   ASSERT_EQ(record->games.size(), 2u);
+  // The last game as the recorder kept it; every game's dice as the run counted them.
+  EXPECT_EQ(record->games[1], bg::MatchRecorder::CurrentGame());
   for (std::size_t g = 0; g < 2; ++g) {
     SCOPED_TRACE("game " + std::to_string(g + 1));
-    EXPECT_EQ(record->games[g], played[g]);
     const bg::BoardPosition end = replay(record->games[g]);
     ASSERT_TRUE(record->games[g].winner == 0 || record->games[g].winner == 1);
     EXPECT_EQ(end.at(record->games[g].winner, bg::BoardPosition::kOff), 15);
@@ -127,11 +127,18 @@ TEST(Records, ASeededGameIsWrittenAndReadBackToTheSameDiceAndMoves) {
   EXPECT_EQ(app::printRecords(dir.path.string(), listing), 0);
   EXPECT_NE(listing.str().find(std::filesystem::path(file).filename().string() + ": 2 games, Player "), std::string::npos)
       << listing.str();
-  // The dice of the run: every roll after the opening is counted once per side that rolled it.
-  const bg::DiceStatistics stats = bg::DiceStatistics::Of(played);
+  // The dice of the run: every roll after the opening is counted once per side that rolled it,
+  // the same counts as the file's games give.
+  const bg::DiceStatistics& stats = bg::MatchRecorder::SessionDice();
+  const bg::DiceStatistics fromFile = bg::DiceStatistics::Of(record->games);
   std::size_t rolls = 0;
-  for (const auto& g : played) rolls += g.turns.size() - 1;
+  for (const auto& g : record->games) rolls += g.turns.size() - 1;
   EXPECT_EQ(static_cast<std::size_t>(stats.sides[0].rolls + stats.sides[1].rolls), rolls);
+  for (std::size_t side = 0; side < 2; ++side) {
+    EXPECT_EQ(stats.sides[side].values, fromFile.sides[side].values) << "side " << side;
+    EXPECT_EQ(stats.sides[side].doubles, fromFile.sides[side].doubles) << "side " << side;
+    EXPECT_DOUBLE_EQ(stats.sides[side].valuesChiSquare, fromFile.sides[side].valuesChiSquare) << "side " << side;
+  }
 }
 
 TEST(Records, NothingIsWrittenWithoutAUsableDirectory) {
@@ -141,7 +148,7 @@ TEST(Records, NothingIsWrittenWithoutAUsableDirectory) {
   testing_support::Harness h(false);
   const Played r = play(h, 1, 3, false, false, (blocker / "records").string());
   ASSERT_FALSE(r.failed) << r.failure;
-  EXPECT_EQ(bg::MatchRecorder::FinishedGames().size(), 1u) << "the game still ends normally";
+  EXPECT_EQ(bg::MatchRecorder::GamesFinished(), 1) << "the game still ends normally";
   EXPECT_TRUE(bg::MatchRecorder::CurrentFile().empty());
   bg::resetAllStatics();
   testing_support::Harness h2(false);

@@ -1,6 +1,7 @@
 // The game under the conditions a real machine produces: counters at the end of their range, a
 // second copy on the same folder, files planted by someone else, no home folder, a screenshot
-// that cannot be written, and a process killed at any moment. Each runs build/backgammon.
+// that cannot be written, and a process killed at any moment while it plays and reads a feed.
+// Each runs build/backgammon.
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -19,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/demo_feed_server.h"
 #include "app/process.h"
 
 namespace fs = std::filesystem;
@@ -166,20 +168,47 @@ TEST(SecondCopy, OnTheSameDataFolderSaysSoAndExitsWithStatusOne) {
   EXPECT_EQ(after.status, 0) << "a killed first copy leaves no stale lock: " << after.err;
 }
 
+// Every text entry of the store, read as another program would.
+std::map<std::string, std::string> storedTexts(const std::string& dataDir) {
+  std::map<std::string, std::string> out;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2((dataDir + "/prefs.sqlite3").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT key, text_value FROM prefs WHERE type = 1", -1, &st, nullptr);
+    while (st && sqlite3_step(st) == SQLITE_ROW) {
+      const auto* text = sqlite3_column_text(st, 1);
+      out[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] = text ? reinterpret_cast<const char*>(text) : "";
+    }
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(db);
+  return out;
+}
+
 // A child plays games and reports each set of counters once that frame has committed them; it is
-// killed at random moments, again and again on one folder. The store must stay intact and hold at
-// least every value reported.
+// killed at random moments, again and again on one folder, with the strong and the casual player
+// on either side and the promotion feed being read (whose settings the game stores as it reads
+// them). The store must stay intact, hold at least every counter reported, and keep every
+// setting it once held.
 TEST(KilledAtAnyMoment, TheStoreStaysIntactAndKeepsEveryCommittedCounter) {
   TempDir dir;
+  DemoFeedServer feed;
+  ASSERT_TRUE(feed.made());
   const std::string data = dir.sub("data");
   std::mt19937 rng(20261224);
   std::map<std::string, long long> reported;
+  std::map<std::string, std::string> settings;  // text entries seen in the store so far
   int games = 0;
   const std::regex counter(R"re("([A-Z_0-9]+)":(\d+))re");
-  for (int round = 0; round < 30; ++round) {
+  constexpr int kKills = 50;
+  for (int round = 0; round < kKills; ++round) {
     const char* mode = round % 2 ? "multi" : "ai";
-    testproc::Background child({"--headless", "--fast", "--autoplay", "100000", "--mode", mode, "--seed",
-                                std::to_string(round), "--step", "0.25", "--data-dir", data});
+    // Every pairing of the two players comes up in each mode.
+    const char* player = (round / 2) % 2 ? "strong" : "casual";
+    const char* opponent = (round / 4) % 2 ? "strong" : "casual";
+    testproc::Background child({"--headless", "--fast", "--autoplay", "100000", "--mode", mode, "--player", player,
+                                "--opponent", opponent, "--seed", std::to_string(round), "--step", "0.25", "--feed",
+                                feed.mainFeed(), "--data-dir", data});
     const auto killAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(150 + rng() % 1200);
     while (std::chrono::steady_clock::now() < killAt) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(killAt - std::chrono::steady_clock::now());
@@ -194,16 +223,27 @@ TEST(KilledAtAnyMoment, TheStoreStaysIntactAndKeepsEveryCommittedCounter) {
     }
     child.kill();
 
-    ASSERT_EQ(integrityCheck(data), "ok") << "after kill " << round;
+    const std::string after = std::string("after kill ") + std::to_string(round) + " (" + mode + ", " + player +
+                              " against " + opponent + ")";
+    ASSERT_EQ(integrityCheck(data), "ok") << after;
     const auto stored = storedInts(data);
     for (const auto& [key, value] : reported) {
-      ASSERT_TRUE(stored.count(key)) << key << " lost after kill " << round;
-      ASSERT_GE(stored.at(key), value) << key << " went back after kill " << round;
+      ASSERT_TRUE(stored.count(key)) << key << " lost " << after;
+      ASSERT_GE(stored.at(key), value) << key << " went back " << after;
     }
+    // The same feed is read every time, so a setting once stored keeps its value.
+    const auto texts = storedTexts(data);
+    for (const auto& [key, value] : settings) {
+      ASSERT_TRUE(texts.count(key)) << key << " lost " << after;
+      ASSERT_EQ(texts.at(key), value) << key << " changed " << after;
+    }
+    settings.insert(texts.begin(), texts.end());
     for (const std::string& name : listing(data))
-      ASSERT_EQ(name.find(".corrupt-"), std::string::npos) << "the store was moved aside after kill " << round;
+      ASSERT_EQ(name.find(".corrupt-"), std::string::npos) << "the store was moved aside " << after;
   }
   EXPECT_GT(games, 30) << "too few games finished between kills to prove anything";
+  EXPECT_TRUE(settings.count("BannerLink") && settings.count("InterstitialLink"))
+      << "the feed was never read before a kill";
 }
 
 // ---- files and folders -------------------------------------------------------------------
@@ -307,6 +347,34 @@ TEST(Terminal, DebugLinesGoToTheLogUnlessVerbose) {
   EXPECT_GT(fs::file_size(dir.sub("d/backgammon.log")), 0u) << "the debug lines went nowhere";
   const auto verbose = testproc::run({"--headless", "--run-for", "0.5", "--verbose", "--data-dir", dir.sub("e")});
   EXPECT_NE(verbose.err.find("INFO"), std::string::npos) << verbose.err;
+}
+
+// Soaks compare the resident memory of chosen games: reported on standard error after each game
+// asked for and after the last, never among the game lines, and not at all unless asked.
+TEST(Terminal, ResidentMemoryIsReportedOnStandardErrorOnlyWhenAsked) {
+  TempDir dir;
+  const std::vector<std::string> args = {"--headless", "--fast", "--autoplay", "3", "--step", "0.25", "--seed", "2"};
+  auto with = args;
+  with.insert(with.end(), {"--data-dir", dir.sub("a")});
+  testproc::Options asked;
+  asked.setEnv["BG_AUTOPLAY_RSS"] = "1,x,7";
+  const auto r = testproc::run(with, asked);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::regex line(R"(autoplay: resident memory after game (\d+): (\d+) KiB \(peak (\d+) KiB\))");
+  std::vector<int> reported;
+  for (auto it = std::sregex_iterator(r.err.begin(), r.err.end(), line); it != std::sregex_iterator(); ++it) {
+    reported.push_back(std::stoi((*it)[1]));
+    EXPECT_GT(std::stol((*it)[2]), 1024) << it->str();
+    EXPECT_GE(std::stol((*it)[3]), std::stol((*it)[2])) << it->str();
+  }
+  EXPECT_EQ(reported, (std::vector<int>{1, 3})) << "game 1 as asked and the last one: " << r.err;
+  EXPECT_EQ(r.out.find("resident"), std::string::npos) << r.out;
+
+  auto without = args;
+  without.insert(without.end(), {"--data-dir", dir.sub("b")});
+  const auto quiet = testproc::run(without);
+  ASSERT_EQ(quiet.status, 0) << quiet.err;
+  EXPECT_EQ(quiet.err.find("resident"), std::string::npos) << quiet.err;
 }
 
 // ---- command-line values -----------------------------------------------------------------

@@ -238,6 +238,36 @@ TEST(GameScene, APressOnAMarkedCheckerThenOnAHighlightedPointMovesIt) {
   EXPECT_EQ(checker->node().parent(), target);
 }
 
+// The board draws its holders in child order: the one a checker flies to goes last, so that the
+// checker passes over everything on its way, flight after flight.
+TEST(GameScene, EachFlightsDestinationIsDrawnLastOnTheBoard) {
+  GameScene g(App::PlayMode::MULTI_PLAYER);
+  eng::Node& board = g.node("Board");
+  const auto isLast = [&](const eng::Node* n) { return board.child(board.childCount() - 1) == n; };
+  g.rollByButton();
+  int flights = 0;
+  for (auto marked = g.marked(); !marked.empty() && flights < 2; marked = g.marked()) {
+    // A checker with a destination other than the holder drawn last, where it can be told apart.
+    eng::Node* target = nullptr;
+    for (bg::Checker* c : marked) {
+      g.h.tapNode(c->node());
+      for (eng::Node* t : g.highlightedPoints())
+        if (!isLast(t)) target = t;
+      if (target) {
+        g.h.tapNode(*target);
+        ASSERT_TRUE(c->isFlying());
+        break;
+      }
+    }
+    ASSERT_NE(target, nullptr) << "no destination to tell apart";
+    g.h.step();
+    EXPECT_TRUE(isLast(target)) << "flight " << flights + 1 << " to " << target->name;
+    ++flights;
+    g.h.advance(1.5f);
+  }
+  EXPECT_EQ(flights, 2);
+}
+
 TEST(GameScene, MenuButtonTogglesTheMenuAndStatisticsShowZeros) {
   GameScene g(App::PlayMode::MULTI_PLAYER);
   eng::Node& menu = g.node("MenuDB");

@@ -67,7 +67,22 @@ INSTANTIATE_TEST_SUITE_P(
                       [](const BoardPosition& b) { return !homeBlot(b); }},
         // Far ahead in the race with one checker back: it runs past the opponent (24/19/13).
         JudgementCase{"RunsWhenFarAheadInTheRace", "0:24 0:6x4 0:5x4 0:4x3 0:3x3 1:9x5 1:8x5 1:7x5", {6, 5},
-                      [](const BoardPosition& b) { return bg::PositionEvaluator::IsRace(b); }}),
+                      [](const BoardPosition& b) { return bg::PositionEvaluator::IsRace(b); }},
+        // In the middle of the game a checker played onto the one-point is out of play: with the
+        // opponent on the bar, 5-4 builds (11/7 23/18) instead of burying two on the one-point.
+        JudgementCase{"DoesNotBuryCheckersOnTheOnePointInTheMiddleOfTheGame",
+                      "0:1x4 0:5x3 0:6x3 0:11 0:13x2 0:23x2 1:1 1:3x4 1:6x3 1:8x2 1:11x2 1:13x2 1:bar", {5, 4},
+                      [](const BoardPosition& b) { return b.at(0, 1) == 4; }},
+        // A side with two back checkers to bring home plays them (15/11 15/10) with 4-5 rather
+        // than 5/1 6/1, which buries two more checkers and breaks its board.
+        JudgementCase{"BringsItsBackCheckersHomeRatherThanBreakingItsBoard",
+                      "0:15x2 0:6 0:5x2 0:4x3 0:3x2 0:2x3 0:1x2 1:11x2 1:6x5 1:5 1:3x2 1:2x4 1:1", {4, 5},
+                      [](const BoardPosition& b) { return b.at(0, 1) == 2 && b.at(0, 6) == 1 && b.at(0, 5) == 2; }},
+        // Early in the game 6-3 runs a back checker to the mid-point (22/16/13) instead of
+        // playing 6/3 8/2 onto the low points.
+        JudgementCase{"RunsABackCheckerToSafetyRatherThanPlayingOntoTheLowPoints",
+                      "0:22x2 0:13x2 0:8x4 0:7x2 0:6x5 1:21x2 1:16 1:13x3 1:8x4 1:6x5", {6, 3},
+                      [](const BoardPosition& b) { return b.at(0, 3) == 0 && b.at(0, 2) == 0 && b.at(0, 13) == 3; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Evaluator, AWonPositionBeatsEveryOtherAndARaceLeadCounts) {
@@ -84,6 +99,36 @@ TEST(Evaluator, CountsDirectAndIndirectShotsAndBlockedOnes) {
   EXPECT_EQ(bg::PositionEvaluator::ShotsOn(
                 BoardPosition::FromText("0:18 0:13x2 0:14x2 0:15x2 0:16x2 0:17x2 0:6x4 1:13 1:1x14"), 1),
             11);
+}
+
+TEST(Evaluator, TheCompiledInNetJudgesAsTheSameNetInTraining) {
+  // The compiled-in net evaluates from its weights laid out by input; a copy, a net to train,
+  // evaluates from the weights as trained. Both must agree.
+  const bg::EvaluatorNet* trained = bg::EvaluatorNet::Trained();
+  ASSERT_NE(trained, nullptr);
+  const bg::EvaluatorNet copy = *trained;
+  const bg::PositionEvaluator e;
+  bg::EvaluatorNet::Inputs in;
+  for (const char* position : {"0:24x2 0:13x5 0:8x3 0:6x5 1:24x2 1:13x5 1:8x3 1:6x5",
+                               "0:20 0:13x5 0:8x4 0:6x5 1:bar 1:7 1:6x5 1:4x5 1:3x3",
+                               "0:6x2 0:5x3 0:4x2 0:3x2 0:2x2 0:offx4 1:bar 1:6x5 1:5x5 1:4x4"})
+    for (int side = 0; side < 2; ++side) {
+      e.Inputs(BoardPosition::FromText(position), side, in);
+      EXPECT_NEAR(trained->Evaluate(in), copy.Evaluate(in), 1e-5) << position << " side " << side;
+    }
+}
+
+TEST(Evaluator, TheNetsExposureInputsKeepTheCostsItWasTrainedWith) {
+  // Changing the hand-weighted sum's cost of a hit leaves the net's inputs as they were.
+  const BoardPosition b = BoardPosition::FromText("0:18 0:13x5 0:8x3 0:6x5 0:5 1:24x2 1:13x5 1:8x3 1:6x5");
+  bg::PositionEvaluator::Weights changed;
+  changed.hitLossBase = 20;
+  changed.hitLossPerHomePoint = 10;
+  bg::EvaluatorNet::Inputs a, c;
+  bg::PositionEvaluator().Inputs(b, 0, a);
+  bg::PositionEvaluator(changed).Inputs(b, 0, c);
+  EXPECT_GT(a[198], 0.0f) << "the blots are in reach";
+  EXPECT_EQ(a, c);
 }
 
 }  // namespace

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/render/animation.h"
@@ -237,6 +241,38 @@ TEST(NodeTransform, UiRectanglesFollowAnchorsAndLocalPositionMovesTheAnchoredPos
   EXPECT_EQ(fill.size(), (eng::Vec2{400, 200}));
 }
 
+// A walk that hands each node's rectangle down gets exactly what each node works out for itself,
+// through rectangles, stretched and pivoted ones, plain nodes between them and rotations.
+TEST(NodeTransform, AWalksFrameOfEachNodeIsTheNodesOwnToTheBit) {
+  eng::Node root("root");
+  root.setLocalPosition({3.3f, -1.7f, 0});
+  eng::Node& panel = root.createChild("panel");
+  panel.setRect(eng::RectTransform::centered({12.25f, -7.5f}, {401.3f, 207.9f}));
+  panel.setLocalRotation(17);
+  eng::Node& strip = panel.createChild("strip");
+  strip.setRect(eng::RectTransform::stretch());
+  strip.rect().sizeDelta = {-33.1f, -12.7f};
+  strip.rect().pivot = {0.2f, 0.9f};
+  eng::Node& corner = strip.createChild("corner");
+  corner.setRect(eng::RectTransform::anchored({1, 0}, {-10.1f, 4.4f}, {20.3f, 11.9f}, {0.7f, 0.1f}));
+  corner.setLocalScale({1.3f, 0.8f, 1});
+  eng::Node& plain = corner.createChild("plain");
+  plain.setLocalPosition({0.3f, 0.7f, 0});
+  plain.setLocalRotation(-41);
+  eng::Node& under = plain.createChild("under");
+  under.setRect(eng::RectTransform::anchored({0.5f, 1}, {1.1f, -2.2f}, {5.5f, 6.6f}));
+  const std::function<void(const eng::Node&, const eng::Rect&)> check = [&](const eng::Node& n, const eng::Rect& pr) {
+    const eng::Node::Frame f = n.frameIn(pr);
+    const eng::Affine2 own = n.localToParent();
+    EXPECT_EQ(f.rect, n.localRect()) << n.name;
+    EXPECT_TRUE(f.toParent.a == own.a && f.toParent.b == own.b && f.toParent.c == own.c && f.toParent.d == own.d &&
+                f.toParent.tx == own.tx && f.toParent.ty == own.ty)
+        << n.name;
+    for (std::size_t i = 0; i < n.childCount(); ++i) check(*n.child(i), f.rect);
+  };
+  check(root, {});
+}
+
 struct ScalerCase {
   float w, h, match, expected;
 };
@@ -330,5 +366,138 @@ TEST_F(EngineTest, ACallCancelledByAnotherCallOfTheSameFrameDoesNotRun) {
   c->invoke("B", 0.1f, [&] { events.push_back("B ran"); });
   h.advance(0.5f);
   EXPECT_TRUE(events.empty());
+}
+}  // namespace
+
+namespace {
+// The frame loop keeps its list of components from frame to frame while the trees keep their
+// shape: every kind of change must show in the very next frame, in tree order. Each node also
+// carries a component with no update of its own, which drops out of the updates after its
+// first frame and must take nobody else with it.
+struct Quiet : eng::Component {};
+struct QuietBase : eng::Component {};
+struct LoudLeaf : QuietBase {  // an update of its own below a class with none
+  void update(float) override { g_events->push_back("leaf.update"); }
+};
+
+struct Tree {
+  eng::Node* a;
+  eng::Node* b;
+  eng::Node* c;
+};
+
+struct TreeChangeCase {
+  const char* name;
+  std::function<void(Tree&)> change;
+  std::vector<std::string> next;  // hooks of the change and the frame after it
+  std::vector<std::string> then{};  // the frame after that; empty: the updates of `next` again
+};
+
+void PrintTo(const TreeChangeCase& c, std::ostream* os) { *os << c.name; }
+
+class FrameListTest : public EngineTest, public ::testing::WithParamInterface<TreeChangeCase> {};
+
+TEST_P(FrameListTest, TheFrameAfterAChangeOfTheTreeFollowsIt) {
+  Tree t{};
+  scenes({{"A", [&](eng::Scene& s) {
+             for (auto [node, id] : {std::pair{&t.a, "a"}, std::pair{&t.b, "b"}, std::pair{&t.c, "c"}}) {
+               *node = &s.root().createChild(id);
+               (*node)->addComponent<Quiet>();
+               (*node)->addComponent<Probe>(id);
+             }
+           }}});
+  h.engine->loadScene(0);
+  h.step(3);
+  take();
+  GetParam().change(t);
+  h.step();
+  EXPECT_EQ(take(), GetParam().next);
+  h.step();
+  std::vector<std::string> again = GetParam().then;
+  if (again.empty())
+    for (const std::string& e : GetParam().next)
+      if (e.ends_with(".update")) again.push_back(e);
+  EXPECT_EQ(take(), again) << "the frame after that";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, FrameListTest,
+    ::testing::Values(
+        TreeChangeCase{"Nothing", [](Tree&) {}, {"a.update", "b.update", "c.update"}},
+        TreeChangeCase{"SiblingsReordered", [](Tree& t) { t.c->setSiblingIndex(0); },
+                       {"c.update", "a.update", "b.update"}},
+        TreeChangeCase{"NodeMovedUnderAnother", [](Tree& t) { t.a->setParent(t.c, true); },
+                       {"b.update", "c.update", "a.update"}},
+        TreeChangeCase{"NodeSwitchedOff", [](Tree& t) { t.b->setActive(false); },
+                       {"b.disable", "a.update", "c.update"}},
+        TreeChangeCase{"NodeSwitchedOffAndOnAgain",
+                       [](Tree& t) {
+                         t.b->setActive(false);
+                         t.b->setActive(true);
+                       },
+                       {"b.disable", "b.enable", "a.update", "b.update", "c.update"}},
+        TreeChangeCase{"ComponentSwitchedOff", [](Tree& t) { t.b->getComponent<Probe>()->setEnabled(false); },
+                       {"b.disable", "a.update", "c.update"}},
+        TreeChangeCase{"ChildAdded",
+                       [](Tree& t) {
+                         auto sub = std::make_unique<eng::Node>("d");
+                         sub->addComponent<Probe>("d");
+                         t.a->adoptChild(std::move(sub));
+                       },
+                       {"d.awake", "d.enable", "d.start", "a.update", "d.update", "b.update", "c.update"}},
+        TreeChangeCase{"ComponentAdded", [](Tree& t) { t.c->addComponent<Probe>("c2"); },
+                       {"c2.awake", "c2.enable", "c2.start", "a.update", "b.update", "c.update", "c2.update"}},
+        TreeChangeCase{"UpdateBelowAClassWithout", [](Tree& t) { t.b->addComponent<LoudLeaf>(); },
+                       {"a.update", "b.update", "leaf.update", "c.update"}},
+        TreeChangeCase{"NodeDestroyed",
+                       [](Tree& t) { t.b->destroy(); },
+                       {"a.update", "b.update", "c.update", "b.disable", "b.destroy"},
+                       {"a.update", "c.update"}}),
+    [](const ::testing::TestParamInfo<TreeChangeCase>& i) { return std::string(i.param.name); });
+
+// A component switched off before its first frame starts only once it is switched on, however
+// many frames later, and then starts once.
+TEST_F(EngineTest, AComponentSwitchedOnLateStartsThenAndOnlyOnce) {
+  Probe* late = nullptr;
+  scenes({{"A", [&](eng::Scene& s) {
+             late = &s.root().createChild("n").addComponent<Probe>("late");
+             late->setEnabled(false);
+           }}});
+  h.engine->loadScene(0);
+  h.step(5);
+  EXPECT_EQ(take(), (std::vector<std::string>{"late.awake"}));
+  late->setEnabled(true);
+  h.step(2);
+  EXPECT_EQ(take(), (std::vector<std::string>{"late.enable", "late.start", "late.update", "late.update"}));
+  late->setEnabled(false);
+  late->setEnabled(true);
+  h.step();
+  EXPECT_EQ(take(), (std::vector<std::string>{"late.disable", "late.enable", "late.update"}));
+}
+
+// The canvas works its scale out again as soon as what it depends on changes, though it keeps
+// the last one while nothing does.
+TEST(CanvasLayout, TheScaleFollowsTheScalerAndTheScreenFromTheNextFrame) {
+  Harness h(false);  // no renderer: the screen keeps the size it is given
+  eng::Canvas* canvas = nullptr;
+  h.engine->setScenes({{"A", [&](eng::Scene& s) { canvas = &s.root().createChild("canvas").addComponent<eng::Canvas>(); }}});
+  h.engine->loadScene(0);
+  h.screen.setSize(1920, 1080);
+  h.step();
+  EXPECT_FLOAT_EQ(canvas->scaleFactor(), 1.0f) << "no scaler: one unit per pixel";
+  auto& scaler = canvas->node().addComponent<eng::CanvasScaler>();
+  h.step();
+  EXPECT_FLOAT_EQ(canvas->scaleFactor(), 1.5f) << "a scaler added";
+  scaler.referenceResolution = {960, 540};
+  h.step();
+  EXPECT_FLOAT_EQ(canvas->scaleFactor(), 2.0f) << "its reference changed";
+  scaler.setEnabled(false);
+  h.step();
+  EXPECT_FLOAT_EQ(canvas->scaleFactor(), 1.0f) << "switched off";
+  scaler.setEnabled(true);
+  h.screen.setSize(3840, 2160);
+  h.step();
+  EXPECT_FLOAT_EQ(canvas->scaleFactor(), 4.0f) << "on again, on a bigger screen";
+  EXPECT_EQ(canvas->node().size(), (eng::Vec2{960, 540}));
 }
 }  // namespace

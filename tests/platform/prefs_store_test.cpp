@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -158,6 +159,34 @@ TEST_P(PrefsStoreContract, DeleteAllRemovesEverythingAndStoreStaysUsable) {
   EXPECT_TRUE(store_->entries().empty());
   store_->setInt("a", 5);
   EXPECT_EQ(store_->getInt("a"), 5);
+}
+
+// A reader that saw the same change count has seen every value as it still is: every write that
+// changes a value moves the count, and reading never does.
+TEST_P(PrefsStoreContract, EveryChangeOfAValueMovesTheChangeCount) {
+  std::uint64_t seen = store_->changeCount();
+  const auto moved = [&] {
+    const bool m = store_->changeCount() != seen;
+    seen = store_->changeCount();
+    return m;
+  };
+  store_->setInt("a", 1);
+  EXPECT_TRUE(moved()) << "a new int";
+  store_->setInt("a", 2);
+  EXPECT_TRUE(moved()) << "an int replaced";
+  store_->setString("a", "x");
+  EXPECT_TRUE(moved()) << "the type replaced";
+  store_->setString("a", "y");
+  EXPECT_TRUE(moved()) << "a string replaced";
+  store_->save();
+  store_->endFrame();
+  (void)store_->getInt("a");
+  (void)store_->getString("a");
+  (void)store_->hasKey("a");
+  (void)store_->entries();
+  EXPECT_FALSE(moved()) << "reads and saves";
+  store_->deleteAll();
+  EXPECT_TRUE(moved()) << "everything deleted";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -131,6 +131,25 @@ TEST(FeedFetch, WorkedExampleFillsTheListsAndPreferencesInRequestOrder) {
   EXPECT_TRUE(w.banner().activeSelf());
 }
 
+TEST(FeedFetch, ABannerCountFarBeyondItsEntriesTakesTheEntriesThereAreInIndexOrder) {
+  FeedServer server;
+  Feeds feeds = workedExample(server);
+  feeds.set(feeds.banner, "NumberOfGames", "2147483647");
+  // Entry 12 is taken; "Game012" and "Game+5" are no entry's keys, whatever their category.
+  for (const char* stem : {"12", "012", "+5"}) {
+    feeds.set(feeds.banner, std::string("Game") + stem, std::string("game.delta") + stem);
+    feeds.set(feeds.banner, std::string("Category") + stem, "board");
+    feeds.set(feeds.banner, std::string("landBannerImage") + stem, server.url("/D.png"));
+  }
+  serve(server, feeds);
+  PromoWorld w(/*realWeb=*/true);
+  runChain(w, server.url("/main.plist"));
+
+  EXPECT_EQ(Ads::bannerPackages, (std::vector<std::string>{"game.alpha", "game.gamma", "game.delta12"}));
+  EXPECT_EQ(Ads::totalBannerLinks, 3);
+  EXPECT_EQ(Ads::interstitialPackages, (std::vector<std::string>{"game.alpha"})) << "the chain went on";
+}
+
 TEST(FeedFetch, ShowRateUsIsZeroOnTheFirstLaunchAndOneLater) {
   PromoWorld w;
   w.createPromotions("");

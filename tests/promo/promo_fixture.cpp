@@ -16,6 +16,7 @@
 #include "platform/render/canvas.h"
 #include "platform/render/graphics.h"
 #include "platform/render/sdl_renderer.h"
+#include "support/faulty_feed.h"
 
 namespace promo_test {
 
@@ -43,49 +44,7 @@ std::string pngBytes(int w, int h, eng::Color c) {
 }
 
 std::string plist(const std::vector<std::pair<std::string, std::string>>& entries) {
-  std::string s =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-      "<plist version=\"1.0\">\n<dict>\n";
-  for (const auto& [k, v] : entries) s += "\t<key>" + k + "</key>\n\t<string>" + v + "</string>\n";
-  return s + "</dict>\n</plist>\n";
-}
-
-FeedServer::FeedServer() {
-  server_.Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
-    Reply r;
-    {
-      std::lock_guard lock(m_);
-      requested_.push_back(req.path);
-      auto it = routes_.find(req.path);
-      if (it == routes_.end()) {
-        res.status = 404;
-        return;
-      }
-      r = it->second;
-    }
-    res.status = r.status;
-    res.set_content(r.body, r.type);
-  });
-  port_ = server_.bind_to_any_port("127.0.0.1");
-  if (port_ <= 0) ADD_FAILURE() << "feed server could not bind";
-  listener_ = std::thread([this] { server_.listen_after_bind(); });
-  while (!server_.is_running()) std::this_thread::sleep_for(1ms);
-}
-
-FeedServer::~FeedServer() {
-  server_.stop();
-  if (listener_.joinable()) listener_.join();
-}
-
-void FeedServer::serve(const std::string& path, Reply r) {
-  std::lock_guard lock(m_);
-  routes_[path] = std::move(r);
-}
-
-std::vector<std::string> FeedServer::requested() const {
-  std::lock_guard lock(m_);
-  return requested_;
+  return testing_support::FaultyFeed::plist(entries);
 }
 
 bool FixturePackages::hasLaunchIntent(std::string_view p) const {

@@ -3,8 +3,6 @@
 // pictures, PNG bytes of a given size and colour, property-list documents written the way feed
 // authors write them, and a headless world with the promotions created in a minimal scene.
 
-#include <httplib.h>
-
 #include <atomic>
 #include <map>
 #include <memory>
@@ -17,6 +15,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/engine.h"
 #include "platform/net/web_client.h"
+#include "support/feed_server.h"
 #include "support/harness.h"
 
 namespace promo_test {
@@ -27,45 +26,27 @@ std::string pngBytes(int w, int h, eng::Color colour);
 // A property-list document holding `entries` in order, every value written as <string>.
 std::string plist(const std::vector<std::pair<std::string, std::string>>& entries);
 
-// An HTTP server on 127.0.0.1 at a free port, serving what the test puts in `routes`.
-class FeedServer {
- public:
-  struct Reply {
-    int status{200};
-    std::string body;
-    std::string type{"text/xml"};
-  };
-  FeedServer();
-  ~FeedServer();
-  FeedServer(const FeedServer&) = delete;
-  FeedServer& operator=(const FeedServer&) = delete;
-
-  std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-  void serve(const std::string& path, Reply r);
-  std::vector<std::string> requested() const;  // paths, in the order they arrived
-
- private:
-  httplib::Server server_;
-  std::thread listener_;
-  int port_{0};
-  mutable std::mutex m_;
-  std::map<std::string, Reply> routes_;
-  std::vector<std::string> requested_;
-};
+// The loopback HTTP server of the promotion tests (see support/feed_server.h).
+using FeedServer = testing_support::FeedServer;
 
 // Passes requests on to another web client and records the addresses in the order the game
-// issued them (a server sees them in the order its connections happen to arrive).
+// issued them (a server sees them in the order its connections happen to arrive), and every
+// response the game was handed.
 class IssuedWebClient : public eng::WebClient {
  public:
   explicit IssuedWebClient(std::unique_ptr<eng::WebClient> inner) : inner_(std::move(inner)) {}
   eng::RequestId get(const std::string& url, eng::WebKind kind, Callback done) override {
     issued.push_back(url);
-    return inner_->get(url, kind, std::move(done));
+    return inner_->get(url, kind, [this, done = std::move(done)](const eng::WebResponse& r) {
+      received.push_back(r);
+      if (done) done(r);
+    });
   }
   void cancel(eng::RequestId id) override { inner_->cancel(id); }
   void pump() override { inner_->pump(); }
   std::size_t pending() const override { return inner_->pending(); }
   std::vector<std::string> issued;
+  std::vector<eng::WebResponse> received;
 
  private:
   std::unique_ptr<eng::WebClient> inner_;

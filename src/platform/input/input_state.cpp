@@ -23,6 +23,7 @@ Touch* InputState::findTouch(int id) {
 }
 
 void InputState::pushDown(Vec2 p) {
+  if (tap_) tap_->push_back({InputEvent::Kind::Down, p});
   pointer = p;
   pointerHeld = true;
   pointerDownThisFrame = true;
@@ -40,6 +41,7 @@ void InputState::pushDown(Vec2 p) {
 }
 
 void InputState::pushMove(Vec2 p) {
+  if (tap_) tap_->push_back({InputEvent::Kind::Move, p});
   pointer = p;
   events.push_back({PointerEvent::Kind::Move, p});
   if (!pointerFinger_) return;
@@ -50,6 +52,7 @@ void InputState::pushMove(Vec2 p) {
 }
 
 void InputState::pushUp(Vec2 p) {
+  if (tap_) tap_->push_back({InputEvent::Kind::Up, p});
   pointer = p;
   pointerHeld = false;
   pointerUpThisFrame = true;
@@ -63,6 +66,7 @@ void InputState::pushUp(Vec2 p) {
 }
 
 void InputState::pushCancel() {
+  if (tap_) tap_->push_back({InputEvent::Kind::Cancel});
   pointerHeld = false;
   events.push_back({PointerEvent::Kind::Cancel, pointer});
   if (!pointerFinger_) return;
@@ -71,11 +75,13 @@ void InputState::pushCancel() {
 }
 
 void InputState::pushWheel(Vec2 notches) {
+  if (tap_) tap_->push_back({InputEvent::Kind::Wheel, notches});
   wheel = wheel + notches;
   events.push_back({PointerEvent::Kind::Wheel, pointer, notches});
 }
 
 void InputState::pushFingerDown(int id, Vec2 p) {
+  if (tap_) tap_->push_back({InputEvent::Kind::FingerDown, p, id});
   if (findTouch(id)) return;  // already down
   if (!pointerFinger_) {
     pointerFinger_ = id;
@@ -90,6 +96,7 @@ void InputState::pushFingerDown(int id, Vec2 p) {
 }
 
 void InputState::pushFingerMove(int id, Vec2 p) {
+  if (tap_) tap_->push_back({InputEvent::Kind::FingerMove, p, id});
   Touch* t = findTouch(id);
   if (!t) return;
   t->position = p;
@@ -101,6 +108,7 @@ void InputState::pushFingerMove(int id, Vec2 p) {
 }
 
 void InputState::pushFingerUp(int id, Vec2 p) {
+  if (tap_) tap_->push_back({InputEvent::Kind::FingerUp, p, id});
   Touch* t = findTouch(id);
   if (!t) return;
   t->position = p;
@@ -115,10 +123,27 @@ void InputState::pushFingerUp(int id, Vec2 p) {
 }
 
 void InputState::pushBack(bool down) {
+  if (tap_) tap_->push_back({InputEvent::Kind::Back, {}, 0, down});
   if (down)
     backDown = true;
   else
     backUp = true;
+}
+
+void InputState::apply(const InputEvent& e) {
+  using K = InputEvent::Kind;
+  switch (e.kind) {
+    case K::Down: pushDown(e.position); break;
+    case K::Move: pushMove(e.position); break;
+    case K::Up: pushUp(e.position); break;
+    case K::Cancel: pushCancel(); break;
+    case K::Wheel: pushWheel(e.position); break;
+    case K::FingerDown: pushFingerDown(e.fingerId, e.position); break;
+    case K::FingerMove: pushFingerMove(e.fingerId, e.position); break;
+    case K::FingerUp: pushFingerUp(e.fingerId, e.position); break;
+    case K::Back: pushBack(e.flag); break;
+    case K::KeyPress: pushKey(e.key, e.flag); break;
+  }
 }
 
 std::optional<Touch> InputState::touch(int index) const {

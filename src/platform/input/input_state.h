@@ -32,6 +32,17 @@ struct PointerEvent {
   Vec2 wheel{};  // Wheel only: notches
 };
 
+// One call that filled an InputState, as plain data: what a recording keeps and a replay makes
+// the same calls from (InputState::apply), so that the state it builds is the same.
+struct InputEvent {
+  enum class Kind { Down, Move, Up, Cancel, Wheel, FingerDown, FingerMove, FingerUp, Back, KeyPress } kind{Kind::Down};
+  Vec2 position{};   // Down, Move, Up, finger kinds; Wheel: the notches
+  int fingerId{0};   // finger kinds
+  bool flag{false};  // Back: went down (else released); KeyPress: shift held
+  Key key{Key::Tab}; // KeyPress
+  bool operator==(const InputEvent&) const = default;
+};
+
 struct InputState {
   static constexpr int kMouseFinger = -1;  // the finger id the mouse's press is listed under
 
@@ -58,7 +69,15 @@ struct InputState {
   void pushFingerMove(int fingerId, Vec2 p);
   void pushFingerUp(int fingerId, Vec2 p);
   void pushBack(bool down);
-  void pushKey(Key key, bool shift = false) { keys.push_back({key, shift}); }
+  void pushKey(Key key, bool shift = false) {
+    keys.push_back({key, shift});
+    if (tap_) tap_->push_back({InputEvent::Kind::KeyPress, {}, 0, shift, key});
+  }
+
+  // Makes the same call that `event` describes.
+  void apply(const InputEvent& event);
+  // While set, every push is also appended to `tap` (a recording); null stops it.
+  void setTap(std::vector<InputEvent>* tap) { tap_ = tap; }
 
   // The touch at `index` (0 = the first finger down), or none when there is no such touch.
   std::optional<Touch> touch(int index) const;
@@ -66,6 +85,7 @@ struct InputState {
  private:
   Touch* findTouch(int fingerId);
   std::optional<int> pointerFinger_;  // the finger that drives the pointer
+  std::vector<InputEvent>* tap_{nullptr};
 };
 
 }  // namespace eng

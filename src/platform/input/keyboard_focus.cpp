@@ -51,8 +51,17 @@ bool grabs(const Widget* w) {
 KeyboardFocus* KeyboardFocus::Instance() {
   Engine* e = Engine::current();
   if (!e) return nullptr;
-  if (auto* f = e->persistentRoot().getComponentInChildren<KeyboardFocus>()) return f;
-  return e->activeScene() ? e->activeScene()->root().getComponentInChildren<KeyboardFocus>() : nullptr;
+  // Asked every frame; the answer can only change with the shape of the trees (or another
+  // engine), so the last search is kept until then.
+  static Engine* searchedIn = nullptr;
+  static std::uint64_t searchedAt = ~0ull;
+  static KeyboardFocus* found = nullptr;
+  if (searchedIn == e && searchedAt == Node::treeEpoch()) return found;
+  found = e->persistentRoot().getComponentInChildren<KeyboardFocus>();
+  if (!found && e->activeScene()) found = e->activeScene()->root().getComponentInChildren<KeyboardFocus>();
+  searchedIn = e;
+  searchedAt = Node::treeEpoch();
+  return found;
 }
 
 std::vector<Widget*> KeyboardFocus::Stops() const {

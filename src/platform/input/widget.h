@@ -44,14 +44,18 @@ class Renderer;
 
 // Where a widget's node is in this frame, as the engine's walk carries it down the tree.
 struct WidgetFrame {
+  WidgetFrame(const Node& n, const Affine2& w, const Canvas* cv, const Camera* cam, const Rect* own = nullptr)
+      : node(n), world(w), canvas(cv), camera(cam), ownRect(own) {}
   const Node& node;
   const Affine2& world;         // the node's local-to-world transform
   const Canvas* canvas;         // the canvas it is drawn on; null for a world-space node
   const Camera* camera;         // the main camera (world-space nodes); may be null
+  const Rect* ownRect;          // the node's localRect() as the walk worked it out, if it did
+  Rect localRect() const { return ownRect ? *ownRect : node.localRect(); }
   // Screen bounds in pixels of a rectangle in the node's own space (the node's own rectangle
   // by default).
   Rect screenRect(const Rect& local) const;
-  Rect screenRect() const { return screenRect(node.localRect()); }
+  Rect screenRect() const { return screenRect(localRect()); }
 };
 
 enum class PointerPhase { Down, Move, Up, Cancel };

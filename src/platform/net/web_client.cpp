@@ -8,11 +8,9 @@
 
 namespace eng {
 
-std::shared_ptr<const Image> decodeImage(const std::string& bytes, const std::string& name) {
-  if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) return nullptr;
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  if (rw == nullptr) return nullptr;
-  SDL_Surface* loaded = IMG_Load_RW(rw, /*freesrc=*/1);
+namespace {
+
+std::shared_ptr<const Image> toImage(SDL_Surface* loaded, const std::string& name) {
   if (loaded == nullptr) return nullptr;
   // RGBA32 is the byte-order format (R, G, B, A in memory) that Bitmap stores; converting
   // also turns a palette's colour key into alpha.
@@ -34,6 +32,32 @@ std::shared_ptr<const Image> decodeImage(const std::string& bytes, const std::st
   SDL_FreeSurface(rgba);
   if (bmp.empty()) return nullptr;
   return makeImage(name, std::move(bmp));
+}
+
+SDL_RWops* readerOf(const std::string& bytes) {
+  if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) return nullptr;
+  return SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+}
+
+}  // namespace
+
+std::shared_ptr<const Image> decodeImage(const std::string& bytes, const std::string& name) {
+  SDL_RWops* rw = readerOf(bytes);
+  if (rw == nullptr) return nullptr;
+  return toImage(IMG_Load_RW(rw, /*freesrc=*/1), name);
+}
+
+std::shared_ptr<const Image> decodeImage(const std::string& bytes, const std::string& name, PictureFormat format) {
+  SDL_RWops* rw = readerOf(bytes);
+  if (rw == nullptr) return nullptr;
+  SDL_Surface* loaded = nullptr;
+  switch (format) {
+    case PictureFormat::Png: loaded = IMG_LoadPNG_RW(rw); break;
+    case PictureFormat::Jpeg: loaded = IMG_LoadJPG_RW(rw); break;
+    case PictureFormat::Bmp: loaded = IMG_LoadBMP_RW(rw); break;
+  }
+  SDL_RWclose(rw);
+  return toImage(loaded, name);
 }
 
 }  // namespace eng

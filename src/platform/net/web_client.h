@@ -50,5 +50,11 @@ std::unique_ptr<WebClient> makeCurlWebClient(WebSettings settings = {});
 
 // Decodes PNG/JPEG bytes into an image (native size = pixel size). Null on failure.
 std::shared_ptr<const Image> decodeImage(const std::string& bytes, const std::string& name);
+// The same, as that one format only. Left to itself the image library takes bytes that fail its
+// check for the format they start like for any other format they happen to contain (a "<svg"
+// anywhere in the first kilobytes makes them a drawing of whatever size it names), so a caller
+// that has read the size from the header says which format it read.
+enum class PictureFormat { Png, Jpeg, Bmp };
+std::shared_ptr<const Image> decodeImage(const std::string& bytes, const std::string& name, PictureFormat format);
 
 }  // namespace eng

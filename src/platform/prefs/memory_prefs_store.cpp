@@ -20,6 +20,7 @@ std::string MemoryPrefsStore::getString(std::string_view key) const {
 }
 
 void MemoryPrefsStore::setInt(std::string_view key, int value) {
+  noteChange();
   const auto it = values_.find(key);
   if (it == values_.end())
     values_.emplace(std::string(key), value);
@@ -28,6 +29,7 @@ void MemoryPrefsStore::setInt(std::string_view key, int value) {
 }
 
 void MemoryPrefsStore::setString(std::string_view key, std::string_view value) {
+  noteChange();
   const auto it = values_.find(key);
   if (it == values_.end())
     values_.emplace(std::string(key), std::string(value));
@@ -37,7 +39,10 @@ void MemoryPrefsStore::setString(std::string_view key, std::string_view value) {
 
 bool MemoryPrefsStore::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
-void MemoryPrefsStore::deleteAll() { values_.clear(); }
+void MemoryPrefsStore::deleteAll() {
+  noteChange();
+  values_.clear();
+}
 
 std::vector<PrefEntry> MemoryPrefsStore::entries() const {
   std::vector<PrefEntry> out;

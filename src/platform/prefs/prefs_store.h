@@ -7,6 +7,7 @@
 // The engine calls endFrame() once per frame, so every set is durable by the end of the
 // frame it happened in even when no one calls save().
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,6 +34,15 @@ class PrefsStore {
   virtual void endFrame() { save(); }
   // Every entry, sorted by key.
   virtual std::vector<PrefEntry> entries() const = 0;
+  // Grows with every set or delete that may have changed a value: a reader that saw the same
+  // count before has seen every value as it still is, and need not read them again.
+  std::uint64_t changeCount() const { return changes_; }
+
+ protected:
+  void noteChange() { ++changes_; }
+
+ private:
+  std::uint64_t changes_{0};
 };
 
 // A store that lives only in memory (tests, and the fallback when the disk cannot be used).

@@ -405,6 +405,7 @@ SqlitePrefsStore::~SqlitePrefsStore() {
 
 void SqlitePrefsStore::setInt(std::string_view key, int value) {
   if (const auto* v = cache_.find(key); v && std::holds_alternative<int>(*v) && std::get<int>(*v) == value) return;
+  noteChange();
   cache_.setInt(key, value);
   unsavedKeys_.emplace(key);
   if (writable()) writeRow(key);
@@ -413,12 +414,14 @@ void SqlitePrefsStore::setInt(std::string_view key, int value) {
 void SqlitePrefsStore::setString(std::string_view key, std::string_view value) {
   if (const auto* v = cache_.find(key); v && std::holds_alternative<std::string>(*v) && std::get<std::string>(*v) == value)
     return;
+  noteChange();
   cache_.setString(key, value);
   unsavedKeys_.emplace(key);
   if (writable()) writeRow(key);
 }
 
 void SqlitePrefsStore::deleteAll() {
+  noteChange();
   cache_.deleteAll();
   unsavedWipe_ = true;
   unsavedKeys_.clear();

@@ -17,11 +17,19 @@ float CanvasScaler::scaleFor(Vec2 reference, float match, float screenW, float s
 void Canvas::layout(int screenW, int screenH) {
   screenW_ = screenW;
   screenH_ = screenH;
-  const auto* scaler = node().getComponent<CanvasScaler>();
-  scale_ = scaler && scaler->enabled()
-               ? CanvasScaler::scaleFor(scaler->referenceResolution, scaler->matchWidthOrHeight,
-                                        static_cast<float>(screenW), static_cast<float>(screenH))
-               : 1.0f;
+  if (scalerEpoch_ != Node::treeEpoch()) {
+    scalerEpoch_ = Node::treeEpoch();
+    scaler_ = node().getComponent<CanvasScaler>();
+  }
+  const ScaleInputs in = scaler_ && scaler_->enabled()
+                             ? ScaleInputs{true, scaler_->referenceResolution, scaler_->matchWidthOrHeight, screenW, screenH}
+                             : ScaleInputs{false, {}, 0, 0, 0};
+  if (in != scaledFrom_) {
+    scaledFrom_ = in;
+    scale_ = in.scaled ? CanvasScaler::scaleFor(in.reference, in.match, static_cast<float>(screenW),
+                                                 static_cast<float>(screenH))
+                       : 1.0f;
+  }
   RectTransform& r = node().rect();
   r.anchorMin = r.anchorMax = r.pivot = {0.5f, 0.5f};
   r.anchoredPosition = {0, 0};

@@ -13,6 +13,9 @@
 // screen again). The aspect is reported to the game; drawing follows the screen.
 // World pixel = centre + (x, -y) * H / (2 * size).
 
+#include <cstdint>
+#include <optional>
+
 #include "platform/core/math.h"
 #include "platform/scene/component.h"
 
@@ -33,6 +36,18 @@ class Canvas : public Component {
  private:
   float scale_{1};
   int screenW_{0}, screenH_{0};
+  // The scaler on this node, found again only when the tree changed shape, and what the scale
+  // was last worked out from (the same inputs give the same scale).
+  const CanvasScaler* scaler_{nullptr};
+  std::uint64_t scalerEpoch_{~0ull};
+  struct ScaleInputs {
+    bool scaled;
+    Vec2 reference;
+    float match;
+    int w, h;
+    bool operator==(const ScaleInputs&) const = default;
+  };
+  std::optional<ScaleInputs> scaledFrom_;
 };
 
 class CanvasScaler : public Component {

@@ -33,7 +33,7 @@ void ImageWidget::draw(Renderer& r, const WidgetFrame& f) {
   const ImageRef& shown = shownImage();
   if (!f.canvas || color.a <= 0) return;
   const Affine2& m = f.world;
-  const Rect lr = f.node.localRect();
+  const Rect lr = f.localRect();
   const Vec2 centre = f.canvas->toScreen(m.apply(lr.center()));
   const Vec2 sc = m.scale();
   float w = lr.w * std::fabs(sc.x) * f.canvas->scaleFactor();
@@ -83,7 +83,7 @@ bool TextLabel::fitsRect(Renderer& r, float scale) const {
 void TextLabel::draw(Renderer& r, const WidgetFrame& f) {
   if (!f.canvas || text.empty() || color.a <= 0) return;
   const Affine2& m = f.world;
-  const Rect lr = f.node.localRect();
+  const Rect lr = f.localRect();
   const Vec2 sc = m.scale();
   const float k = f.canvas->scaleFactor();
   const Vec2 centre = f.canvas->toScreen(m.apply(lr.center()));

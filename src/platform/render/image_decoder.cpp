@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/log/log.h"
+#include "platform/render/gif_decoder.h"
 
 namespace eng {
 
@@ -44,6 +45,10 @@ std::optional<ImageDecoder::Size> jpegSize(std::string_view b) {
       ++i;
       continue;
     }
+    // A zero after 0xFF is no marker: the decoder takes "FF 00" for stray bytes and scans on for
+    // the next marker, so any length read here would skip bytes the decoder reads, and could hide
+    // the frame header it finds from this walk.
+    if (marker == 0x00) return std::nullopt;
     if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
       i += 2;
       continue;
@@ -258,14 +263,15 @@ Streamed streamJpeg(std::string_view bytes, std::optional<FitSink>& sink) {
   return Streamed::Done;
 }
 
-// --- anything else (GIF, BMP, interlaced PNG) through SDL_image ---
+// --- BMP, interlaced PNG and CMYK JPEG through the image library ---
 
 // The decoded surface is read row by row into the sink, so the only full-size buffer is the
-// decoder's own.
-bool streamSurface(std::string_view bytes, std::optional<FitSink>& sink) {
+// library's own. `load` is the library's reader of the one format the header was read for.
+bool streamSurface(std::string_view bytes, SDL_Surface* (*load)(SDL_RWops*), std::optional<FitSink>& sink) {
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (rw == nullptr) return false;
-  SDL_Surface* s = IMG_Load_RW(rw, /*freesrc=*/1);
+  SDL_Surface* s = load(rw);
+  SDL_RWclose(rw);
   if (s == nullptr) return false;
   // A palette's colour key becomes alpha only through SDL's surface conversion; every other
   // format converts row by row.
@@ -275,7 +281,7 @@ bool streamSurface(std::string_view bytes, std::optional<FitSink>& sink) {
     if (c == nullptr) return false;
     s = c;
   }
-  // A GIF's frame may be larger than the screen its header declares.
+  // The frame the library read may be larger than the header the size check read.
   bool ok = s->w > 0 && s->h > 0 && s->w <= ImageDecoder::kMaxDeclared && s->h <= ImageDecoder::kMaxDeclared &&
             SDL_LockSurface(s) == 0;
   if (ok) {
@@ -292,17 +298,62 @@ bool streamSurface(std::string_view bytes, std::optional<FitSink>& sink) {
   return ok;
 }
 
-// Decodes a body the declared-size checks let through into pixels no larger than kMaxKept on
-// a side; `scaled` tells whether it had to shrink.
-std::optional<Bitmap> decodeFitting(std::string_view bytes, bool* scaled) {
+enum class Kind { Unknown, Png, Jpeg, Gif, Bmp };
+
+// The format the header's size is read for; the body is then decoded as that format only.
+Kind kindOf(std::string_view b) {
+  if (b.size() >= 24 && b.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0 && b.compare(12, 4, "IHDR") == 0) return Kind::Png;
+  if (b.size() >= 4 && std::uint8_t(b[0]) == 0xFF && std::uint8_t(b[1]) == 0xD8) return Kind::Jpeg;
+  if (GifDecoder::isGif(b)) return Kind::Gif;
+  if (b.size() >= 22 && b[0] == 'B' && b[1] == 'M') return Kind::Bmp;
+  return Kind::Unknown;
+}
+
+// Decodes a body the declared-size checks let through, as the format its header was read for,
+// into pixels no larger than kMaxKept on a side; `scaled` tells whether it had to shrink.
+// Empty on failure, with `reason` saying why.
+std::optional<Bitmap> decodeFitting(std::string_view bytes, Kind kind, bool* scaled, const char** reason) {
+  *reason = "the picture does not decode";
   if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) return std::nullopt;
   std::optional<FitSink> sink;
-  Streamed how = Streamed::NotHere;
-  if (bytes.compare(0, 8, "\x89PNG\r\n\x1a\n", 8) == 0) how = streamPng(bytes, sink);
-  else if (bytes.size() >= 2 && std::uint8_t(bytes[0]) == 0xFF && std::uint8_t(bytes[1]) == 0xD8) how = streamJpeg(bytes, sink);
-  if (how == Streamed::NotHere) {
-    sink.reset();
-    how = streamSurface(bytes, sink) ? Streamed::Done : Streamed::Failed;
+  Streamed how = Streamed::Failed;
+  switch (kind) {
+    case Kind::Png:
+      how = streamPng(bytes, sink);
+      if (how == Streamed::NotHere) {
+        sink.reset();
+        how = streamSurface(bytes, IMG_LoadPNG_RW, sink) ? Streamed::Done : Streamed::Failed;
+      }
+      break;
+    case Kind::Jpeg:
+      how = streamJpeg(bytes, sink);
+      if (how == Streamed::NotHere) {
+        sink.reset();
+        how = streamSurface(bytes, IMG_LoadJPG_RW, sink) ? Streamed::Done : Streamed::Failed;
+      }
+      break;
+    case Kind::Gif: {
+      // GifDecoder hands back the whole frame; one that fits is kept as it is, a larger one is
+      // shrunk row by row like the others.
+      std::optional<Bitmap> frame = GifDecoder::decode(bytes, ImageDecoder::kMaxDeclared);
+      if (!frame) {
+        *reason = "the GIF is damaged";
+        return std::nullopt;
+      }
+      if (frame->width <= ImageDecoder::kMaxKept && frame->height <= ImageDecoder::kMaxKept) {
+        if (scaled) *scaled = false;
+        return frame;
+      }
+      sink.emplace(frame->width, frame->height);
+      for (int y = 0; y < frame->height; ++y) {
+        std::memcpy(sink->row(), frame->pixel(0, y), std::size_t(frame->width) * 4);
+        sink->commit();
+      }
+      how = Streamed::Done;
+      break;
+    }
+    case Kind::Bmp: how = streamSurface(bytes, IMG_LoadBMP_RW, sink) ? Streamed::Done : Streamed::Failed; break;
+    case Kind::Unknown: break;
   }
   if (how != Streamed::Done || !sink || !sink->complete()) return std::nullopt;
   if (scaled) *scaled = sink->scaled();
@@ -310,15 +361,22 @@ std::optional<Bitmap> decodeFitting(std::string_view bytes, bool* scaled) {
 }
 
 std::optional<ImageDecoder::Size> declaredSizeOf(std::string_view b) {
-  if (b.size() >= 24 && b.compare(0, 8, "\x89PNG\r\n\x1a\n", 8) == 0 && b.compare(12, 4, "IHDR") == 0) {
+  const Kind kind = kindOf(b);
+  if (kind == Kind::Png) {
     const std::uint32_t w = be32(b, 16), h = be32(b, 20);
     if (w > 0x7fffffffu || h > 0x7fffffffu) return ImageDecoder::Size{0x7fffffff, 0x7fffffff};
     return ImageDecoder::Size{int(w), int(h)};
   }
-  if (b.size() >= 4 && std::uint8_t(b[0]) == 0xFF && std::uint8_t(b[1]) == 0xD8) return jpegSize(b);
-  if (b.size() >= 10 && (b.compare(0, 6, "GIF87a") == 0 || b.compare(0, 6, "GIF89a") == 0))
-    return ImageDecoder::Size{int(le16(b, 6)), int(le16(b, 8))};
-  if (b.size() >= 26 && b[0] == 'B' && b[1] == 'M') {
+  if (kind == Kind::Jpeg) return jpegSize(b);
+  if (kind == Kind::Gif) {
+    const std::optional<GifDecoder::Frame> frame = GifDecoder::firstFrame(b);
+    if (!frame) return std::nullopt;
+    return ImageDecoder::Size{frame->width, frame->height};
+  }
+  // The oldest bitmap header (12 bytes long) stores the size in two 16-bit fields; the others in
+  // two signed 32-bit fields, a negative height meaning rows top-down.
+  if (kind == Kind::Bmp && le32(b, 14) == 12) return ImageDecoder::Size{int(le16(b, 18)), int(le16(b, 20))};
+  if (kind == Kind::Bmp && b.size() >= 26) {
     const std::int32_t w = std::int32_t(le32(b, 18)), h = std::int32_t(le32(b, 22));
     auto mag = [](std::int32_t v) { return v == INT32_MIN ? 0x7fffffff : (v < 0 ? -v : v); };
     return ImageDecoder::Size{mag(w), mag(h)};
@@ -337,8 +395,9 @@ std::optional<Bitmap> decodePixels(std::string_view bytes, std::string* why, boo
   if (size->width <= 0 || size->height <= 0) return fail("the picture declares no pixels");
   if (size->width > ImageDecoder::kMaxDeclared || size->height > ImageDecoder::kMaxDeclared)
     return fail("the picture declares more than 4096 pixels on a side");
-  std::optional<Bitmap> px = decodeFitting(bytes, scaled);
-  if (!px) return fail("the picture does not decode");
+  const char* reason = nullptr;
+  std::optional<Bitmap> px = decodeFitting(bytes, kindOf(bytes), scaled, &reason);
+  if (!px) return fail(reason);
   return px;
 }
 
@@ -387,6 +446,12 @@ struct ImageDecoder::Worker {
   std::thread thread{[this] { run(); }};
 
   void run() {
+    // SDL keeps per-thread state (its error text, which a picture that fails to decode sets)
+    // that it frees only for threads it started itself; this one must hand it back before it
+    // ends, or every process that ever met a broken picture leaks it.
+    struct ThreadState {
+      ~ThreadState() { SDL_TLSCleanup(); }
+    } cleanup;
     for (;;) {
       {
         std::function<void()> work;
@@ -485,6 +550,11 @@ ImageDecoder& ImageDecoder::shared() {
 ImageDecoder::~ImageDecoder() = default;
 
 void ImageDecoder::enqueue(std::function<void()> work) {
+  if (immediate_) {
+    // A recorded or replayed run: the work is done in the frame that asks for it.
+    work();
+    return;
+  }
   if (!worker_) worker_ = std::make_unique<Worker>();
   {
     std::lock_guard lock(worker_->m);

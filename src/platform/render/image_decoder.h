@@ -12,9 +12,10 @@
 // pixels on a side (or a format whose header is not read here) is not decoded at all; a
 // decoded picture larger than kMaxKept on a side is scaled down to fit kMaxKept, keeping its
 // aspect, while it is read. PNG and JPEG are read row by row (libpng, libjpeg), so a large
-// one never exists at full size; GIF, BMP, interlaced PNG and CMYK JPEG go through SDL_image's
-// full-size surface, read row by row from there. A job that did not decode holds a null image
-// and a reason.
+// one never exists at full size; GIFs are decoded by GifDecoder; BMP, interlaced PNG and CMYK
+// JPEG go through the image library's full-size surface, read row by row from there. Each body
+// is decoded as the format its header was read for and never as another. A job that did not
+// decode holds a null image and a reason.
 //
 // Kept pictures. A picture held for the whole process (the full-screen promotions, twenty of
 // which would otherwise hold some 180 MiB of pixels) comes from submitKept(). Its body is
@@ -63,6 +64,11 @@ class ImageDecoder {
   std::shared_ptr<const Job> submit(std::string bytes, std::string name);
   // A job whose image is a kept picture (see above).
   std::shared_ptr<const Job> submitKept(std::string bytes, std::string name);
+  // While set, submit(), submitKept() and prepare() do their work at once on the calling thread,
+  // and the jobs they return are already done. A recorded or replayed run sets it: the frame a
+  // picture becomes ready in is then part of the run, where the worker's would depend on how
+  // the threads happened to be scheduled.
+  void setImmediate(bool immediate) { immediate_ = immediate; }
 
   // Starts decoding the pixels of a kept picture on the worker, so that its first draw finds
   // them ready. One such decode at a time: a newer request replaces an older one. Does nothing
@@ -78,7 +84,8 @@ class ImageDecoder {
   struct Size {
     int width{0}, height{0};
   };
-  // The pixel size the body's header declares, for the formats above; empty when unknown.
+  // The pixel size the body's header declares, for the formats above, read the way the decoder
+  // reads it (for a GIF, its first frame's size); empty when unknown.
   static std::optional<Size> declaredSize(const std::string& bytes);
 
   ~ImageDecoder();
@@ -93,6 +100,7 @@ class ImageDecoder {
   void enqueue(std::function<void()> work);
 
   std::unique_ptr<Worker> worker_;
+  bool immediate_{false};
   // The kept picture holding its pixels (with what it decodes from again once it gives them
   // back), and the decode of the one prepared next.
   std::weak_ptr<const Image> inUse_;

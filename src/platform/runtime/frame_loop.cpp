@@ -8,28 +8,52 @@ namespace eng {
 
 bool runFrameLoop(Engine& engine, Platform& platform, const LoopOptions& o) {
   const float kFixedDt = o.fixedStep > 0 ? o.fixedStep : 1.0f / 60.0f;
+  SessionPlayer* const player = o.player;
+  SessionRecorder* const recorder = player ? nullptr : o.recorder;
+  if (player) platform.setLiveInputIgnored(true);
+  bool saidHeadlessSize = false;
   double last = Platform::nowSeconds();
   double nextFrameAt = last;
   while (!engine.quitRequested()) {
     if (!platform.pollEvents(engine.input())) break;
     float dt = kFixedDt;
-    if (!platform.headless()) {
-      const double now = Platform::nowSeconds();
-      dt = static_cast<float>(std::clamp(now - last, 0.0, 0.1));
-      last = now;
+    bool visible = true, inside = true;
+    if (player) {
+      const auto f = player->next(engine.input());
+      if (!f) break;  // the recording's last frame has been played
+      dt = f->dt;
+      visible = f->visible;
+      inside = f->pointerInside;
+      if (f->sizeChanged && !platform.resizeWindow(f->size.first, f->size.second) && !saidHeadlessSize) {
+        saidHeadlessSize = true;
+        player->diverged("the recording resized its window to " + std::to_string(f->size.first) + "x" +
+                         std::to_string(f->size.second) + ", which a headless frame cannot follow");
+      }
+    } else {
+      if (!platform.headless()) {
+        const double now = Platform::nowSeconds();
+        dt = static_cast<float>(std::clamp(now - last, 0.0, 0.1));
+        last = now;
+      }
+      visible = platform.windowVisible();
+      inside = platform.pointerInside();
+      if (recorder) recorder->frameState(platform.renderer().width(), platform.renderer().height(), inside, visible);
     }
     // A window that cannot be seen draws nothing; one whose contents were lost redraws them all.
-    engine.setDrawingSuspended(!platform.windowVisible());
+    engine.setDrawingSuspended(!visible);
     if (platform.takeExposed()) engine.invalidate();
-    engine.setPointerInside(platform.pointerInside());
+    engine.setPointerInside(inside);
     engine.step(dt);
+    if (recorder) recorder->endFrame(dt);
     platform.setHandCursor(engine.pointerOverControl());
     if (o.afterFrame) o.afterFrame(engine);
-    if (o.runFor == 0) break;
-    if (o.runFor > 0 && engine.time() >= o.runFor - 1e-9) break;
+    if (!player) {
+      if (o.runFor == 0) break;
+      if (o.runFor > 0 && engine.time() >= o.runFor - 1e-9) break;
+    }
     if (!o.fast) {
       const int fps = std::max(1, engine.screen().targetFrameRate() > 0 ? engine.screen().targetFrameRate() : 60);
-      nextFrameAt += platform.headless() ? kFixedDt : 1.0 / fps;
+      nextFrameAt += player ? dt : platform.headless() ? kFixedDt : 1.0 / fps;
       const double now = Platform::nowSeconds();
       if (nextFrameAt > now)
         Platform::sleepSeconds(nextFrameAt - now);
@@ -37,6 +61,7 @@ bool runFrameLoop(Engine& engine, Platform& platform, const LoopOptions& o) {
         nextFrameAt = now;  // fell far behind (a stall): do not try to catch up
     }
   }
+  if (player) platform.setLiveInputIgnored(false);
   if (!o.screenshotPath.empty()) {
     Bitmap frame;
     if (!platform.renderer().readPixels(frame) || !savePng(frame, o.screenshotPath)) {

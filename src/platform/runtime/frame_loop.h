@@ -9,12 +9,21 @@
 // hand while the pointer is over a pressable control.
 // runFor < 0 runs until asked to quit; 0 quits right after the first presented frame;
 // otherwise after that much engine time. The last frame can be written to a PNG on the way out.
+//
+// Recording (`recorder`): before each frame the window's state is reported to it, and right
+// after the frame ran (before afterFrame) the frame is closed with its duration.
+// Replaying (`player`): live input is dropped; each frame takes its input, duration and window
+// state from the recording, paced by the recorded durations unless fast; the loop ends after the
+// recording's last frame (runFor plays no part). A recorded resize resizes the window; headless,
+// the off-screen frame keeps its size, and the player notes that the replay cannot follow.
 
 #include <functional>
 #include <string>
 
 #include "platform/engine.h"
 #include "platform/runtime/platform.h"
+#include "platform/runtime/session_player.h"
+#include "platform/runtime/session_recorder.h"
 
 namespace eng {
 
@@ -24,6 +33,8 @@ struct LoopOptions {
   double runFor{-1};
   std::string screenshotPath;
   std::function<void(Engine&)> afterFrame;  // e.g. invariant checks; may call engine.quit()
+  SessionRecorder* recorder{nullptr};       // records the run
+  SessionPlayer* player{nullptr};           // replays a recorded run instead of live input
 };
 
 // Returns false when the screenshot could not be written.

@@ -101,6 +101,18 @@ void Platform::setWindowShown(bool shown) {
   }
 }
 
+bool Platform::resizeWindow(int width, int height) {
+  if (!window_) return false;
+  // The window's size is in window coordinates; the frame's in renderer pixels (HiDPI).
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  const int rw = renderer_->width(), rh = renderer_->height();
+  if (ww <= 0 || wh <= 0 || rw <= 0 || rh <= 0) return false;
+  SDL_SetWindowSize(window_, width * ww / rw, height * wh / rh);
+  exposed_ = true;
+  return true;
+}
+
 double Platform::nowSeconds() {
   static const Uint64 freq = SDL_GetPerformanceFrequency();
   return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(freq);
@@ -124,6 +136,20 @@ bool Platform::pollEvents(InputState& input) {
   bool keepRunning = true;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    if (liveInputIgnored_) {
+      switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEWHEEL:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: continue;
+        default: break;
+      }
+    }
     switch (e.type) {
       case SDL_QUIT: keepRunning = false; break;
       case SDL_KEYDOWN:
@@ -166,7 +192,7 @@ bool Platform::pollEvents(InputState& input) {
       }
       case SDL_WINDOWEVENT:
         // A press held while the window loses focus may never see its release: abandon it.
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && input.pointerHeld) input.pushCancel();
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && input.pointerHeld && !liveInputIgnored_) input.pushCancel();
         switch (e.window.event) {
           case SDL_WINDOWEVENT_EXPOSED:
           case SDL_WINDOWEVENT_SHOWN:

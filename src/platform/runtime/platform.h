@@ -54,6 +54,13 @@ class Platform {
   // Hides or shows the window (benchmarks of a hidden window; there may be no window manager to
   // minimise it).
   void setWindowShown(bool shown);
+  // While set, pollEvents drops everything a person does (keys, mouse, touches, F11, the cancel
+  // of a press on losing focus): a replay's input is the recording's. Closing the window and its
+  // state still count.
+  void setLiveInputIgnored(bool ignored) { liveInputIgnored_ = ignored; }
+  // Asks for a window of this many pixels (a replay following its recording); false headless,
+  // where the off-screen frame keeps its size.
+  bool resizeWindow(int width, int height);
   static double nowSeconds();
   static void sleepSeconds(double s);
 
@@ -66,6 +73,7 @@ class Platform {
   bool exposed_{false};
   bool pointerInside_{true};
   bool hand_{false};
+  bool liveInputIgnored_{false};
   SDL_Cursor* handCursor_{nullptr};
   SDL_Cursor* arrowCursor_{nullptr};
 };

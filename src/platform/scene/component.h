@@ -10,7 +10,9 @@
 //                the component's own switch on); onDisable() each time that ends.
 //   start()      once, in the frame loop before its first update (a component added during a
 //                frame starts, and so acts, from the next frame).
-//   update(dt)   every frame while active-and-enabled, in tree order.
+//   update(dt)   every frame while active-and-enabled, in tree order. A class that does not
+//                override it is not called again after its first frame (the default marks it);
+//                an override never calls this default.
 //   onDestroy()  once, when its node is freed (after onDisable if it was enabled).
 //
 // Delayed calls by name: invoke(name, seconds, fn) runs fn after `seconds` of engine time;
@@ -61,7 +63,7 @@ class Component {
   virtual void onEnable() {}
   virtual void onDisable() {}
   virtual void start() {}
-  virtual void update(float dt) {}
+  virtual void update(float /*dt*/) { noUpdate_ = true; }
   virtual void onDestroy() {}
 
   // Kinds the frame loop treats specially, set by the engine's own component classes so that
@@ -94,6 +96,7 @@ class Component {
   bool enabledCalled_{false};  // onEnable ran and onDisable has not
   bool started_{false};
   bool destroyedCalled_{false};
+  bool noUpdate_{false};  // the default update() ran: this class has none of its own
   LifeToken life_{std::make_shared<const int>(0)};
 };
 

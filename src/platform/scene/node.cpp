@@ -54,6 +54,7 @@ Vec2 Affine2::scale() const {
 Node::Node(std::string n) : name(std::move(n)) {}
 
 Node::~Node() {
+  ++treeEpoch_;
   // Children first, then components: a component's destructor may still look at its node.
   children_.clear();
   components_.clear();
@@ -70,6 +71,7 @@ void Node::setSiblingIndex(int index) {
   if (!parent_) return;
   auto& v = parent_->children_;
   const int cur = siblingIndex();
+  ++treeEpoch_;
   auto self = std::move(v[cur]);
   v.erase(v.begin() + cur);
   index = std::clamp(index, 0, static_cast<int>(v.size()));
@@ -83,6 +85,7 @@ Node& Node::createChild(std::string childName) {
 
 Node& Node::adoptChild(std::unique_ptr<Node> subtree) {
   Node& ref = *subtree;
+  ++treeEpoch_;
   subtree->parent_ = this;
   subtree->setEngineRecursive(engine_);
   children_.push_back(std::move(subtree));
@@ -92,6 +95,7 @@ Node& Node::adoptChild(std::unique_ptr<Node> subtree) {
 
 std::unique_ptr<Node> Node::detachFromParent() {
   if (!parent_) return nullptr;
+  ++treeEpoch_;
   auto& v = parent_->children_;
   for (auto it = v.begin(); it != v.end(); ++it) {
     if (it->get() == this) {
@@ -116,6 +120,7 @@ void Node::setParent(Node* newParent, bool keepWorld) {
   const Affine2 oldWorld = localToWorld();
   const bool wasActive = activeInHierarchy();
   ++activityEpoch_;
+  ++treeEpoch_;
   auto self = detachFromParent();
   if (!self) return;
   parent_ = newParent;
@@ -163,6 +168,7 @@ bool Node::activeInHierarchy() const {
 void Node::setActive(bool active) {
   if (active == active_) return;
   ++activityEpoch_;
+  ++treeEpoch_;
   const bool wasActive = activeInHierarchy();
   active_ = active;
   if (!engine_ || engine_->building()) return;
@@ -176,9 +182,8 @@ Rect Node::parentRectLocal() const {
   return parent_->localRect();
 }
 
-void Node::anchorFrame(Vec2& pos, Vec2& sz) const {
+void Node::anchorFrameIn(const Rect& pr, Vec2& pos, Vec2& sz) const {
   const RectTransform& r = *rect_;
-  const Rect pr = parentRectLocal();
   const Vec2 amin{pr.x + r.anchorMin.x * pr.w, pr.y + r.anchorMin.y * pr.h};
   const Vec2 amax{pr.x + r.anchorMax.x * pr.w, pr.y + r.anchorMax.y * pr.h};
   sz = {amax.x - amin.x + r.sizeDelta.x, amax.y - amin.y + r.sizeDelta.y};
@@ -252,7 +257,16 @@ Rect Node::localRect() const {
   return {-rect_->pivot.x * s.x, -rect_->pivot.y * s.y, s.x, s.y};
 }
 
+Node::Frame Node::frameIn(const Rect& parentRect) const {
+  if (!rect_) return {Affine2::trs({position_.x, position_.y}, rotation_, {scale_.x, scale_.y}), Rect{}};
+  Vec2 p, s;
+  anchorFrameIn(parentRect, p, s);
+  return {Affine2::trs({p.x, p.y}, rotation_, {scale_.x, scale_.y}),
+          Rect{-rect_->pivot.x * s.x, -rect_->pivot.y * s.y, s.x, s.y}};
+}
+
 void Node::attach(std::unique_ptr<Component> c) {
+  ++treeEpoch_;
   Component& ref = *c;
   c->node_ = this;
   components_.push_back(std::move(c));

@@ -85,6 +85,10 @@ class Node {
   // Grows whenever any node's activity or parent changes: while it stays the same, what was
   // active in hierarchy still is (the frame loop uses it to skip re-checking every component).
   static std::uint64_t activityEpoch() { return activityEpoch_; }
+  // Grows whenever the shape of any tree changes: a node made, freed, moved, reordered or
+  // switched on or off, or a component added. While it stays the same, a list built by walking
+  // a tree (its nodes, their components, in order) still holds, so it can be kept.
+  static std::uint64_t treeEpoch() { return treeEpoch_; }
 
   // --- transform ---
   Vec3 localPosition() const;
@@ -106,6 +110,14 @@ class Node {
   Vec2 size() const;           // rectangle size (0,0 for a node without a rectangle)
   void setSize(Vec2 s);        // sets sizeDelta so that size() == s
   Rect localRect() const;      // own rectangle in own space (pivot at the origin)
+  // localToParent() and localRect() at once, given the parent's own rectangle (its localRect(),
+  // empty for no parent): a walk down the tree hands each node's rectangle on to its children
+  // instead of working every parent's out again from the top. Same values, to the bit.
+  struct Frame {
+    Affine2 toParent;
+    Rect rect;
+  };
+  Frame frameIn(const Rect& parentRect) const;
 
   // --- components ---
   template <class T, class... Args>
@@ -145,7 +157,8 @@ class Node {
   std::unique_ptr<Node> detachFromParent();
   void setEngineRecursive(Engine* e);
   Rect parentRectLocal() const;  // the parent's own rectangle, or an empty one
-  void anchorFrame(Vec2& pos, Vec2& sz) const;
+  void anchorFrame(Vec2& pos, Vec2& sz) const { anchorFrameIn(parentRectLocal(), pos, sz); }
+  void anchorFrameIn(const Rect& parentRect, Vec2& pos, Vec2& sz) const;
 
   Node* parent_{nullptr};
   Engine* engine_{nullptr};
@@ -159,6 +172,7 @@ class Node {
   std::optional<RectTransform> rect_;
   LifeToken life_{std::make_shared<const int>(0)};
   inline static std::uint64_t activityEpoch_{0};
+  inline static std::uint64_t treeEpoch_{0};
 };
 
 template <class T>

@@ -1,0 +1,92 @@
+#include "app/recorded_run.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <system_error>
+
+#include "game/scene_index.h"
+#include "platform/runtime/session_recorder.h"
+#include "platform/runtime/session_recording.h"
+
+namespace app {
+
+namespace {
+
+template <typename T>
+bool readNumber(const std::string& text, T& out) {
+  T v{};
+  const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (text.empty() || r.ec != std::errc{} || r.ptr != text.data() + text.size()) return false;
+  out = v;
+  return true;
+}
+
+std::string stepText(float step) {
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, step);
+  return std::string(buf, r.ptr);
+}
+
+}  // namespace
+
+std::string thisProgram() { return std::string("backgammon ") + BG_VERSION; }
+
+void writeRunOptions(const AppConfig& c, bool drawn, eng::SessionRecorder& r) {
+  r.option("program", thisProgram());
+  r.option("seed", std::to_string(c.seed.value_or(0)));
+  r.option("window", std::to_string(c.width) + "x" + std::to_string(c.height));
+  r.option("headless", c.headless ? "1" : "0");
+  r.option("step", stepText(c.step));
+  r.option("mode", c.mode);
+  r.option("scene", std::to_string(c.scene.value_or(0)));
+  r.option("feed", c.feedUrl);
+  r.option("autoplay", std::to_string(c.autoplayGames));
+  r.option("player", c.autoplayPlayer);
+  r.option("opponent", c.autoplayOpponent);
+  r.option("drawn", drawn ? "1" : "0");
+}
+
+std::string readRunOptions(const eng::SessionRecording& rec, AppConfig& c, bool& drawn) {
+  auto need = [&](const char* key, std::string& out) -> std::string {
+    const auto v = rec.option(key);
+    if (!v) return std::string("damaged recording: it has no option '") + key + "'";
+    out = *v;
+    return {};
+  };
+  std::string seed, step, mode, scene, autoplay, player, opponent, drawnText;
+  for (auto [key, out] : {std::pair{"seed", &seed}, std::pair{"step", &step}, std::pair{"mode", &mode},
+                          std::pair{"scene", &scene}, std::pair{"feed", &c.feedUrl},
+                          std::pair{"autoplay", &autoplay}, std::pair{"player", &player},
+                          std::pair{"opponent", &opponent}, std::pair{"drawn", &drawnText}})
+    if (std::string e = need(key, *out); !e.empty()) return e;
+
+  std::uint64_t seedValue = 0;
+  if (!readNumber(seed, seedValue)) return "damaged recording: its seed '" + seed + "' is not a whole number";
+  c.seed = seedValue;
+  float stepValue = 0;
+  if (!readNumber(step, stepValue) || !std::isfinite(stepValue) || stepValue < 0.001f || stepValue > 0.5f)
+    return "damaged recording: its step '" + step + "' is not from 0.001 to 0.5 seconds";
+  c.step = stepValue;
+  if (mode != "ai" && mode != "multi") return "damaged recording: its mode '" + mode + "' is neither ai nor multi";
+  c.mode = mode;
+  int sceneValue = -1;
+  if (!readNumber(scene, sceneValue) || sceneValue < 0 || sceneValue >= bg::SceneIndex::Count)
+    return "damaged recording: its first scene '" + scene + "' is not a build index";
+  c.scene = sceneValue;
+  int games = -1;
+  if (!readNumber(autoplay, games) || games < 0) return "damaged recording: its autoplay count '" + autoplay + "' is not a count";
+  c.autoplayGames = games;
+  for (auto [text, target] : {std::pair{&player, &c.autoplayPlayer}, std::pair{&opponent, &c.autoplayOpponent}}) {
+    if (*text != "casual" && *text != "strong")
+      return "damaged recording: an autoplay player '" + *text + "' that is neither casual nor strong";
+    *target = *text;
+  }
+  if (drawnText != "0" && drawnText != "1") return "damaged recording: its 'drawn' is neither 0 nor 1";
+  drawn = drawnText == "1";
+  return {};
+}
+
+std::string recordedProgram(const eng::SessionRecording& rec) { return rec.option("program").value_or("an unknown program"); }
+
+}  // namespace app
