@@ -14,7 +14,7 @@ set -euo pipefail
 build_packages=(
   g++ cmake ninja-build pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  libcurl4-openssl-dev libsqlite3-dev
+  libpng-dev libjpeg-dev libcurl4-openssl-dev libsqlite3-dev
   libcli11-dev libgtest-dev libgmock-dev libcpp-httplib-dev libplist-dev
   fonts-dejavu-core xdg-utils
 )

@@ -3,14 +3,17 @@
 // feed fetcher reads, from a loopback server, a feed of 20 games whose pictures are as large as
 // the game accepts (close to the download cap in bytes, 4096 pixels wide, so every one is also
 // scaled down); times every frame (update and draw) and reports the longest, the 99th
-// percentile and the process's peak resident memory.
+// percentile and the process's peak resident memory. The server is a child process, so the
+// memory is the game's alone.
 //
-//   bench_promo --feed full|none|silent [--seconds S] [--window WxH]
+//   bench_promo --feed full|none|silent [--seconds S] [--window WxH] [--show-every S]
 //   bench_promo --faults [--case NAME] [--window WxH]
 //
 // full: the 20-game feed; none: the same run without a feed (the memory baseline); silent: a
 // server that accepts connections and never answers, and the player plays one whole game
-// (drawing every frame, unpaced) to show that the game stays playable.
+// (drawing every frame, unpaced) to show that the game stays playable. --show-every asks for a
+// full-screen advertisement every S seconds, as the end of a game does (the player closes each
+// promotion at once), so that every picture shown is decoded and drawn while frames are timed.
 //
 // --faults: the cases of the network-fault test table (tests/support/faulty_feed.h), one after
 // the other, each in a fresh world: the game scene with the scripted player, drawn on the
@@ -22,7 +25,10 @@
 
 #include <httplib.h>
 #include <netinet/in.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -47,6 +53,7 @@
 #include "platform/render/sdl_renderer.h"
 #include "platform/runtime/platform.h"
 #include "promo/cp_ads_manager.h"
+#include "promo/utility_ads_cp.h"
 #include "promo/fetch_ads_data.h"
 #include "support/faulty_feed.h"
 
@@ -129,6 +136,46 @@ int silentListener(int& port) {
   ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
   port = ntohs(a.sin_port);
   return fd;
+}
+
+struct Server {
+  pid_t pid{-1};
+  int port{0};
+};
+
+// Forks the loopback server: for "full" it first writes the feed into `dir` and serves it; for
+// "none" it serves nothing; for "silent" it listens and never answers. It reports its port
+// through a pipe once it is ready, and runs until it is told to stop.
+Server startServer(const std::string& mode, const fs::path& dir) {
+  int ready[2];
+  if (::pipe(ready) != 0) return {};
+  const pid_t pid = ::fork();
+  if (pid < 0) return {};
+  if (pid == 0) {
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);  // never outlives the benchmark
+    ::close(ready[0]);
+    int port = 0;
+    if (mode == "silent") {
+      silentListener(port);
+      ::write(ready[1], &port, sizeof port);
+      for (;;) ::pause();
+    }
+    httplib::Server server;
+    port = server.bind_to_any_port("127.0.0.1");
+    if (mode == "full") {
+      writeFeed(dir, "http://127.0.0.1:" + std::to_string(port));
+      server.set_mount_point("/", dir.string());
+    }
+    ::write(ready[1], &port, sizeof port);
+    server.listen_after_bind();
+    ::_exit(0);
+  }
+  ::close(ready[1]);
+  Server s;
+  s.pid = pid;
+  if (::read(ready[0], &s.port, sizeof s.port) != sizeof s.port) s.pid = -1;
+  ::close(ready[0]);
+  return s;
 }
 
 struct FaultRun {
@@ -226,6 +273,7 @@ int main(int argc, char** argv) {
   std::string mode = "full";
   int w = 1280, h = 720;
   double seconds = 25;
+  double showEvery = 0;
   bool faults = false;
   std::string onlyCase;
   for (int i = 1; i < argc; ++i) {
@@ -237,35 +285,27 @@ int main(int argc, char** argv) {
     if (!std::strcmp(argv[i], "--feed")) mode = argv[i + 1];
     if (!std::strcmp(argv[i], "--seconds")) seconds = std::atof(argv[i + 1]);
     if (!std::strcmp(argv[i], "--window")) std::sscanf(argv[i + 1], "%dx%d", &w, &h);
+    if (!std::strcmp(argv[i], "--show-every")) showEvery = std::atof(argv[i + 1]);
     if (!std::strcmp(argv[i], "--case")) onlyCase = argv[i + 1];
     ++i;
   }
   eng::setConsoleLogQuiet(true);
   if (faults) return runFaults(onlyCase, w, h);
 
-  // The server first, in its own thread, so that its memory is in both runs alike.
-  httplib::Server server;
-  std::thread listener;
-  int silentFd = -1;
-  int port = 0;
+  // The server runs in a child process, started before this one has any thread: the game's
+  // memory is measured alone, without the pictures the server paints or the buffers it reads
+  // them into (each of its threads keeps one picture's worth in its own heap).
   const fs::path dir = fs::temp_directory_path() / ("bench_promo_" + std::to_string(::getpid()));
-  std::string feedUrl;
-  if (mode == "silent") {
-    silentFd = silentListener(port);
-    feedUrl = "http://127.0.0.1:" + std::to_string(port) + "/main.plist";
-  } else {
-    port = server.bind_to_any_port("127.0.0.1");
-    const std::string base = "http://127.0.0.1:" + std::to_string(port);
-    if (mode == "full") {
-      writeFeed(dir, base);
-      server.set_mount_point("/", dir.string());
-      feedUrl = base + "/main.plist";
-    }
-    listener = std::thread([&] { server.listen_after_bind(); });
-  }
+  const Server server = startServer(mode, dir);
+  if (server.pid < 0) return 1;
+  const std::string feedUrl = mode == "none" ? std::string() : "http://127.0.0.1:" + std::to_string(server.port) + "/main.plist";
 
   benchsupport::HeadlessServices world(w, h, 7);
-  if (!world.ok()) return 1;
+  if (!world.ok()) {
+    ::kill(server.pid, SIGTERM);
+    ::waitpid(server.pid, nullptr, 0);
+    return 1;
+  }
   auto& platform = world.platform;
   eng::Services s = world.services(&platform->renderer());
 
@@ -274,6 +314,7 @@ int main(int argc, char** argv) {
   std::vector<double> ms;
   double chainDone = -1;
   int gamesPlayed = 0;
+  int shows = 0, closed = 0;
   {
     eng::Engine engine(s);
     content::SceneOptions so;
@@ -286,9 +327,15 @@ int main(int argc, char** argv) {
     constexpr float dt = 1.0f / 60.0f;
     const auto start = Clock::now();
     auto next = start;
+    double nextShow = showEvery;
     while (true) {
       const double wall = std::chrono::duration<double>(Clock::now() - start).count();
       if (silent ? (player.finished() || wall > 300) : wall >= seconds) break;
+      if (showEvery > 0 && wall >= nextShow) {
+        bg::UtilityAds_Cp::ShowAds_CP();
+        ++shows;
+        nextShow += showEvery;
+      }
       const auto t0 = Clock::now();
       engine.step(dt);
       const auto t1 = Clock::now();
@@ -302,22 +349,20 @@ int main(int argc, char** argv) {
       }
     }
     gamesPlayed = player.gamesDone();
+    closed = player.promotionsClosed();
   }
   const long rssPeak = peakRssKiB();
 
   std::sort(ms.begin(), ms.end());
   const double p99 = ms.empty() ? 0 : ms[std::min(ms.size() - 1, static_cast<std::size_t>(ms.size() * 0.99))];
   std::printf("feed=%s renderer=%s window=%dx%d frames=%zu max_ms=%.3f p99_ms=%.3f median_ms=%.3f "
-              "peak_rss_mib=%.1f start_rss_mib=%.1f pictures=%zu chain_done_s=%.2f games=%d\n",
+              "peak_rss_mib=%.1f start_rss_mib=%.1f pictures=%zu chain_done_s=%.2f games=%d asked=%d shown=%d\n",
               mode.c_str(), platform->renderer().driverName().c_str(), w, h, ms.size(), ms.empty() ? 0 : ms.back(),
               p99, ms.empty() ? 0 : ms[ms.size() / 2], rssPeak / 1024.0, rssBefore / 1024.0,
-              bg::CP_AdsManager::interstitalLinks.size(), chainDone, gamesPlayed);
+              bg::CP_AdsManager::interstitalLinks.size(), chainDone, gamesPlayed, shows, closed);
   bg::resetAllStatics();
-  if (listener.joinable()) {
-    server.stop();
-    listener.join();
-  }
-  if (silentFd >= 0) ::close(silentFd);
+  ::kill(server.pid, SIGTERM);
+  ::waitpid(server.pid, nullptr, 0);
   std::error_code ec;
   fs::remove_all(dir, ec);
   return 0;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Promotions: frames and memory while the chain reads a 20-game feed with pictures as large as
-# the game accepts, the game against a server that never answers, the longest frame while each
-# network fault of the test table plays out, and the feed reader's throughput against libplist.
-# Run from the repository root after scripts/build.sh.
+# the game accepts (and while its full-screen promotions are shown), the game against a server
+# that never answers, the longest frame while each network fault of the test table plays out,
+# and the feed reader's throughput against libplist. Run from the repository root after
+# scripts/build.sh.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${BUILD_DIR:-build}
@@ -23,6 +24,16 @@ echo "longest frame while the feed is read: $max ms (target < 50 ms): $(verdict 
 echo "p99 frame while the feed is read: $p99 ms (target < 8 ms): $(verdict "$p99" 8)"
 echo "peak memory above the run without a feed: $grow MiB (target < 200 MiB): $(verdict "$grow" 200)"
 echo "pictures read: $(field pictures "$full") of 20, chain done after $(field chain_done_s "$full") s"
+
+# The same run asking for a full-screen advertisement every 2 s (as the end of a game does,
+# only far more often): each promotion shown is a kept picture decoded for its showing.
+shown=$("$bench" --feed full --seconds "$seconds" --show-every 2 2>/dev/null)
+echo "with the feed, a promotion every 2 s: $shown"
+showmax=$(field max_ms "$shown")
+echo "longest frame while promotions are shown: $showmax ms (target < 50 ms): $(verdict "$showmax" 50)"
+echo "for information: p99 frame $(field p99_ms "$shown") ms, peak memory above the run without a feed" \
+  "$(awk -v a="$(field peak_rss_mib "$shown")" -v b="$(field peak_rss_mib "$none")" 'BEGIN { printf "%.1f", a - b }') MiB," \
+  "promotions shown $(field shown "$shown") of $(field asked "$shown") asked for"
 
 silent=$("$bench" --feed silent 2>/dev/null)
 echo "server that never answers: $silent"

@@ -9,6 +9,7 @@
 #include "platform/log/log.h"
 #include "platform/render/canvas.h"
 #include "platform/render/graphics.h"
+#include "platform/render/image_decoder.h"
 #include "promo/app_controller_ads.h"
 #include "promo/network_ads_adapter.h"
 #include "promo/promo_statics.h"
@@ -139,6 +140,9 @@ void CP_AdsManager::RequestInterstitial() {
 void CP_AdsManager::LoadingInterstitial() {
   LoadedInst = nullptr;
   if (linkNumber >= 0 && linkNumber < static_cast<int>(interstitalLinks.size())) LoadedInst = interstitalLinks[linkNumber];
+  // The pictures are kept compressed: decode this one on the worker now, so that the frame
+  // that first shows it does not wait for the decode.
+  eng::ImageDecoder::shared().prepare(LoadedInst);
 }
 
 void CP_AdsManager::UpdateIntList(int index) {

@@ -224,7 +224,8 @@ eng::Task FetchAdsData::GetImage(std::string url) {
   } else {
     r = refused(url);
   }
-  auto job = eng::ImageDecoder::shared().submit(std::move(r.body), url);
+  // Held for the whole process, so kept compressed and decoded only while it is in use.
+  auto job = eng::ImageDecoder::shared().submitKept(std::move(r.body), url);
   while (!job->done()) co_await eng::nextFrame();
   CP_AdsManager::interstitalLinks.push_back(PromoPicture::fromJob(*job));
   if (CP_AdsManager::interstitalLinks.size() == 1)

@@ -12,7 +12,9 @@
 // step is a task around one web request; a failure ends the chain where the feed's rules say.
 // Addresses taken from a feed are only requested when they are http or https; any other
 // counts as a failed request. Pictures are decoded off the frame loop (ImageDecoder); a body
-// that is no picture gives the placeholder, and the entry is still added.
+// that is no picture gives the placeholder, and the entry is still added. The full-screen
+// pictures are held for the whole process, so they are kept pictures: compressed, and decoded
+// again only while one is in use (the manager prepares the one it loads to show next).
 
 #include <cstdint>
 #include <map>

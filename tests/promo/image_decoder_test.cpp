@@ -1,16 +1,24 @@
 // Promotion pictures decoded off the frame loop: limits on the declared size, scaling down of
-// large pictures, the placeholder for a body that is no picture, and results in submit order.
+// large pictures, the placeholder for a body that is no picture, results in submit order, and
+// kept pictures, held compressed and decoded only while in use.
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 #include <thread>
+#include <vector>
 
 #include "platform/render/image_decoder.h"
+#include "platform/render/sdl_renderer.h"
 #include "promo/promo_fixture.h"
 #include "promo/promo_picture.h"
 
@@ -54,6 +62,12 @@ TEST(PromotionPictures, APictureLargerThan2048IsKeptScaledDownToFit) {
   EXPECT_EQ(img->pixels().width, 2048);
   EXPECT_EQ(img->pixels().height, 410);
   EXPECT_EQ(img->pixels().pixel(1000, 200)[2], 200) << "colours survive the scaling";
+  // A GIF's frame comes whole from its own decoder and is shrunk the same way.
+  const auto gif = ImageDecoder::decodeNow(gifBytes(3000, 10, 3000, 10), "wide gif");
+  ASSERT_TRUE(gif);
+  EXPECT_EQ(gif->pixels().width, 2048);
+  EXPECT_EQ(gif->pixels().height, 7);
+  EXPECT_EQ(gif->pixels().pixel(1500, 3)[0], 255) << "colour 0 (red) survives the scaling";
 }
 
 TEST(PromotionPictures, DeclaredSizesAreReadForEachSupportedFormat) {
@@ -183,6 +197,174 @@ TEST(PromotionPictures, JobsFinishInTheOrderTheyWereSubmitted) {
   while (!small->done()) std::this_thread::sleep_for(std::chrono::microseconds(100));
   EXPECT_TRUE(big->done());
   EXPECT_EQ(small->image->pixels().width, 2);
+}
+
+}  // namespace
+
+// --- kept pictures: held compressed, decoded while in use ---
+
+namespace {
+
+eng::ImageRef finished(std::shared_ptr<const ImageDecoder::Job> job) {
+  while (!job->done()) std::this_thread::sleep_for(std::chrono::microseconds(200));
+  return job->image;
+}
+
+// A picture with a different colour in every pixel, so that any change of the pixels shows.
+std::string patternPng(int w, int h) {
+  eng::Bitmap b(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      std::uint8_t* p = b.pixel(x, y);
+      p[0] = std::uint8_t(x * 7 + y);
+      p[1] = std::uint8_t(y * 3);
+      p[2] = std::uint8_t(x ^ y);
+      p[3] = std::uint8_t(128 + (x + y) % 128);
+    }
+  const auto path = std::filesystem::temp_directory_path() / ("kept_pattern_" + std::to_string(::getpid()) + ".png");
+  EXPECT_TRUE(eng::savePng(b, path.string()));
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  std::filesystem::remove(path);
+  return ss.str();
+}
+
+struct KeptCase {
+  const char* name;
+  int width, height;
+  int keptWidth, keptHeight;
+};
+
+class KeptPictures : public testing::TestWithParam<KeptCase> {};
+
+TEST_P(KeptPictures, DecodeOnlyWhenAskedAndToThePixelsOfAnImmediateDecode) {
+  const KeptCase& c = GetParam();
+  const std::string body = patternPng(c.width, c.height);
+  const eng::ImageRef now = ImageDecoder::decodeNow(body, "now");
+  const eng::ImageRef kept = finished(ImageDecoder::shared().submitKept(body, "kept"));
+  ASSERT_TRUE(now && kept);
+  EXPECT_TRUE(kept->bitmap.empty()) << "no pixels before they are asked for";
+  EXPECT_GT(ImageDecoder::keptBytes(*kept), 0u);
+  EXPECT_LE(ImageDecoder::keptBytes(*kept), body.size()) << "never more than the body";
+  EXPECT_EQ(kept->nativeWidth, float(c.keptWidth)) << "the size is known before the pixels";
+  EXPECT_EQ(kept->nativeHeight, float(c.keptHeight));
+  const eng::Bitmap& px = kept->pixels();
+  EXPECT_EQ(px.width, c.keptWidth);
+  EXPECT_EQ(px.height, c.keptHeight);
+  EXPECT_TRUE(px.rgba == now->pixels().rgba) << "the same pixels as an immediate decode";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, KeptPictures,
+                         testing::Values(KeptCase{"FittingPicture", 300, 200, 300, 200},
+                                         KeptCase{"WidePictureScaledDown", 3000, 600, 2048, 410},
+                                         KeptCase{"TallPictureScaledDown", 500, 4096, 250, 2048}),
+                         [](const testing::TestParamInfo<KeptCase>& i) { return std::string(i.param.name); });
+
+TEST(KeptPicture, OnlyOneHoldsItsPixelsAndTheOneBeforeDecodesAgainToTheSamePixels) {
+  const eng::ImageRef a = finished(ImageDecoder::shared().submitKept(patternPng(2600, 300), "a"));
+  const eng::ImageRef b = finished(ImageDecoder::shared().submitKept(promo_test::pngBytes(64, 48, eng::Color::rgb8(9, 8, 7)), "b"));
+  ASSERT_TRUE(a && b);
+  const std::vector<std::uint8_t> first = a->pixels().rgba;
+  EXPECT_EQ(b->pixels().width, 64);
+  EXPECT_TRUE(a->bitmap.empty()) << "the first picture gave its pixels back";
+  EXPECT_GT(ImageDecoder::keptBytes(*a), 0u);
+  EXPECT_TRUE(a->pixels().rgba == first);
+  EXPECT_TRUE(b->bitmap.empty());
+}
+
+TEST(KeptPicture, APreparedPictureGetsThePixelsDecodedOnTheWorker) {
+  const std::string body = patternPng(2300, 700);
+  const eng::ImageRef kept = finished(ImageDecoder::shared().submitKept(body, "prepared"));
+  ASSERT_TRUE(kept);
+  ImageDecoder::shared().prepare(kept);
+  ImageDecoder::shared().prepare(kept);  // asked twice while under way: one decode
+  EXPECT_TRUE(kept->pixels().rgba == ImageDecoder::decodeNow(body, "now")->pixels().rgba);
+  ImageDecoder::shared().prepare(kept);  // it holds its pixels: nothing to do
+  EXPECT_FALSE(kept->bitmap.empty());
+  ImageDecoder::shared().prepare(bg::PromoPicture::placeholder());  // not a kept picture: ignored
+}
+
+struct UndecodableCase {
+  const char* name;
+  std::string body;
+};
+
+class KeptUndecodable : public testing::TestWithParam<UndecodableCase> {};
+
+// The body is checked when it arrives, not when it is first shown: the entry gets the
+// placeholder at once, as an immediately decoded picture would.
+TEST_P(KeptUndecodable, BodiesGiveThePlaceholderWhenTheyArrive) {
+  auto job = ImageDecoder::shared().submitKept(GetParam().body, "x");
+  EXPECT_FALSE(finished(job));
+  EXPECT_FALSE(job->why.empty());
+  EXPECT_EQ(bg::PromoPicture::fromJob(*job), bg::PromoPicture::placeholder());
+}
+
+std::string truncatedPng() {
+  std::string b = patternPng(200, 200);
+  return b.substr(0, b.size() / 2);
+}
+
+std::string corruptJpeg() {
+  // A frame header for 64 x 64 and then nothing a decoder can read.
+  return std::string("\xFF\xD8\xFF\xC0\x00\x11\x08\x00\x40\x00\x40\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01\xFF\xD9", 23);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bodies, KeptUndecodable,
+                         testing::Values(UndecodableCase{"HtmlPage", "<html>not found</html>"},
+                                         UndecodableCase{"Empty", ""},
+                                         UndecodableCase{"TruncatedPng", truncatedPng()},
+                                         UndecodableCase{"HeaderOnlyJpeg", corruptJpeg()},
+                                         UndecodableCase{"PngDeclaringTooMuch", pngClaiming(5000, 20)},
+                                         UndecodableCase{"GifWithAMalformedCodeStream", kGifWithABadCode},
+                                         UndecodableCase{"GifFrameLargerThanItsScreen", gifBytes(1, 1, 5000, 1)}),
+                         [](const testing::TestParamInfo<UndecodableCase>& i) { return std::string(i.param.name); });
+
+TEST(KeptPicture, AGifIsKeptAndDecodesToThePixelsOfItsOwnDecoder) {
+  const std::string body = gifBytes(3, 1, 3, 1, kControlAndComment);
+  const eng::ImageRef kept = finished(ImageDecoder::shared().submitKept(body, "gif"));
+  ASSERT_TRUE(kept);
+  EXPECT_TRUE(kept->bitmap.empty());
+  EXPECT_TRUE(kept->pixels().rgba == ImageDecoder::decodeNow(body, "now")->pixels().rgba);
+  EXPECT_EQ(kept->pixels().pixel(0, 0)[3], 0) << "colour 0 is the transparent one";
+}
+
+// Recorded and replayed runs set the decoder immediate: every job is done when it is returned,
+// so which frame a picture is ready in never depends on the worker thread.
+class ImmediateDecoder : public testing::Test {
+ protected:
+  void SetUp() override { ImageDecoder::shared().setImmediate(true); }
+  void TearDown() override { ImageDecoder::shared().setImmediate(false); }
+};
+
+TEST_F(ImmediateDecoder, SubmittedJobsAreDoneWhenTheyAreReturned) {
+  const auto plain = ImageDecoder::shared().submit(promo_test::pngBytes(5, 4, {}), "plain");
+  ASSERT_TRUE(plain->done());
+  ASSERT_TRUE(plain->image);
+  EXPECT_EQ(plain->image->pixels().width, 5);
+  const auto broken = ImageDecoder::shared().submit("<html>not found</html>", "broken");
+  ASSERT_TRUE(broken->done());
+  EXPECT_FALSE(broken->image);
+  EXPECT_FALSE(broken->why.empty());
+}
+
+TEST_F(ImmediateDecoder, KeptPicturesAreDoneWhenReturnedAndPreparedAtOnce) {
+  const std::string wide = patternPng(2600, 300), small = promo_test::pngBytes(64, 48, eng::Color::rgb8(9, 8, 7));
+  const auto a = ImageDecoder::shared().submitKept(wide, "a");
+  const auto b = ImageDecoder::shared().submitKept(small, "b");
+  ASSERT_TRUE(a->done() && b->done());
+  ASSERT_TRUE(a->image && b->image);
+  EXPECT_TRUE(a->image->bitmap.empty()) << "kept compressed as on the worker";
+  EXPECT_EQ(a->image->nativeWidth, 2048.0f);
+  ImageDecoder::shared().prepare(a->image);
+  EXPECT_TRUE(a->image->pixels().rgba == ImageDecoder::decodeNow(wide, "now")->pixels().rgba);
+  ImageDecoder::shared().prepare(b->image);
+  EXPECT_EQ(b->image->pixels().width, 64);
+  EXPECT_TRUE(a->image->bitmap.empty()) << "one kept picture holds its pixels at a time";
+  const auto bad = ImageDecoder::shared().submitKept(kGifWithABadCode, "bad");
+  ASSERT_TRUE(bad->done());
+  EXPECT_FALSE(bad->image);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // renderer turns them into textures when they are first drawn.
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -30,8 +31,9 @@ struct Bitmap {
 // An image as the scene uses it: a bitmap plus the size it is shown at by default
 // ("native size", in canvas units). Shared, immutable once made; the renderer keeps the
 // texture it uploads keyed by the image's address.
+// Images are also made on the picture decoder's worker thread, hence the atomic counter.
 inline std::uint64_t nextImageId() {
-  static std::uint64_t next = 0;
+  static std::atomic<std::uint64_t> next{0};
   return ++next;
 }
 

@@ -8,7 +8,7 @@ namespace eng {
 
 namespace {
 
-std::uint32_t le16(const std::string& b, std::size_t i) {
+std::uint32_t le16(std::string_view b, std::size_t i) {
   return (std::uint32_t(std::uint8_t(b[i + 1])) << 8) | std::uint8_t(b[i]);
 }
 
@@ -16,7 +16,7 @@ std::uint32_t le16(const std::string& b, std::size_t i) {
 // block, or at the end of the file.
 class CodeReader {
  public:
-  CodeReader(const std::string& b, std::size_t at) : b_(b), i_(at) {}
+  CodeReader(std::string_view b, std::size_t at) : b_(b), i_(at) {}
   // The next code of `size` bits, or -1 once the data has run out.
   int next(int size) {
     while (held_ < size) {
@@ -42,7 +42,7 @@ class CodeReader {
     --left_;
     return std::uint8_t(b_[i_++]);
   }
-  const std::string& b_;
+  std::string_view b_;
   std::size_t i_, left_{0};
   bool ended_{false};
   std::uint32_t bits_{0};
@@ -51,11 +51,11 @@ class CodeReader {
 
 }  // namespace
 
-bool GifDecoder::isGif(const std::string& b) {
+bool GifDecoder::isGif(std::string_view b) {
   return b.size() >= 13 && (b.compare(0, 6, "GIF87a") == 0 || b.compare(0, 6, "GIF89a") == 0);
 }
 
-std::optional<GifDecoder::Frame> GifDecoder::firstFrame(const std::string& b) {
+std::optional<GifDecoder::Frame> GifDecoder::firstFrame(std::string_view b) {
   if (!isGif(b)) return std::nullopt;
   Frame f;
   std::size_t i = 13;
@@ -100,7 +100,7 @@ std::optional<GifDecoder::Frame> GifDecoder::firstFrame(const std::string& b) {
   return std::nullopt;
 }
 
-std::optional<Bitmap> GifDecoder::decode(const std::string& b, int maxSide) {
+std::optional<Bitmap> GifDecoder::decode(std::string_view b, int maxSide) {
   const std::optional<Frame> f = firstFrame(b);
   if (!f || f->colours == 0 || f->width <= 0 || f->height <= 0 || f->width > maxSide || f->height > maxSide)
     return std::nullopt;

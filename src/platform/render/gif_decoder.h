@@ -7,7 +7,7 @@
 
 #include <cstddef>
 #include <optional>
-#include <string>
+#include <string_view>
 
 #include "platform/core/bitmap.h"
 
@@ -24,13 +24,13 @@ class GifDecoder {
     bool interlaced{false};
   };
 
-  static bool isGif(const std::string& bytes);
+  static bool isGif(std::string_view bytes);
   // The first frame's description, or empty when the blocks before it are not well formed.
-  static std::optional<Frame> firstFrame(const std::string& bytes);
+  static std::optional<Frame> firstFrame(std::string_view bytes);
   // The first frame's pixels (RGBA; the transparent colour with alpha 0), or empty when the file
   // is not a well-formed GIF, has no colour table, or its frame is empty or larger than maxSide
   // on a side. A stream that ends early leaves the rest of the frame in colour 0.
-  static std::optional<Bitmap> decode(const std::string& bytes, int maxSide);
+  static std::optional<Bitmap> decode(std::string_view bytes, int maxSide);
 };
 
 }  // namespace eng

@@ -1,31 +1,42 @@
 #include "platform/render/image_decoder.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
+#include <png.h>
+#include <sys/mman.h>
+
+#include <cstdio>  // before jpeglib.h, which uses FILE and size_t
+#include <jpeglib.h>
 
 #include <algorithm>
+#include <climits>
+#include <csetjmp>
+#include <cstring>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <string_view>
 #include <thread>
+#include <vector>
 
-#include "platform/net/web_client.h"
+#include "platform/log/log.h"
 #include "platform/render/gif_decoder.h"
 
 namespace eng {
 
 namespace {
 
-std::uint32_t be16(const std::string& b, std::size_t i) {
+std::uint32_t be16(std::string_view b, std::size_t i) {
   return (std::uint32_t(std::uint8_t(b[i])) << 8) | std::uint8_t(b[i + 1]);
 }
-std::uint32_t be32(const std::string& b, std::size_t i) { return (be16(b, i) << 16) | be16(b, i + 2); }
-std::uint32_t le16(const std::string& b, std::size_t i) {
+std::uint32_t be32(std::string_view b, std::size_t i) { return (be16(b, i) << 16) | be16(b, i + 2); }
+std::uint32_t le16(std::string_view b, std::size_t i) {
   return (std::uint32_t(std::uint8_t(b[i + 1])) << 8) | std::uint8_t(b[i]);
 }
-std::uint32_t le32(const std::string& b, std::size_t i) { return (le16(b, i + 2) << 16) | le16(b, i); }
+std::uint32_t le32(std::string_view b, std::size_t i) { return (le16(b, i + 2) << 16) | le16(b, i); }
 
-std::optional<ImageDecoder::Size> jpegSize(const std::string& b) {
+std::optional<ImageDecoder::Size> jpegSize(std::string_view b) {
   std::size_t i = 2;
   while (i + 4 <= b.size()) {
     if (std::uint8_t(b[i]) != 0xFF) return std::nullopt;
@@ -55,27 +66,73 @@ std::optional<ImageDecoder::Size> jpegSize(const std::string& b) {
   return std::nullopt;
 }
 
-// Area-average downscale (alpha-weighted, so transparent pixels do not darken the edges).
-Bitmap scaledToFit(const Bitmap& src, int maxSide) {
-  const double f = std::min(double(maxSide) / src.width, double(maxSide) / src.height);
-  const int w = std::max(1, int(src.width * f + 0.5)), h = std::max(1, int(src.height * f + 0.5));
-  Bitmap out(w, h);
-  for (int y = 0; y < h; ++y) {
-    const int y0 = int(std::int64_t(y) * src.height / h), y1 = std::max(y0 + 1, int(std::int64_t(y + 1) * src.height / h));
+// Where a decoder writes the picture's rows, top to bottom, as RGBA32. A picture that fits
+// kMaxKept goes straight into its bitmap; a larger one is scaled down as it arrives
+// (area-average, alpha-weighted so that transparent pixels do not darken the edges), keeping
+// only the few source rows of one output row. So no decoder here needs a full-size buffer.
+class FitSink {
+ public:
+  FitSink(int srcW, int srcH) : srcW_(srcW), srcH_(srcH) {
+    const int maxSide = ImageDecoder::kMaxKept;
+    if (srcW <= maxSide && srcH <= maxSide) {
+      out_ = Bitmap(srcW, srcH);
+      return;
+    }
+    scaled_ = true;
+    const double f = std::min(double(maxSide) / srcW, double(maxSide) / srcH);
+    const int w = std::max(1, int(srcW * f + 0.5)), h = std::max(1, int(srcH * f + 0.5));
+    out_ = Bitmap(w, h);
+    xs0_.resize(w);
+    xs1_.resize(w);
     for (int x = 0; x < w; ++x) {
-      const int x0 = int(std::int64_t(x) * src.width / w), x1 = std::max(x0 + 1, int(std::int64_t(x + 1) * src.width / w));
+      xs0_[x] = int(std::int64_t(x) * srcW / w);
+      xs1_[x] = std::max(xs0_[x] + 1, int(std::int64_t(x + 1) * srcW / w));
+    }
+    // The source rows of consecutive output rows follow one another (the picture shrinks), so
+    // a band as tall as the tallest of them is all that is held.
+    int tallest = 1;
+    for (int y = 0; y < h; ++y) tallest = std::max(tallest, rowEnd(y) - rowStart(y));
+    band_.resize(std::size_t(tallest) * srcW * 4);
+  }
+
+  bool scaled() const { return scaled_; }
+  int width() const { return srcW_; }
+
+  // The buffer for the next source row (width() * 4 bytes).
+  std::uint8_t* row() {
+    if (!scaled_) return out_.pixel(0, std::min(next_, srcH_ - 1));
+    return band_.data() + std::size_t(next_ - rowStart(outY_)) * srcW_ * 4;
+  }
+  // The row at row() is written.
+  void commit() {
+    ++next_;
+    if (scaled_ && outY_ < out_.height && next_ == rowEnd(outY_)) shrinkBand(outY_++);
+  }
+  bool complete() const { return next_ >= srcH_; }
+  Bitmap take() { return std::move(out_); }
+
+ private:
+  int rowStart(int y) const { return int(std::int64_t(y) * srcH_ / out_.height); }
+  int rowEnd(int y) const { return std::max(rowStart(y) + 1, int(std::int64_t(y + 1) * srcH_ / out_.height)); }
+
+  void shrinkBand(int y) {
+    const int rows = rowEnd(y) - rowStart(y);
+    const std::size_t stride = std::size_t(srcW_) * 4;
+    for (int x = 0; x < out_.width; ++x) {
+      const int x0 = xs0_[x], x1 = xs1_[x];
       double r = 0, g = 0, bl = 0, a = 0;
-      for (int sy = y0; sy < y1; ++sy)
-        for (int sx = x0; sx < x1; ++sx) {
-          const std::uint8_t* p = src.pixel(sx, sy);
+      for (int sy = 0; sy < rows; ++sy) {
+        const std::uint8_t* p = band_.data() + sy * stride + std::size_t(x0) * 4;
+        for (int sx = x0; sx < x1; ++sx, p += 4) {
           const double pa = p[3];
           r += p[0] * pa;
           g += p[1] * pa;
           bl += p[2] * pa;
           a += pa;
         }
-      std::uint8_t* d = out.pixel(x, y);
-      const double n = double(x1 - x0) * (y1 - y0);
+      }
+      std::uint8_t* d = out_.pixel(x, y);
+      const double n = double(x1 - x0) * rows;
       if (a > 0) {
         d[0] = std::uint8_t(r / a + 0.5);
         d[1] = std::uint8_t(g / a + 0.5);
@@ -84,82 +141,307 @@ Bitmap scaledToFit(const Bitmap& src, int maxSide) {
       d[3] = std::uint8_t(a / n + 0.5);
     }
   }
-  return out;
+
+  int srcW_, srcH_;
+  bool scaled_{false};
+  Bitmap out_;
+  std::vector<int> xs0_, xs1_;
+  std::vector<std::uint8_t> band_;
+  int next_{0};  // the source row written next
+  int outY_{0};  // the output row its band belongs to
+};
+
+enum class Streamed { Done, Failed, NotHere };
+
+// --- PNG, row by row through libpng ---
+
+struct PngInput {
+  std::string_view bytes;
+  std::size_t pos;
+};
+
+void pngRead(png_structp png, png_bytep out, png_size_t n) {
+  auto* in = static_cast<PngInput*>(png_get_io_ptr(png));
+  if (n > in->bytes.size() - in->pos) png_error(png, "truncated");
+  std::memcpy(out, in->bytes.data() + in->pos, n);
+  in->pos += n;
+}
+// A body from the web is no business of the terminal: failures are the job's `why`.
+void pngQuietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void pngQuietWarning(png_structp, png_const_charp) {}
+
+// libpng reports errors by longjmp back here, so this function holds nothing that needs a
+// destructor, and the sink it writes into lives with its caller.
+Streamed streamPng(std::string_view bytes, std::optional<FitSink>& sink) {
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngQuietError, pngQuietWarning);
+  if (png == nullptr) return Streamed::Failed;
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr) {
+    png_destroy_read_struct(&png, nullptr, nullptr);
+    return Streamed::Failed;
+  }
+  PngInput in{bytes, 0};
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return Streamed::Failed;
+  }
+  png_set_read_fn(png, &in, pngRead);
+  png_set_user_limits(png, ImageDecoder::kMaxDeclared, ImageDecoder::kMaxDeclared);
+  png_read_info(png, info);
+  if (png_get_interlace_type(png, info) != PNG_INTERLACE_NONE) {
+    // Interlaced rows arrive in seven passes over the whole picture; SDL_image reads those.
+    png_destroy_read_struct(&png, &info, nullptr);
+    return Streamed::NotHere;
+  }
+  const int type = png_get_color_type(png, info);
+  const int depth = png_get_bit_depth(png, info);
+  if (type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+  if (type == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+  if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+  if (depth == 16) png_set_strip_16(png);
+  if (type == PNG_COLOR_TYPE_GRAY || type == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+  if (!(type & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png, info, PNG_INFO_tRNS))
+    png_set_filler(png, 0xff, PNG_FILLER_AFTER);
+  png_read_update_info(png, info);
+  const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+  if (w == 0 || h == 0 || png_get_rowbytes(png, info) != std::size_t(w) * 4) png_error(png, "unexpected layout");
+  sink.emplace(int(w), int(h));
+  for (png_uint_32 y = 0; y < h; ++y) {
+    png_read_row(png, sink->row(), nullptr);
+    sink->commit();
+  }
+  png_destroy_read_struct(&png, &info, nullptr);
+  return Streamed::Done;
+}
+
+// --- JPEG, scanline by scanline through libjpeg ---
+
+struct JpegErrors {
+  jpeg_error_mgr mgr;
+  std::jmp_buf jump;
+};
+void jpegFail(j_common_ptr c) { std::longjmp(reinterpret_cast<JpegErrors*>(c->err)->jump, 1); }
+void jpegQuiet(j_common_ptr, int) {}
+
+// As streamPng: errors longjmp back here.
+Streamed streamJpeg(std::string_view bytes, std::optional<FitSink>& sink) {
+  jpeg_decompress_struct cinfo;
+  JpegErrors err;
+  cinfo.err = jpeg_std_error(&err.mgr);
+  err.mgr.error_exit = jpegFail;
+  err.mgr.emit_message = jpegQuiet;
+  if (setjmp(err.jump)) {
+    jpeg_destroy_decompress(&cinfo);
+    return Streamed::Failed;
+  }
+  jpeg_create_decompress(&cinfo);
+  jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
+  jpeg_read_header(&cinfo, TRUE);
+  if (cinfo.image_width > unsigned(ImageDecoder::kMaxDeclared) || cinfo.image_height > unsigned(ImageDecoder::kMaxDeclared)) {
+    // A frame larger than the header the size check read.
+    jpeg_destroy_decompress(&cinfo);
+    return Streamed::Failed;
+  }
+  if (cinfo.jpeg_color_space != JCS_YCbCr && cinfo.jpeg_color_space != JCS_GRAYSCALE && cinfo.jpeg_color_space != JCS_RGB) {
+    // CMYK and its kin: SDL_image knows what to make of them.
+    jpeg_destroy_decompress(&cinfo);
+    return Streamed::NotHere;
+  }
+  cinfo.out_color_space = JCS_EXT_RGBA;
+  jpeg_start_decompress(&cinfo);
+  if (cinfo.output_width == 0 || cinfo.output_height == 0 || cinfo.output_components != 4) {
+    jpeg_destroy_decompress(&cinfo);
+    return Streamed::Failed;
+  }
+  sink.emplace(int(cinfo.output_width), int(cinfo.output_height));
+  while (cinfo.output_scanline < cinfo.output_height) {
+    JSAMPROW row = sink->row();
+    if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) break;
+    sink->commit();
+  }
+  jpeg_destroy_decompress(&cinfo);
+  return Streamed::Done;
+}
+
+// --- BMP, interlaced PNG and CMYK JPEG through the image library ---
+
+// The decoded surface is read row by row into the sink, so the only full-size buffer is the
+// library's own. `load` is the library's reader of the one format the header was read for.
+bool streamSurface(std::string_view bytes, SDL_Surface* (*load)(SDL_RWops*), std::optional<FitSink>& sink) {
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (rw == nullptr) return false;
+  SDL_Surface* s = load(rw);
+  SDL_RWclose(rw);
+  if (s == nullptr) return false;
+  // A palette's colour key becomes alpha only through SDL's surface conversion; every other
+  // format converts row by row.
+  if (s->format->palette != nullptr || SDL_HasColorKey(s)) {
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    if (c == nullptr) return false;
+    s = c;
+  }
+  // The frame the library read may be larger than the header the size check read.
+  bool ok = s->w > 0 && s->h > 0 && s->w <= ImageDecoder::kMaxDeclared && s->h <= ImageDecoder::kMaxDeclared &&
+            SDL_LockSurface(s) == 0;
+  if (ok) {
+    sink.emplace(s->w, s->h);
+    const auto* px = static_cast<const std::uint8_t*>(s->pixels);
+    for (int y = 0; y < s->h && ok; ++y) {
+      ok = SDL_ConvertPixels(s->w, 1, s->format->format, px + std::size_t(y) * s->pitch, s->pitch,
+                             SDL_PIXELFORMAT_RGBA32, sink->row(), s->w * 4) == 0;
+      sink->commit();
+    }
+    SDL_UnlockSurface(s);
+  }
+  SDL_FreeSurface(s);
+  return ok;
 }
 
 enum class Kind { Unknown, Png, Jpeg, Gif, Bmp };
 
 // The format the header's size is read for; the body is then decoded as that format only.
-Kind kindOf(const std::string& b) {
-  if (b.size() >= 24 && b.compare(0, 8, "\x89PNG\r\n\x1a\n", 8) == 0 && b.compare(12, 4, "IHDR") == 0) return Kind::Png;
+Kind kindOf(std::string_view b) {
+  if (b.size() >= 24 && b.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0 && b.compare(12, 4, "IHDR") == 0) return Kind::Png;
   if (b.size() >= 4 && std::uint8_t(b[0]) == 0xFF && std::uint8_t(b[1]) == 0xD8) return Kind::Jpeg;
   if (GifDecoder::isGif(b)) return Kind::Gif;
   if (b.size() >= 22 && b[0] == 'B' && b[1] == 'M') return Kind::Bmp;
   return Kind::Unknown;
 }
 
-}  // namespace
+// Decodes a body the declared-size checks let through, as the format its header was read for,
+// into pixels no larger than kMaxKept on a side; `scaled` tells whether it had to shrink.
+// Empty on failure, with `reason` saying why.
+std::optional<Bitmap> decodeFitting(std::string_view bytes, Kind kind, bool* scaled, const char** reason) {
+  *reason = "the picture does not decode";
+  if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) return std::nullopt;
+  std::optional<FitSink> sink;
+  Streamed how = Streamed::Failed;
+  switch (kind) {
+    case Kind::Png:
+      how = streamPng(bytes, sink);
+      if (how == Streamed::NotHere) {
+        sink.reset();
+        how = streamSurface(bytes, IMG_LoadPNG_RW, sink) ? Streamed::Done : Streamed::Failed;
+      }
+      break;
+    case Kind::Jpeg:
+      how = streamJpeg(bytes, sink);
+      if (how == Streamed::NotHere) {
+        sink.reset();
+        how = streamSurface(bytes, IMG_LoadJPG_RW, sink) ? Streamed::Done : Streamed::Failed;
+      }
+      break;
+    case Kind::Gif: {
+      // GifDecoder hands back the whole frame; one that fits is kept as it is, a larger one is
+      // shrunk row by row like the others.
+      std::optional<Bitmap> frame = GifDecoder::decode(bytes, ImageDecoder::kMaxDeclared);
+      if (!frame) {
+        *reason = "the GIF is damaged";
+        return std::nullopt;
+      }
+      if (frame->width <= ImageDecoder::kMaxKept && frame->height <= ImageDecoder::kMaxKept) {
+        if (scaled) *scaled = false;
+        return frame;
+      }
+      sink.emplace(frame->width, frame->height);
+      for (int y = 0; y < frame->height; ++y) {
+        std::memcpy(sink->row(), frame->pixel(0, y), std::size_t(frame->width) * 4);
+        sink->commit();
+      }
+      how = Streamed::Done;
+      break;
+    }
+    case Kind::Bmp: how = streamSurface(bytes, IMG_LoadBMP_RW, sink) ? Streamed::Done : Streamed::Failed; break;
+    case Kind::Unknown: break;
+  }
+  if (how != Streamed::Done || !sink || !sink->complete()) return std::nullopt;
+  if (scaled) *scaled = sink->scaled();
+  return sink->take();
+}
 
-std::optional<ImageDecoder::Size> ImageDecoder::declaredSize(const std::string& b) {
+std::optional<ImageDecoder::Size> declaredSizeOf(std::string_view b) {
   const Kind kind = kindOf(b);
   if (kind == Kind::Png) {
     const std::uint32_t w = be32(b, 16), h = be32(b, 20);
-    if (w > 0x7fffffffu || h > 0x7fffffffu) return Size{0x7fffffff, 0x7fffffff};
-    return Size{int(w), int(h)};
+    if (w > 0x7fffffffu || h > 0x7fffffffu) return ImageDecoder::Size{0x7fffffff, 0x7fffffff};
+    return ImageDecoder::Size{int(w), int(h)};
   }
   if (kind == Kind::Jpeg) return jpegSize(b);
   if (kind == Kind::Gif) {
     const std::optional<GifDecoder::Frame> frame = GifDecoder::firstFrame(b);
     if (!frame) return std::nullopt;
-    return Size{frame->width, frame->height};
+    return ImageDecoder::Size{frame->width, frame->height};
   }
   // The oldest bitmap header (12 bytes long) stores the size in two 16-bit fields; the others in
   // two signed 32-bit fields, a negative height meaning rows top-down.
-  if (kind == Kind::Bmp && le32(b, 14) == 12) return Size{int(le16(b, 18)), int(le16(b, 20))};
+  if (kind == Kind::Bmp && le32(b, 14) == 12) return ImageDecoder::Size{int(le16(b, 18)), int(le16(b, 20))};
   if (kind == Kind::Bmp && b.size() >= 26) {
     const std::int32_t w = std::int32_t(le32(b, 18)), h = std::int32_t(le32(b, 22));
     auto mag = [](std::int32_t v) { return v == INT32_MIN ? 0x7fffffff : (v < 0 ? -v : v); };
-    return Size{mag(w), mag(h)};
+    return ImageDecoder::Size{mag(w), mag(h)};
   }
   return std::nullopt;
 }
 
-ImageRef ImageDecoder::decodeNow(const std::string& bytes, const std::string& name, std::string* why) {
-  auto fail = [&](const char* reason) -> ImageRef {
+// The decoder's checks, then the decode: the pixels, or nothing with `why` saying what was wrong.
+std::optional<Bitmap> decodePixels(std::string_view bytes, std::string* why, bool* scaled = nullptr) {
+  auto fail = [&](const char* reason) -> std::optional<Bitmap> {
     if (why) *why = reason;
-    return nullptr;
+    return std::nullopt;
   };
-  const std::optional<Size> size = declaredSize(bytes);
+  const std::optional<ImageDecoder::Size> size = declaredSizeOf(bytes);
   if (!size) return fail("not a PNG, JPEG, GIF or BMP picture");
   if (size->width <= 0 || size->height <= 0) return fail("the picture declares no pixels");
-  if (size->width > kMaxDeclared || size->height > kMaxDeclared) return fail("the picture declares more than 4096 pixels on a side");
-  ImageRef img;
-  switch (kindOf(bytes)) {
-    case Kind::Gif: {
-      std::optional<Bitmap> frame = GifDecoder::decode(bytes, kMaxDeclared);
-      if (!frame) return fail("the GIF is damaged");
-      img = makeImage(name, std::move(*frame));
-      break;
-    }
-    case Kind::Png: img = decodeImage(bytes, name, PictureFormat::Png); break;
-    case Kind::Jpeg: img = decodeImage(bytes, name, PictureFormat::Jpeg); break;
-    case Kind::Bmp: img = decodeImage(bytes, name, PictureFormat::Bmp); break;
-    case Kind::Unknown: break;
+  if (size->width > ImageDecoder::kMaxDeclared || size->height > ImageDecoder::kMaxDeclared)
+    return fail("the picture declares more than 4096 pixels on a side");
+  const char* reason = nullptr;
+  std::optional<Bitmap> px = decodeFitting(bytes, kindOf(bytes), scaled, &reason);
+  if (!px) return fail(reason);
+  return px;
+}
+
+// SDL_image writes through an SDL_RWops; this one gathers the bytes in a string.
+std::size_t appendToString(SDL_RWops* rw, const void* data, std::size_t size, std::size_t n) {
+  static_cast<std::string*>(rw->hidden.unknown.data1)->append(static_cast<const char*>(data), size * n);
+  return n;
+}
+
+// The pixels as a PNG (lossless, so they decode to exactly these pixels); empty on failure.
+std::string encodePng(const Bitmap& b) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(b.rgba.data()), b.width, b.height, 32,
+                                                      b.width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (s == nullptr) return {};
+  std::string png;
+  bool ok = false;
+  if (SDL_RWops* rw = SDL_AllocRW()) {
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->write = appendToString;
+    rw->close = [](SDL_RWops* r) {
+      SDL_FreeRW(r);
+      return 0;
+    };
+    rw->hidden.unknown.data1 = &png;
+    ok = IMG_SavePNG_RW(s, rw, /*freedst=*/1) == 0;
   }
-  if (!img) return fail("the picture does not decode");
-  const Bitmap& px = img->pixels();
-  if (px.width > kMaxKept || px.height > kMaxKept) return makeImage(name, scaledToFit(px, kMaxKept));
-  return img;
+  SDL_FreeSurface(s);
+  return ok ? png : std::string{};
+}
+
+}  // namespace
+
+std::optional<ImageDecoder::Size> ImageDecoder::declaredSize(const std::string& b) { return declaredSizeOf(b); }
+
+ImageRef ImageDecoder::decodeNow(const std::string& bytes, const std::string& name, std::string* why) {
+  std::optional<Bitmap> px = decodePixels(bytes, why);
+  if (!px) return nullptr;
+  return makeImage(name, std::move(*px));
 }
 
 struct ImageDecoder::Worker {
-  struct Item {
-    std::string bytes, name;
-    std::shared_ptr<Job> job;
-  };
   std::mutex m;
   std::condition_variable cv;
-  std::deque<Item> queue;
+  std::deque<std::function<void()>> queue;
   bool stop{false};
   std::thread thread{[this] { run(); }};
 
@@ -171,16 +453,17 @@ struct ImageDecoder::Worker {
       ~ThreadState() { SDL_TLSCleanup(); }
     } cleanup;
     for (;;) {
-      Item item;
       {
-        std::unique_lock lock(m);
-        cv.wait(lock, [&] { return stop || !queue.empty(); });
-        if (stop) return;
-        item = std::move(queue.front());
-        queue.pop_front();
-      }
-      item.job->image = decodeNow(item.bytes, item.name, &item.job->why);
-      item.job->done_.store(true, std::memory_order_release);
+        std::function<void()> work;
+        {
+          std::unique_lock lock(m);
+          cv.wait(lock, [&] { return stop || !queue.empty(); });
+          if (stop) return;
+          work = std::move(queue.front());
+          queue.pop_front();
+        }
+        work();
+      }  // the job's body goes with its work
     }
   }
   ~Worker() {
@@ -193,6 +476,72 @@ struct ImageDecoder::Worker {
   }
 };
 
+namespace {
+
+// Bytes in a mapping of their own. What a kept picture holds lives as long as the process; taken
+// from the worker's heap it would sit between the short-lived full-size buffers of later jobs
+// and keep their pages from ever going back.
+class MappedBytes {
+ public:
+  explicit MappedBytes(std::string_view from) {
+    if (from.empty()) return;
+    void* p = ::mmap(nullptr, from.size(), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) {
+      fallback_.assign(from);
+      return;
+    }
+    std::memcpy(p, from.data(), from.size());
+    data_ = p;
+    size_ = from.size();
+  }
+  ~MappedBytes() {
+    if (data_) ::munmap(data_, size_);
+  }
+  MappedBytes(const MappedBytes&) = delete;
+  MappedBytes& operator=(const MappedBytes&) = delete;
+  std::string_view view() const {
+    return data_ ? std::string_view(static_cast<const char*>(data_), size_) : std::string_view(fallback_);
+  }
+
+ private:
+  void* data_{nullptr};
+  std::size_t size_{0};
+  std::string fallback_;  // when no mapping could be had
+};
+
+}  // namespace
+
+// What a kept picture holds while it has no pixels.
+struct ImageDecoder::Kept {
+  Kept(std::string_view b, std::string n) : bytes(b), name(std::move(n)) {}
+  MappedBytes bytes;  // a PNG of the kept pixels, or the downloaded body
+  std::string name;
+};
+
+// The painter of a kept picture without pixels (found again through std::function::target).
+struct ImageDecoder::KeptPainter {
+  std::weak_ptr<const Image> self;
+  std::shared_ptr<const Kept> kept;
+  Bitmap operator()() const { return ImageDecoder::shared().paintKept(self, kept); }
+};
+
+// A decode of a kept picture's pixels on the worker, ahead of its first draw.
+struct ImageDecoder::Prepared {
+  std::weak_ptr<const Kept> kept;
+  std::atomic<bool> cancelled{false};
+  std::atomic<bool> done{false};
+  Bitmap pixels;  // valid once done; empty if the decode failed
+};
+
+namespace {
+
+void finish(std::atomic<bool>& done) {
+  done.store(true, std::memory_order_release);
+  done.notify_all();
+}
+
+}  // namespace
+
 ImageDecoder& ImageDecoder::shared() {
   static ImageDecoder decoder;
   return decoder;
@@ -200,20 +549,101 @@ ImageDecoder& ImageDecoder::shared() {
 
 ImageDecoder::~ImageDecoder() = default;
 
-std::shared_ptr<const ImageDecoder::Job> ImageDecoder::submit(std::string bytes, std::string name) {
-  auto job = std::make_shared<Job>();
+void ImageDecoder::enqueue(std::function<void()> work) {
   if (immediate_) {
-    job->image = decodeNow(bytes, name, &job->why);
-    job->done_.store(true, std::memory_order_release);
-    return job;
+    // A recorded or replayed run: the work is done in the frame that asks for it.
+    work();
+    return;
   }
   if (!worker_) worker_ = std::make_unique<Worker>();
   {
     std::lock_guard lock(worker_->m);
-    worker_->queue.push_back({std::move(bytes), std::move(name), job});
+    worker_->queue.push_back(std::move(work));
   }
   worker_->cv.notify_one();
+}
+
+std::shared_ptr<const ImageDecoder::Job> ImageDecoder::submit(std::string bytes, std::string name) {
+  auto job = std::make_shared<Job>();
+  enqueue([job, bytes = std::move(bytes), name = std::move(name)] {
+    job->image = decodeNow(bytes, name, &job->why);
+    finish(job->done_);
+  });
   return job;
+}
+
+std::shared_ptr<const ImageDecoder::Job> ImageDecoder::submitKept(std::string bytes, std::string name) {
+  auto job = std::make_shared<Job>();
+  enqueue([job, bytes = std::move(bytes), name = std::move(name)]() mutable {
+    bool scaled = false;
+    std::optional<Bitmap> px = decodePixels(bytes, &job->why, &scaled);
+    if (px) {
+      const int w = px->width, h = px->height;
+      // A picture that was scaled down is kept as a PNG of what is shown when that is smaller
+      // than the body (a photograph's JPEG often is not); one that fits decodes straight from
+      // the body.
+      std::string png = scaled ? encodePng(*px) : std::string{};
+      px.reset();
+      auto kept = std::make_shared<Kept>((!png.empty() && png.size() < bytes.size()) ? png : bytes, name);
+      png = std::string{};
+      auto img = std::make_shared<Image>();
+      img->name = std::move(name);
+      img->nativeWidth = float(w);
+      img->nativeHeight = float(h);
+      img->painter = KeptPainter{img, std::move(kept)};
+      job->image = std::move(img);
+    }
+    bytes = std::string{};
+    finish(job->done_);
+  });
+  return job;
+}
+
+void ImageDecoder::prepare(const ImageRef& image) {
+  const KeptPainter* p = image ? image->painter.target<KeptPainter>() : nullptr;
+  if (!p) return;
+  if (prepared_ && prepared_->kept.lock() == p->kept) return;
+  if (prepared_) prepared_->cancelled.store(true);
+  auto prep = std::make_shared<Prepared>();
+  prep->kept = p->kept;
+  prepared_ = prep;
+  enqueue([prep, kept = p->kept] {
+    if (!prep->cancelled.load()) {
+      std::string why;
+      if (std::optional<Bitmap> px = decodePixels(kept->bytes.view(), &why)) prep->pixels = std::move(*px);
+    }
+    finish(prep->done);
+  });
+}
+
+Bitmap ImageDecoder::paintKept(const std::weak_ptr<const Image>& self, const std::shared_ptr<const Kept>& kept) {
+  Bitmap px;
+  if (prepared_ && prepared_->kept.lock() == kept) {
+    prepared_->done.wait(false, std::memory_order_acquire);
+    px = std::move(prepared_->pixels);
+    prepared_.reset();
+  }
+  if (px.empty()) {
+    std::string why;
+    if (std::optional<Bitmap> d = decodePixels(kept->bytes.view(), &why)) px = std::move(*d);
+    else logWarn("kept picture " + kept->name + " no longer decodes: " + why);
+  }
+  // One kept picture holds its pixels at a time: the one before gives them back.
+  const ImageRef me = self.lock();
+  if (const ImageRef before = inUse_.lock(); before && before != me) {
+    if (inUseKept_ && !before->painter) {
+      before->bitmap = Bitmap{};
+      before->painter = KeptPainter{before, std::move(inUseKept_)};
+    }
+  }
+  inUse_ = me;
+  inUseKept_ = kept;
+  return px;
+}
+
+std::size_t ImageDecoder::keptBytes(const Image& image) {
+  const KeptPainter* p = image.painter.target<KeptPainter>();
+  return p ? p->kept->bytes.view().size() : 0;
 }
 
 }  // namespace eng

@@ -4,17 +4,35 @@
 // submit() hands the bytes to one worker thread and returns a job at once; the job's done()
 // turns true once the worker has finished, and a task polls it once per frame
 // (`while (!job->done()) co_await eng::nextFrame();`), so the result is taken inside the frame
-// loop. Jobs finish in the order they were submitted.
+// loop. Jobs finish in the order they were submitted, one at a time: the worker frees what a
+// job decoded at full size before it starts the next.
 //
 // Limits, so that a hostile or careless body cannot stall or exhaust the game: the size the
 // picture's header declares is read first, and a picture declaring more than kMaxDeclared
 // pixels on a side (or a format whose header is not read here) is not decoded at all; a
 // decoded picture larger than kMaxKept on a side is scaled down to fit kMaxKept, keeping its
-// aspect. A job that did not decode holds a null image and a reason. GIFs are decoded by
-// GifDecoder, the other formats by the image library, each as the format its header was read
-// for and never as another.
+// aspect, while it is read. PNG and JPEG are read row by row (libpng, libjpeg), so a large
+// one never exists at full size; GIFs are decoded by GifDecoder; BMP, interlaced PNG and CMYK
+// JPEG go through the image library's full-size surface, read row by row from there. Each body
+// is decoded as the format its header was read for and never as another. A job that did not
+// decode holds a null image and a reason.
+//
+// Kept pictures. A picture held for the whole process (the full-screen promotions, twenty of
+// which would otherwise hold some 180 MiB of pixels) comes from submitKept(). Its body is
+// decoded on the worker exactly as submit() decodes it, so a body that does not decode fails
+// the same way and at the same time; but the image the job holds then keeps the picture
+// compressed (a PNG of the kept pixels, or the downloaded body when that is smaller) and has
+// pixels only while it is in use. Its native size is the kept pixel size from the start. Its
+// pixels are decoded when they are first asked for (when it is first drawn): taken from the
+// decode that prepare() started on the worker (waiting for it if it is still under way), or
+// else decoded on the calling thread. Only one kept picture holds its pixels at a time: when
+// another one's are decoded, the one before gives its pixels back (a reference its pixels()
+// returned is then no longer valid) and decodes them again when next asked; the pixels are the
+// same every time. Kept pictures are asked for, prepared and drawn on the frame thread only.
 
 #include <atomic>
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,13 +60,25 @@ class ImageDecoder {
   // The process's decoder (its worker starts with the first job and is joined at exit).
   static ImageDecoder& shared();
 
+  // A job whose image holds its decoded pixels.
   std::shared_ptr<const Job> submit(std::string bytes, std::string name);
-  // While set, submit() decodes at once on the calling thread and returns a job that is already
-  // done. A recorded or replayed run sets it: the frame a picture becomes ready in is then part
-  // of the run, where the worker's would depend on how the threads happened to be scheduled.
+  // A job whose image is a kept picture (see above).
+  std::shared_ptr<const Job> submitKept(std::string bytes, std::string name);
+  // While set, submit(), submitKept() and prepare() do their work at once on the calling thread,
+  // and the jobs they return are already done. A recorded or replayed run sets it: the frame a
+  // picture becomes ready in is then part of the run, where the worker's would depend on how
+  // the threads happened to be scheduled.
   void setImmediate(bool immediate) { immediate_ = immediate; }
 
-  // The same work on the calling thread (tools and tests).
+  // Starts decoding the pixels of a kept picture on the worker, so that its first draw finds
+  // them ready. One such decode at a time: a newer request replaces an older one. Does nothing
+  // for any other image, nor for a kept picture that holds its pixels.
+  void prepare(const ImageRef& image);
+
+  // The bytes a kept picture holds while it has no pixels; 0 for any other image.
+  static std::size_t keptBytes(const Image& image);
+
+  // The same work as submit() on the calling thread (tools and tests).
   static ImageRef decodeNow(const std::string& bytes, const std::string& name, std::string* why = nullptr);
 
   struct Size {
@@ -63,8 +93,19 @@ class ImageDecoder {
  private:
   ImageDecoder() = default;
   struct Worker;
+  struct Kept;
+  struct KeptPainter;
+  struct Prepared;
+  Bitmap paintKept(const std::weak_ptr<const Image>& self, const std::shared_ptr<const Kept>& kept);
+  void enqueue(std::function<void()> work);
+
   std::unique_ptr<Worker> worker_;
   bool immediate_{false};
+  // The kept picture holding its pixels (with what it decodes from again once it gives them
+  // back), and the decode of the one prepared next.
+  std::weak_ptr<const Image> inUse_;
+  std::shared_ptr<const Kept> inUseKept_;
+  std::shared_ptr<Prepared> prepared_;
 };
 
 }  // namespace eng
