@@ -34,16 +34,7 @@ struct RenderedGame {
     bg::resetAllStatics();
     App::gamePlayMode = App::PlayMode::MULTI_PLAYER;
     services.random.seed(1);
-    eng::Services s;
-    s.prefs = services.prefs.get();
-    s.web = &services.web;
-    s.urls = &services.urls;
-    s.packages = &services.packages;
-    s.screen = &services.screen;
-    s.random = &services.random;
-    s.analytics = &services.analytics;
-    s.ads = &services.ads;
-    s.audio = &services.audio;
+    eng::Services s = services.serviceSet();
     s.renderer = renderer.get();
     services.screen.setSize(1280, 720);
     engine = std::make_unique<eng::Engine>(s);

@@ -102,16 +102,7 @@ struct Menus {
   void relaunch() {
     h.engine.reset();
     bg::resetAllStatics();
-    eng::Services s;
-    s.prefs = h.prefs.get();
-    s.web = &h.web;
-    s.urls = &h.urls;
-    s.packages = &h.packages;
-    s.screen = &h.screen;
-    s.random = &h.random;
-    s.analytics = &h.analytics;
-    s.ads = &h.ads;
-    s.audio = &h.audio;
+    eng::Services s = h.serviceSet();
     s.renderer = &h.renderer;
     h.engine = std::make_unique<eng::Engine>(s);
     h.engine->setScenes(content::makeSceneTable({}));

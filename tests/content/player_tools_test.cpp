@@ -237,16 +237,7 @@ TEST(BoardAids, OffByDefaultTheyLeaveTheBoardsPixelsAsTheyAre) {
   if (!renderer) GTEST_SKIP() << "no off-screen renderer";
   bg::resetAllStatics();
   App::gamePlayMode = App::PlayMode::MULTI_PLAYER;
-  eng::Services s;
-  s.prefs = services.prefs.get();
-  s.web = &services.web;
-  s.urls = &services.urls;
-  s.packages = &services.packages;
-  s.screen = &services.screen;
-  s.random = &services.random;
-  s.analytics = &services.analytics;
-  s.ads = &services.ads;
-  s.audio = &services.audio;
+  eng::Services s = services.serviceSet();
   s.renderer = renderer.get();
   services.screen.setSize(1280, 720);
   auto engine = std::make_unique<eng::Engine>(s);

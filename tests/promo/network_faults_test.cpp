@@ -110,16 +110,8 @@ struct GameWorld {
   explicit GameWorld(const std::string& feedUrl) {
     bg::resetAllStatics();
     bg::QuitAPP::interstitialShowed = nullptr;
-    eng::Services s;
-    s.prefs = services.prefs.get();
+    eng::Services s = services.serviceSet();
     s.web = &web;
-    s.urls = &services.urls;
-    s.packages = &services.packages;
-    s.screen = &services.screen;
-    s.random = &services.random;
-    s.analytics = &services.analytics;
-    s.ads = &services.ads;
-    s.audio = &services.audio;
     services.screen.setSize(1280, 720);
     engine = std::make_unique<eng::Engine>(s);
     content::SceneOptions so;

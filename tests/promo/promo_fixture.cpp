@@ -76,24 +76,16 @@ void buildMinimalScene(eng::Scene& scene, PromoWorld& w) {
 
 PromoWorld::PromoWorld(bool realWeb, eng::Renderer* renderer, eng::AdNetworkSdk* sdk) {
   bg::resetAllStatics();
-  eng::Services s;
-  s.prefs = services.prefs.get();
+  eng::Services s = services.serviceSet();
   if (realWeb) {
     eng::WebSettings ws;
     ws.connectTimeoutMs = 3000;
     ws.totalTimeoutMs = 5000;
     curl = std::make_unique<IssuedWebClient>(eng::makeCurlWebClient(ws));
     s.web = curl.get();
-  } else {
-    s.web = &services.web;
   }
-  s.urls = &services.urls;
   s.packages = &packages;
-  s.screen = &services.screen;
-  s.random = &services.random;
-  s.analytics = &services.analytics;
-  s.ads = sdk ? sdk : &services.ads;
-  s.audio = &services.audio;
+  if (sdk) s.ads = sdk;
   s.renderer = renderer;
   services.screen.setSize(renderer ? renderer->width() : 1280, renderer ? renderer->height() : 720);
   engine = std::make_unique<eng::Engine>(s);

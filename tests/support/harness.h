@@ -26,6 +26,12 @@ struct Harness {
   std::unique_ptr<eng::Engine> engine;
 
   explicit Harness(bool withRenderer = true) {
+    engine = std::make_unique<eng::Engine>(serviceSet(withRenderer ? &renderer : nullptr));
+  }
+
+  // Every stand-in above, for a test that builds an engine of its own (another renderer, web
+  // client or screen size): it replaces the fields it needs and keeps the rest.
+  eng::Services serviceSet(eng::Renderer* withRenderer = nullptr) {
     eng::Services s;
     s.prefs = prefs.get();
     s.web = &web;
@@ -36,8 +42,8 @@ struct Harness {
     s.analytics = &analytics;
     s.ads = &ads;
     s.audio = &audio;
-    s.renderer = withRenderer ? &renderer : nullptr;
-    engine = std::make_unique<eng::Engine>(s);
+    s.renderer = withRenderer;
+    return s;
   }
 
   static constexpr float kDt = 1.0f / 60.0f;
