@@ -48,6 +48,7 @@
 #include "content/scenes.h"
 #include "game/scene_index.h"
 #include "game/statics.h"
+#include "platform/core/allocator.h"
 #include "platform/engine.h"
 #include "platform/log/log.h"
 #include "platform/render/sdl_renderer.h"
@@ -270,6 +271,7 @@ int runFaults(const std::string& only, int w, int h) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  eng::useOwnMappingsForLargeBlocks();  // as the game's own main does: its memory is what is measured
   std::string mode = "full";
   int w = 1280, h = 720;
   double seconds = 25;

@@ -8,6 +8,10 @@
 #include <sstream>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "game/app_controller_back_gammon.h"
 #include "game/checker.h"
 #include "game/scene_index.h"
@@ -106,9 +110,19 @@ Autoplay::Autoplay(int games, std::uint64_t seed, std::ostream& out)
 }
 
 // On standard error, away from the per-game lines that scripts read from standard output.
+// Besides the totals, the anonymous part and, where glibc's allocator runs, how much of its heap is
+// in use and how much is free but still held: a growing "in use" is live data, a growing "free"
+// is fragmentation, and anonymous memory outside both belongs to other allocators (drivers,
+// libraries mapping their own).
 void Autoplay::reportMemory() const {
   std::cerr << "autoplay: resident memory after game " << done_ << ": " << statusKib("VmRSS") << " KiB (peak "
-            << statusKib("VmHWM") << " KiB)" << std::endl;
+            << statusKib("VmHWM") << " KiB; anonymous " << statusKib("RssAnon") << " KiB";
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+  const struct mallinfo2 m = mallinfo2();
+  std::cerr << "; heap in use " << (m.uordblks + m.hblkhd) / 1024 << " KiB, free in heap " << m.fordblks / 1024
+            << " KiB, in " << m.hblks << " mappings " << m.hblkhd / 1024 << " KiB";
+#endif
+  std::cerr << ")" << std::endl;
 }
 
 void Autoplay::fail(eng::Engine& e, const std::string& what) {

@@ -345,7 +345,7 @@ TEST(Terminal, ResidentMemoryIsReportedOnStandardErrorOnlyWhenAsked) {
   asked.setEnv["BG_AUTOPLAY_RSS"] = "1,x,7";
   const auto r = testproc::run(with, asked);
   ASSERT_EQ(r.status, 0) << r.err;
-  const std::regex line(R"(autoplay: resident memory after game (\d+): (\d+) KiB \(peak (\d+) KiB\))");
+  const std::regex line(R"(autoplay: resident memory after game (\d+): (\d+) KiB \(peak (\d+) KiB[;)])");
   std::vector<int> reported;
   for (auto it = std::sregex_iterator(r.err.begin(), r.err.end(), line); it != std::sregex_iterator(); ++it) {
     reported.push_back(std::stoi((*it)[1]));
