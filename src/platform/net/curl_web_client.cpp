@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <mutex>
 
 #include "platform/log/log.h"
@@ -18,6 +19,7 @@ struct CurlWebClient::Transfer {
   std::string body;
   std::size_t cap{0};
   bool overCap{false};
+  bool sized{false};  // the body's room was made from the announced length
   char error[CURL_ERROR_SIZE]{};
 };
 
@@ -47,6 +49,15 @@ std::size_t CurlWebClient::writeBody(char* data, std::size_t size, std::size_t c
   if (bytes > t->cap - t->body.size()) {
     t->overCap = true;
     return 0;
+  }
+  // Room for the whole body at once when its length was announced (curl has already refused a
+  // length over the cap): growing it piece by piece copies a picture of several MiB over and
+  // over inside the frames that receive it.
+  if (!t->sized) {
+    t->sized = true;
+    curl_off_t length = -1;
+    if (curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length > 0)
+      t->body.reserve(std::min(static_cast<std::size_t>(length), t->cap));
   }
   t->body.append(data, bytes);
   return bytes;
@@ -211,7 +222,7 @@ void CurlWebClient::pump() {
   for (std::size_t i = 0; i < delivering_.size(); ++i) {
     Callback done = std::move(delivering_[i].done);
     delivering_[i].done = nullptr;
-    if (done) done(delivering_[i].response);
+    if (done) done(std::move(delivering_[i].response));
   }
 }
 

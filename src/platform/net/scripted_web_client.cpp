@@ -73,7 +73,7 @@ void ScriptedWebClient::pump() {
       r.url = p.url;
       r.error = "no scripted reply";
     }
-    if (p.done) p.done(r);
+    if (p.done) p.done(std::move(r));
   }
 }
 

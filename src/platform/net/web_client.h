@@ -36,7 +36,8 @@ using RequestId = std::uint64_t;
 
 class WebClient {
  public:
-  using Callback = std::function<void(const WebResponse&)>;
+  // The response is handed over: a body of several MiB is moved to its reader, not copied.
+  using Callback = std::function<void(WebResponse)>;
   virtual ~WebClient() = default;
   // Starts a GET; the callback runs from a later pump(), exactly once (unless cancelled).
   virtual RequestId get(const std::string& url, WebKind kind, Callback done) = 0;

@@ -52,7 +52,7 @@ class SessionPlayer::Web : public WebClient {
           }
         }
       }
-      if (p.done) p.done(w);
+      if (p.done) p.done(std::move(w));
     }
   }
 

@@ -12,9 +12,9 @@ class SessionRecorder::Web : public WebClient {
   Web(SessionRecorder& rec, WebClient& inner) : rec_(rec), inner_(inner) {}
   RequestId get(const std::string& url, WebKind kind, Callback done) override {
     const std::uint64_t request = ++rec_.requests_;
-    return inner_.get(url, kind, [this, request, done = std::move(done)](const WebResponse& r) {
+    return inner_.get(url, kind, [this, request, done = std::move(done)](WebResponse r) {
       rec_.reply(request, r);
-      if (done) done(r);
+      if (done) done(std::move(r));
     });
   }
   void cancel(RequestId id) override { inner_.cancel(id); }

@@ -51,8 +51,8 @@ void WebGet::await_suspend(Task::Handle h) {
     return;
   }
   auto res = result;
-  e->web().get(url, kind, [res, ready](const WebResponse& r) {
-    *res = r;
+  e->web().get(url, kind, [res, ready](WebResponse r) {
+    *res = std::move(r);
     *ready = true;
   });
 }
