@@ -50,6 +50,51 @@ TEST_F(SoftwareRenderer, AClipCutsFillsAndImagesExactlyAtItsRoundedEdges) {
   EXPECT_TRUE(isClear(frame, 60, 90));
 }
 
+// A promotion as large as the decoder keeps, shown in the banner strip: only its small copy is
+// ever made (a full-size texture of it would be megabytes, made and filled inside a frame).
+TEST_F(SoftwareRenderer, APictureDrawnOnlySmallerThanItselfGetsNoFullSizeTexture) {
+  ASSERT_TRUE(r);
+  eng::Bitmap big(1000, 400);
+  for (std::size_t i = 0; i < big.rgba.size(); ++i) big.rgba[i] = 255;
+  auto image = eng::makeImage("big", std::move(big));
+  r->beginFrame({0, 0, 0, 1});
+  r->drawImage(*image, {0, 0, 100, 40}, 0, {1, 1, 1, 1}, {});
+  r->present();
+  EXPECT_EQ(r->imageTextureBytes(), 100u * 40 * 4);
+  read();
+  EXPECT_EQ(px(frame, 50, 20)[0], 255) << "and it is drawn";
+  EXPECT_TRUE(isClear(frame, 150, 20));
+
+  r->beginFrame({0, 0, 0, 1});
+  r->drawImage(*image, {0, 0, 1000, 400}, 0, {1, 1, 1, 1}, {});  // at its own size: 1:1
+  r->present();
+  EXPECT_EQ(r->imageTextureBytes(), 100u * 40 * 4 + 1000u * 400 * 4);
+}
+
+// A kept promotion hands its pixels back when another is decoded (its painter decodes them
+// again). Drawn again at a size already made, it must not be decoded just to learn its size.
+TEST_F(SoftwareRenderer, APictureThatGaveItsPixelsBackIsNotPaintedAgainForASizeAlreadyMade) {
+  ASSERT_TRUE(r);
+  int painted = 0;
+  auto paint = [&painted] {
+    ++painted;
+    eng::Bitmap b(400, 200);
+    for (std::size_t i = 0; i < b.rgba.size(); ++i) b.rgba[i] = 255;
+    return b;
+  };
+  auto image = eng::makeDeferredImage("kept", 400, 200, 1, paint);
+  for (int frameNo = 0; frameNo < 3; ++frameNo) {
+    r->beginFrame({0, 0, 0, 1});
+    r->drawImage(*image, {10, 10, 100, 50}, 0, {1, 1, 1, 1}, {});
+    r->present();
+    read();
+    EXPECT_EQ(px(frame, 60, 30)[0], 255) << "frame " << frameNo;
+    image->bitmap = eng::Bitmap{};  // the pixels handed back, to be painted again on demand
+    image->painter = paint;
+  }
+  EXPECT_EQ(painted, 1);
+}
+
 TEST_F(SoftwareRenderer, NestedClipsIntersectAndPoppingRestoresTheOuterOne) {
   ASSERT_TRUE(r);
   r->beginFrame({0, 0, 0, 1});

@@ -64,6 +64,7 @@ struct SdlRenderer::Impl {
     int w{0}, h{0};
     bool opaque{false};
     SDL_Rect core{0, 0, 0, 0};  // a fully opaque inner rectangle of a large translucent image
+    int ownW{0}, ownH{0};       // of a scaled copy: the size of the picture it was made from
   };
   std::unordered_map<std::uint64_t, Tex> images;
   struct TextKey {
@@ -134,6 +135,33 @@ struct SdlRenderer::Impl {
     return f;
   }
 
+  // The texture of a picture at its own size, if it has one already.
+  Tex* cachedImage(const Image& img) {
+    auto it = images.find(img.id);
+    return it == images.end() ? nullptr : &it->second;
+  }
+
+  // A picture's own size in pixels, read from a texture made from it where there is one: a kept
+  // promotion that has handed its pixels back would otherwise be decoded again just to say how
+  // large it is. {0, 0} for a picture without pixels.
+  std::pair<int, int> ownSize(const Image& img) {
+    if (const Tex* t = cachedImage(img)) return {t->w, t->h};
+    if (auto o = scaled.lower_bound(std::make_tuple(img.id, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN));
+        o != scaled.end() && std::get<0>(o->first) == img.id)
+      return {o->second.ownW, o->second.ownH};
+    const Bitmap& bmp = img.pixels();
+    if (bmp.empty()) return {0, 0};
+    return {bmp.width, bmp.height};
+  }
+
+  // Opaque images (boards, backgrounds) are copied rather than blended: far cheaper on the
+  // software renderer, and the same picture.
+  static bool allOpaque(const Bitmap& bmp) {
+    for (std::size_t i = 3; i < bmp.rgba.size(); i += 4)
+      if (bmp.rgba[i] != 255) return false;
+    return true;
+  }
+
   Tex* image(const Image& img) {
     auto it = images.find(img.id);
     if (it == images.end()) {
@@ -150,10 +178,7 @@ struct SdlRenderer::Impl {
       SDL_ConvertPixels(bmp.width, bmp.height, SDL_PIXELFORMAT_RGBA32, bmp.rgba.data(), bmp.width * 4, kTextureFormat,
                         argb.data(), bmp.width * 4);
       SDL_UpdateTexture(t, nullptr, argb.data(), bmp.width * 4);
-      // Opaque images (boards, backgrounds) are copied rather than blended: far cheaper on the
-      // software renderer, and the same picture.
-      bool opaque = true;
-      for (std::size_t i = 3; i < bmp.rgba.size() && opaque; i += 4) opaque = bmp.rgba[i] == 255;
+      const bool opaque = allOpaque(bmp);
       SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
       it = images.emplace(img.id, Tex{t, frame, bmp.width, bmp.height, opaque, opaque ? SDL_Rect{} : opaqueCore(bmp)})
                .first;
@@ -187,7 +212,10 @@ struct SdlRenderer::Impl {
     return {};
   }
 
-  Tex* scaledImage(const Image& img, int w, int h, bool opaque, const SDL_Rect* part = nullptr) {
+  // A copy of the picture (or of `part` of it) scaled to w x h; made from its pixels, without its
+  // full-size texture, which a picture only ever drawn smaller (a promotion as large as the
+  // decoder keeps, shown in the banner strip) never needs.
+  Tex* scaledImage(const Image& img, int w, int h, const SDL_Rect* part = nullptr) {
     const SDL_Rect p = part ? *part : SDL_Rect{0, 0, 0, 0};
     auto key = std::make_tuple(img.id, w, h, p.x, p.y, p.w, p.h);
     auto it = scaled.find(key);
@@ -206,6 +234,7 @@ struct SdlRenderer::Impl {
       }
       const Bitmap& bmp = img.pixels();
       if (bmp.empty()) return nullptr;
+      const bool opaque = allOpaque(bmp);
       SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(bmp.rgba.data()), bmp.width,
                                                             bmp.height, 32, bmp.width * 4, SDL_PIXELFORMAT_RGBA32);
       SDL_Surface* dst = src ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32) : nullptr;
@@ -222,7 +251,7 @@ struct SdlRenderer::Impl {
       if (native) SDL_FreeSurface(native);
       if (!t) return nullptr;
       SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-      it = scaled.emplace(key, Tex{t, frame, w, h, opaque}).first;
+      it = scaled.emplace(key, Tex{t, frame, w, h, opaque, SDL_Rect{}, bmp.width, bmp.height}).first;
     }
     it->second.lastUsed = frame;
     return &it->second;
@@ -352,18 +381,15 @@ void SdlRenderer::applyClip(const Rect* c) {
 
 void SdlRenderer::drawImage(const Image& image, const Rect& dst, float rotationDeg, Color tint, const Rect& src) {
   if (dst.w <= 0 || dst.h <= 0 || tint.a <= 0 || clippedAway()) return;
-  Impl::Tex* t = impl_->image(image);
-  if (!t) return;
-  SDL_SetTextureColorMod(t->t, to8(tint.r), to8(tint.g), to8(tint.b));
-  SDL_SetTextureAlphaMod(t->t, to8(tint.a));
-  if (t->opaque) SDL_SetTextureBlendMode(t->t, tint.a < 1 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+  const auto [ownW, ownH] = impl_->ownSize(image);
+  if (ownW <= 0 || ownH <= 0) return;
   // Art is painted at the size it is shown: snap to whole pixels so that the renderer copies
   // it 1:1 (the software renderer's scaling path is several times slower, and blurs).
   SDL_FRect d{std::round(dst.x), std::round(dst.y), dst.w, dst.h};
   const bool whole = src.w <= 0 || src.h <= 0;
-  if (whole && std::fabs(d.w - t->w) < 1.0f && std::fabs(d.h - t->h) < 1.0f) {
-    d.w = static_cast<float>(t->w);
-    d.h = static_cast<float>(t->h);
+  if (whole && std::fabs(d.w - ownW) < 1.0f && std::fabs(d.h - ownH) < 1.0f) {
+    d.w = static_cast<float>(ownW);
+    d.h = static_cast<float>(ownH);
   } else if (std::fabs(rotationDeg) < 0.01f &&
              ((software() && (whole || std::fabs(d.w - src.w) >= 1.0f || std::fabs(d.h - src.h) >= 1.0f)) ||
               (whole && d.w * d.h > 200000.0f))) {
@@ -375,17 +401,21 @@ void SdlRenderer::drawImage(const Image& image, const Rect& dst, float rotationD
     const SDL_Rect part{static_cast<int>(src.x), static_cast<int>(src.y), static_cast<int>(src.w),
                         static_cast<int>(src.h)};
     if (w <= 0 || h <= 0) return;
-    if (Impl::Tex* st = impl_->scaledImage(image, w, h, t->opaque, whole ? nullptr : &part)) {
-      t = st;
+    if (Impl::Tex* st = impl_->scaledImage(image, w, h, whole ? nullptr : &part)) {
       d.w = static_cast<float>(w);
       d.h = static_cast<float>(h);
-      SDL_SetTextureColorMod(t->t, to8(tint.r), to8(tint.g), to8(tint.b));
-      SDL_SetTextureAlphaMod(t->t, to8(tint.a));
-      if (t->opaque) SDL_SetTextureBlendMode(t->t, tint.a < 1 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-      SDL_RenderCopyF(impl_->r, t->t, nullptr, &d);
+      SDL_SetTextureColorMod(st->t, to8(tint.r), to8(tint.g), to8(tint.b));
+      SDL_SetTextureAlphaMod(st->t, to8(tint.a));
+      if (st->opaque) SDL_SetTextureBlendMode(st->t, tint.a < 1 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+      SDL_RenderCopyF(impl_->r, st->t, nullptr, &d);
       return;
     }
   }
+  Impl::Tex* t = impl_->image(image);
+  if (!t) return;
+  SDL_SetTextureColorMod(t->t, to8(tint.r), to8(tint.g), to8(tint.b));
+  SDL_SetTextureAlphaMod(t->t, to8(tint.a));
+  if (t->opaque) SDL_SetTextureBlendMode(t->t, tint.a < 1 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
   SDL_Rect s{static_cast<int>(src.x), static_cast<int>(src.y), static_cast<int>(src.w), static_cast<int>(src.h)};
   const SDL_Rect* sp = (src.w > 0 && src.h > 0) ? &s : nullptr;
   const bool oneToOne = !sp && std::fabs(rotationDeg) < 0.01f && d.w == t->w && d.h == t->h;
@@ -505,6 +535,13 @@ void SdlRenderer::drawText(const std::string& text, const TextStyle& style, cons
 void SdlRenderer::present() {
   SDL_RenderPresent(impl_->r);
   if (impl_->frame % 120 == 0) collectGarbage();
+}
+
+std::size_t SdlRenderer::imageTextureBytes() const {
+  std::size_t bytes = 0;
+  for (const auto& [id, t] : impl_->images) bytes += std::size_t(t.w) * t.h * 4;
+  for (const auto& [key, t] : impl_->scaled) bytes += std::size_t(t.w) * t.h * 4;
+  return bytes;
 }
 
 bool SdlRenderer::keepsFrame() const { return software(); }

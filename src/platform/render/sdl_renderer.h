@@ -49,6 +49,8 @@ class SdlRenderer : public Renderer {
   bool readPixels(Bitmap& out) override;
   void collectGarbage() override;
   std::string driverName() const;
+  // The pixel bytes of the picture textures it keeps (full-size ones and scaled copies).
+  std::size_t imageTextureBytes() const;
 
  protected:
   void applyClip(const Rect* clip) override;
