@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,11 @@ using eng::Rect;
 const std::uint8_t* px(const eng::Bitmap& b, int x, int y) { return b.pixel(x, y); }
 bool isRed(const eng::Bitmap& b, int x, int y) { return px(b, x, y)[0] > 200 && px(b, x, y)[1] < 50; }
 bool isClear(const eng::Bitmap& b, int x, int y) { return px(b, x, y)[0] < 20 && px(b, x, y)[1] < 20; }
+eng::Bitmap opaqueWhite(int w, int h) {
+  eng::Bitmap b(w, h);
+  std::fill(b.rgba.begin(), b.rgba.end(), std::uint8_t{255});
+  return b;
+}
 
 struct SoftwareRenderer : ::testing::Test {
   std::unique_ptr<eng::SdlRenderer> r = eng::SdlRenderer::offscreen(200, 100);
@@ -28,9 +34,7 @@ struct SoftwareRenderer : ::testing::Test {
 
 TEST_F(SoftwareRenderer, AClipCutsFillsAndImagesExactlyAtItsRoundedEdges) {
   ASSERT_TRUE(r);
-  eng::Bitmap white(100, 100);
-  for (std::size_t i = 0; i < white.rgba.size(); ++i) white.rgba[i] = 255;
-  auto image = eng::makeImage("white", std::move(white));
+  auto image = eng::makeImage("white", opaqueWhite(100, 100));
   r->beginFrame({0, 0, 0, 1});
   r->pushClip({50.4f, 10, 100, 80});  // rounds to x 50..150, y 10..90
   r->fillRect({0, 0, 200, 50}, {1, 0, 0, 1});
@@ -54,9 +58,7 @@ TEST_F(SoftwareRenderer, AClipCutsFillsAndImagesExactlyAtItsRoundedEdges) {
 // ever made (a full-size texture of it would be megabytes, made and filled inside a frame).
 TEST_F(SoftwareRenderer, APictureDrawnOnlySmallerThanItselfGetsNoFullSizeTexture) {
   ASSERT_TRUE(r);
-  eng::Bitmap big(1000, 400);
-  for (std::size_t i = 0; i < big.rgba.size(); ++i) big.rgba[i] = 255;
-  auto image = eng::makeImage("big", std::move(big));
+  auto image = eng::makeImage("big", opaqueWhite(1000, 400));
   r->beginFrame({0, 0, 0, 1});
   r->drawImage(*image, {0, 0, 100, 40}, 0, {1, 1, 1, 1}, {});
   r->present();
@@ -78,9 +80,7 @@ TEST_F(SoftwareRenderer, APictureThatGaveItsPixelsBackIsNotPaintedAgainForASizeA
   int painted = 0;
   auto paint = [&painted] {
     ++painted;
-    eng::Bitmap b(400, 200);
-    for (std::size_t i = 0; i < b.rgba.size(); ++i) b.rgba[i] = 255;
-    return b;
+    return opaqueWhite(400, 200);
   };
   auto image = eng::makeDeferredImage("kept", 400, 200, 1, paint);
   for (int frameNo = 0; frameNo < 3; ++frameNo) {

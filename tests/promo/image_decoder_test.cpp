@@ -4,12 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -221,13 +217,9 @@ std::string patternPng(int w, int h) {
       p[2] = std::uint8_t(x ^ y);
       p[3] = std::uint8_t(128 + (x + y) % 128);
     }
-  const auto path = std::filesystem::temp_directory_path() / ("kept_pattern_" + std::to_string(::getpid()) + ".png");
-  EXPECT_TRUE(eng::savePng(b, path.string()));
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  std::filesystem::remove(path);
-  return ss.str();
+  std::string png = eng::encodePng(b);
+  EXPECT_FALSE(png.empty());
+  return png;
 }
 
 struct KeptCase {

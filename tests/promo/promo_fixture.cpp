@@ -4,9 +4,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "content/promotions.h"
@@ -32,15 +29,9 @@ std::string pngBytes(int w, int h, eng::Color c) {
       p[2] = std::uint8_t(c.b * 255);
       p[3] = std::uint8_t(c.a * 255);
     }
-  static int counter = 0;
-  const auto path = std::filesystem::temp_directory_path() /
-                    ("promo_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + ".png");
-  EXPECT_TRUE(eng::savePng(b, path.string()));
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  std::filesystem::remove(path);
-  return ss.str();
+  std::string png = eng::encodePng(b);
+  EXPECT_FALSE(png.empty());
+  return png;
 }
 
 std::string plist(const std::vector<std::pair<std::string, std::string>>& entries) {

@@ -22,6 +22,7 @@
 
 #include "platform/log/log.h"
 #include "platform/render/gif_decoder.h"
+#include "platform/render/sdl_renderer.h"
 
 namespace eng {
 
@@ -399,33 +400,6 @@ std::optional<Bitmap> decodePixels(std::string_view bytes, std::string* why, boo
   std::optional<Bitmap> px = decodeFitting(bytes, kindOf(bytes), scaled, &reason);
   if (!px) return fail(reason);
   return px;
-}
-
-// SDL_image writes through an SDL_RWops; this one gathers the bytes in a string.
-std::size_t appendToString(SDL_RWops* rw, const void* data, std::size_t size, std::size_t n) {
-  static_cast<std::string*>(rw->hidden.unknown.data1)->append(static_cast<const char*>(data), size * n);
-  return n;
-}
-
-// The pixels as a PNG (lossless, so they decode to exactly these pixels); empty on failure.
-std::string encodePng(const Bitmap& b) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(b.rgba.data()), b.width, b.height, 32,
-                                                      b.width * 4, SDL_PIXELFORMAT_RGBA32);
-  if (s == nullptr) return {};
-  std::string png;
-  bool ok = false;
-  if (SDL_RWops* rw = SDL_AllocRW()) {
-    rw->type = SDL_RWOPS_UNKNOWN;
-    rw->write = appendToString;
-    rw->close = [](SDL_RWops* r) {
-      SDL_FreeRW(r);
-      return 0;
-    };
-    rw->hidden.unknown.data1 = &png;
-    ok = IMG_SavePNG_RW(s, rw, /*freedst=*/1) == 0;
-  }
-  SDL_FreeSurface(s);
-  return ok ? png : std::string{};
 }
 
 }  // namespace

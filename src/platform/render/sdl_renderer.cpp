@@ -610,39 +610,41 @@ void SdlRenderer::collectGarbage() {
 }
 
 namespace {
-// SDL_image writes through an SDL_RWops; this one gathers the encoded bytes in memory so that
-// the file is written, and every error of the write seen, by savePng itself.
-std::size_t appendToVector(SDL_RWops* rw, const void* data, std::size_t size, std::size_t n) {
-  auto* out = static_cast<std::vector<std::uint8_t>*>(rw->hidden.unknown.data1);
-  const auto* p = static_cast<const std::uint8_t*>(data);
-  out->insert(out->end(), p, p + size * n);
+// SDL_image writes through an SDL_RWops; this one gathers the encoded bytes in a string.
+std::size_t appendToString(SDL_RWops* rw, const void* data, std::size_t size, std::size_t n) {
+  static_cast<std::string*>(rw->hidden.unknown.data1)->append(static_cast<const char*>(data), size * n);
   return n;
 }
 }  // namespace
 
-bool savePng(const Bitmap& bmp, const std::string& path) {
+std::string encodePng(const Bitmap& bmp) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(bmp.rgba.data()), bmp.width,
                                                       bmp.height, 32, bmp.width * 4, SDL_PIXELFORMAT_RGBA32);
-  if (!s) {
-    logError(std::string("cannot save ") + path + ": " + SDL_GetError());
-    return false;
-  }
-  std::vector<std::uint8_t> png;
-  SDL_RWops* rw = SDL_AllocRW();
-  bool ok = rw != nullptr;
-  if (rw) {
+  if (!s) return {};
+  std::string png;
+  bool ok = false;
+  if (SDL_RWops* rw = SDL_AllocRW()) {
     rw->type = SDL_RWOPS_UNKNOWN;
-    rw->write = appendToVector;
+    rw->write = appendToString;
     rw->close = [](SDL_RWops* r) {
       SDL_FreeRW(r);
       return 0;
     };
     rw->hidden.unknown.data1 = &png;
     ok = IMG_SavePNG_RW(s, rw, /*freedst=*/1) == 0;
-    if (!ok) logError("cannot save " + path + ": " + IMG_GetError());
   }
   SDL_FreeSurface(s);
-  if (!ok) return false;
+  return ok ? png : std::string{};
+}
+
+bool savePng(const Bitmap& bmp, const std::string& path) {
+  // Encoded in memory first, so that the file is written, and every error of the write seen,
+  // here.
+  const std::string png = encodePng(bmp);
+  if (png.empty()) {
+    logError("cannot save " + path + ": " + SDL_GetError());
+    return false;
+  }
 
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {

@@ -67,6 +67,9 @@ class SdlRenderer : public Renderer {
   std::unique_ptr<Impl> impl_;
 };
 
+// A bitmap as the bytes of a PNG file (lossless: they decode to exactly these pixels); empty on
+// failure, with SDL's error text saying why. Safe on any thread.
+std::string encodePng(const Bitmap& bmp);
 // Saves a bitmap as PNG; false (and a log line) on failure.
 bool savePng(const Bitmap& bmp, const std::string& path);
 // Loads a PNG/JPEG file into a bitmap; empty on failure.
