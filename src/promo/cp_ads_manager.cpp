@@ -76,9 +76,7 @@ std::string CP_AdsManager::StoreUrl(const std::string& package) {
 }
 
 CP_AdsManager::Color32 CP_AdsManager::hexToColor(const std::string& hexIn) {
-  std::string hex = hexIn;
-  for (std::string_view cut : {std::string_view("0x"), std::string_view("#")})
-    for (std::size_t p = hex.find(cut); p != std::string::npos; p = hex.find(cut, p)) hex.erase(p, cut.size());
+  const std::string hex = PlistCutParser::withoutAll(PlistCutParser::withoutAll(hexIn, "0x"), "#");
   if (hex.size() < 6) throw std::invalid_argument("colour \"" + hexIn + "\" has fewer than six hexadecimal digits");
   auto digit = [&](std::size_t i) -> int {
     const char c = hex[i];
