@@ -223,8 +223,8 @@ class Checker {
       try {
         (void)bg::CP_AdsManager::hexToColor(e_.at(colour));
       } catch (const std::exception& ex) {
-        warn(colour, std::string("does not convert (") + ex.what() +
-                         "): the promotion's panel comes up without its colour and picture");
+        warn(colour, std::string("does not convert (") + ex.what() + "): the game skips this entry");
+        continue;
       }
       for (const char* stem : {"landIntImage", "PortIntImage"}) {
         const std::string k = stem + std::to_string(i);

@@ -154,25 +154,40 @@ void CP_AdsManager::UpdateIntList(int index) {
 
 void CP_AdsManager::ShowCustomInterstitial() {
   if (!InterstitialIsLoaded()) return;
-  try {
-    setAllVolumes(0);
-    InterstitialShowed = true;
-    if (NetworkAdsAdapter* a = adapter()) a->HideNetworkBanner();
-    HideBanner();
-    eng::Node* panel = interstitialPanel();
-    if (!panel) throw std::runtime_error("the manager has no interstitial panel");
-    panel->setActive(true);
-    const Color32 c = hexToColor(linkNumber < static_cast<int>(bgColorsList.size()) ? bgColorsList[linkNumber] : "");
-    if (auto* w = panel->getComponent<eng::ImageWidget>()) w->color = eng::Color::rgb8(c.r, c.g, c.b, c.a);
-    eng::Node* picture = interstitialPicture();
-    auto* pw = picture ? picture->getComponent<eng::ImageWidget>() : nullptr;
-    if (!pw) throw std::runtime_error("the interstitial panel has no picture");
-    pw->overrideImage = LoadedInst;
-    pw->preserveAspect = true;
-    LoadedInst = nullptr;
-  } catch (const std::exception& ex) {
-    eng::logInfo(std::string("Error ") + ex.what());
+  // Everything that can fail is decided before anything changes, so a promotion comes up whole
+  // or not at all: applied step by step, a colour that did not convert left a blank panel over
+  // a muted game. A failure is logged and leaves the promotion ready, as it was.
+  eng::Node* panel = interstitialPanel();
+  eng::Node* picture = interstitialPicture();
+  auto* pictureWidget = picture ? picture->getComponent<eng::ImageWidget>() : nullptr;
+  std::string failure;
+  Color32 colour;
+  if (!panel) {
+    failure = "the manager has no interstitial panel";
+  } else if (!pictureWidget) {
+    failure = "the interstitial panel has no picture";
+  } else if (linkNumber < 0 || linkNumber >= static_cast<int>(bgColorsList.size())) {
+    failure = "the promotion has no colour";
+  } else {
+    try {
+      colour = hexToColor(bgColorsList[linkNumber]);
+    } catch (const std::invalid_argument& ex) {
+      failure = ex.what();
+    }
   }
+  if (!failure.empty()) {
+    eng::logInfo("Error " + failure);
+    return;
+  }
+  setAllVolumes(0);
+  InterstitialShowed = true;
+  if (NetworkAdsAdapter* a = adapter()) a->HideNetworkBanner();
+  HideBanner();
+  panel->setActive(true);
+  if (auto* w = panel->getComponent<eng::ImageWidget>()) w->color = eng::Color::rgb8(colour.r, colour.g, colour.b, colour.a);
+  pictureWidget->overrideImage = LoadedInst;
+  pictureWidget->preserveAspect = true;
+  LoadedInst = nullptr;
 }
 
 void CP_AdsManager::restoreBannerAfterPromotion() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <stdexcept>
 #include <string_view>
 
 #include "platform/device/services.h"
@@ -203,17 +204,36 @@ void FetchAdsData::ReadAds() {
         finished_ = true;
         return;
       }
+      if (!colourConverts(ratingDictionary[colour])) {
+        // A promotion that could only come up as a blank panel is skipped like a game of
+        // another category: its picture is not fetched and the walk goes on.
+        eng::logInfo("promotion " + ratingDictionary[game] + " skipped: its colour " + colour + " does not convert");
+        if (!advanceWalk(n)) return;
+        continue;
+      }
       CP_AdsManager::interstitialPackages.push_back(ratingDictionary[game]);
       CP_AdsManager::bgColorsList.push_back(ratingDictionary[colour]);
       startTask(GetImage(ratingDictionary[picture]));
       return;
     }
-    myLocalCounter = n + 1;
-    if (myLocalCounter >= CP_AdsManager::totalInterstitialLinks) {
-      CP_AdsManager::totalInterstitialLinks = static_cast<int>(CP_AdsManager::interstitalLinks.size());
-      finished_ = true;
-      return;
-    }
+    if (!advanceWalk(n)) return;
+  }
+}
+
+bool FetchAdsData::advanceWalk(int n) {
+  myLocalCounter = n + 1;
+  if (myLocalCounter < CP_AdsManager::totalInterstitialLinks) return true;
+  CP_AdsManager::totalInterstitialLinks = static_cast<int>(CP_AdsManager::interstitalLinks.size());
+  finished_ = true;
+  return false;
+}
+
+bool FetchAdsData::colourConverts(const std::string& text) {
+  try {
+    (void)CP_AdsManager::hexToColor(text);
+    return true;
+  } catch (const std::invalid_argument&) {
+    return false;
   }
 }
 

@@ -84,6 +84,9 @@ class FetchAdsData : public eng::Component {
   // be as large as 2147483647 however few entries it holds.
   std::vector<int> gameIndicesBelow(int count) const;
   bool passesCategory(const std::string& category) const;
+  // The walk's step past entry n to the next: false once the walk has ended there.
+  bool advanceWalk(int n);
+  static bool colourConverts(const std::string& text);
   bool portrait() const;
   bool has(const std::string& key) const { return ratingDictionary.count(key) > 0; }
 
