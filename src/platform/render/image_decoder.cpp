@@ -546,6 +546,15 @@ std::shared_ptr<const ImageDecoder::Job> ImageDecoder::submit(std::string bytes,
   return job;
 }
 
+std::shared_ptr<const ImageDecoder::Work> ImageDecoder::submitWork(std::function<void()> work) {
+  auto ticket = std::make_shared<Work>();
+  enqueue([ticket, work = std::move(work)] {
+    work();
+    finish(ticket->done_);
+  });
+  return ticket;
+}
+
 std::shared_ptr<const ImageDecoder::Job> ImageDecoder::submitKept(std::string bytes, std::string name) {
   auto job = std::make_shared<Job>();
   enqueue([job, bytes = std::move(bytes), name = std::move(name)]() mutable {

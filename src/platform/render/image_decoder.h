@@ -57,6 +57,18 @@ class ImageDecoder {
     std::atomic<bool> done_{false};
   };
 
+  // Other work that must not hold up a frame (reading a feed document) can share the worker:
+  // it runs in turn with the pictures, and done() turns true once it has run. setImmediate()
+  // applies to it too.
+  struct Work {
+    bool done() const { return done_.load(std::memory_order_acquire); }
+
+   private:
+    friend class ImageDecoder;
+    std::atomic<bool> done_{false};
+  };
+  std::shared_ptr<const Work> submitWork(std::function<void()> work);
+
   // The process's decoder (its worker starts with the first job and is joined at exit).
   static ImageDecoder& shared();
 
