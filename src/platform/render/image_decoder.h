@@ -7,7 +7,8 @@
 // loop. Jobs finish in the order they were submitted, one at a time: the worker frees what a
 // job decoded at full size before it starts the next.
 //
-// Limits, so that a hostile or careless body cannot stall or exhaust the game: the size the
+// Limits, so that a hostile or careless body cannot stall or exhaust the game: a JPEG of more
+// than kMaxJpegScans scans is not decoded (each scan costs a pass over the picture); the size the
 // picture's header declares is read first, and a picture declaring more than kMaxDeclared
 // pixels on a side (or a format whose header is not read here) is not decoded at all; a
 // decoded picture larger than kMaxKept on a side is scaled down to fit kMaxKept, keeping its
@@ -23,9 +24,10 @@
 // the same way and at the same time; but the image the job holds then keeps the picture
 // compressed (a PNG of the kept pixels, or the downloaded body when that is smaller) and has
 // pixels only while it is in use. Its native size is the kept pixel size from the start. Its
-// pixels are decoded when they are first asked for (when it is first drawn): taken from the
-// decode that prepare() started on the worker (waiting for it if it is still under way), or
-// else decoded on the calling thread. Only one kept picture holds its pixels at a time: when
+// pixels are only ever decoded on the worker, never by the frame that asks for them: asking
+// starts that decode (prepare() starts it ahead), and until it has finished the picture has no
+// pixels (pixels() is empty and is asked again the next time; a frame draws nothing of it and
+// never waits for the worker). Only one kept picture holds its pixels at a time: when
 // another one's are decoded, the one before gives its pixels back (a reference its pixels()
 // returned is then no longer valid) and decodes them again when next asked; the pixels are the
 // same every time. Kept pictures are asked for, prepared and drawn on the frame thread only.
@@ -45,6 +47,9 @@ class ImageDecoder {
  public:
   static constexpr int kMaxDeclared = 4096;
   static constexpr int kMaxKept = 2048;
+  // A JPEG of more scans is refused: a picture needs a dozen at most (a progressive one), and
+  // each scan is one more pass over the whole picture.
+  static constexpr std::size_t kMaxJpegScans = 100;
 
   struct Job {
     bool done() const { return done_.load(std::memory_order_acquire); }
@@ -109,6 +114,7 @@ class ImageDecoder {
   struct KeptPainter;
   struct Prepared;
   Bitmap paintKept(const std::weak_ptr<const Image>& self, const std::shared_ptr<const Kept>& kept);
+  void prepareKept(const std::shared_ptr<const Kept>& kept);
   void enqueue(std::function<void()> work);
 
   std::unique_ptr<Worker> worker_;
