@@ -49,6 +49,7 @@ void CP_AdsManager::ResetStatics() {
   bannerPackages.clear();
   bannerLinks.clear();
   bgColorsList.clear();
+  interstitialPictureUrls.clear();
 }
 
 void CP_AdsManager::awake() {
@@ -138,14 +139,65 @@ void CP_AdsManager::RequestInterstitial() {
 void CP_AdsManager::LoadingInterstitial() {
   LoadedInst = nullptr;
   if (linkNumber >= 0 && linkNumber < static_cast<int>(interstitalLinks.size())) LoadedInst = interstitalLinks[linkNumber];
-  // The pictures are kept compressed: decode this one on the worker now, so that the frame
-  // that first shows it does not wait for the decode.
+  KeepPicturesInShowingOrder();
+  // The pictures are kept compressed: decode this one on the worker now, so that it is ready
+  // when the promotion is shown.
   eng::ImageDecoder::shared().prepare(LoadedInst);
+}
+
+void CP_AdsManager::KeepPicturesInShowingOrder() {
+  eng::ImageDecoder& decoder = eng::ImageDecoder::shared();
+  const int n = static_cast<int>(interstitalLinks.size());
+  if (n == 0) return;
+  const bool wraps = engine().prefs().getString("Repeat") == "true";
+  std::vector<bool> keep(static_cast<std::size_t>(n), false);
+  std::size_t bytes = 0;
+  int kept = 0;
+  for (int k = 0; k < n && kept < kKeptPromotions; ++k) {
+    long long i = static_cast<long long>(std::max(linkNumber, 0)) + k;
+    if (i >= n) {
+      if (!wraps) break;
+      i %= n;
+    }
+    const eng::ImageRef& img = interstitalLinks[static_cast<std::size_t>(i)];
+    const std::size_t held = decoder.heldBytes(img);
+    if (kept > 0 && bytes + held > kKeptPromotionBytes) break;
+    keep[static_cast<std::size_t>(i)] = true;
+    bytes += held;
+    ++kept;
+  }
+  std::size_t wanted = interstitalLinks.size();  // the first dropped one to fetch again
+  for (std::size_t i = 0; i < interstitalLinks.size(); ++i) {
+    const eng::ImageRef& img = interstitalLinks[i];
+    if (!keep[i]) {
+      if (img != LoadedInst) decoder.dropKept(img);
+    } else if (eng::ImageDecoder::isDroppedKept(*img) && wanted == interstitalLinks.size()) {
+      wanted = i;
+    }
+  }
+  if (refetching_ || wanted == interstitalLinks.size() || wanted >= interstitialPictureUrls.size()) return;
+  refetching_ = interstitalLinks[wanted];
+  startTask(refetchPicture(refetching_, interstitialPictureUrls[wanted]));
+}
+
+eng::Task CP_AdsManager::refetchPicture(eng::ImageRef target, std::string url) {
+  eng::WebResponse r;
+  if (PromoPicture::isWebAddress(url)) r = co_await eng::webGet(url, eng::WebKind::Text);
+  auto job = eng::ImageDecoder::shared().submitKept(std::move(r.body), url);
+  while (!job->done()) co_await eng::nextFrame();
+  refetching_ = nullptr;
+  // A picture that no longer decodes stays without pixels (its panel shows its colour only).
+  if (!job->image || !eng::ImageDecoder::shared().adoptKept(target, job->image))
+    eng::logInfo("promotion picture fetched again does not decode: " + url);
+  // The next dropped one within the bounds, if the promotions moved on meanwhile.
+  if (job->image) KeepPicturesInShowingOrder();
 }
 
 void CP_AdsManager::UpdateIntList(int index) {
   if (index < 0 || index >= static_cast<int>(interstitalLinks.size())) return;
   interstitalLinks.erase(interstitalLinks.begin() + index);
+  if (index < static_cast<int>(interstitialPictureUrls.size()))
+    interstitialPictureUrls.erase(interstitialPictureUrls.begin() + index);
   interstitialPackages.erase(interstitialPackages.begin() + index);
   bgColorsList.erase(bgColorsList.begin() + index);
   totalInterstitialLinks = static_cast<int>(interstitalLinks.size());

@@ -90,6 +90,7 @@ void FetchAdsData::awake() {
   CP_AdsManager::bannerPackages = {};
   CP_AdsManager::bannerLinks = {};
   CP_AdsManager::bgColorsList = {};
+  CP_AdsManager::interstitialPictureUrls = {};
   node().markSurvivesSceneChange();
   eng::PrefsStore& prefs = engine().prefs();
   prefs.setInt("ShowRateUS", prefs.hasKey("ShowRateUS") ? 1 : 0);
@@ -272,8 +273,12 @@ eng::Task FetchAdsData::GetImage(std::string url) {
   auto job = eng::ImageDecoder::shared().submitKept(std::move(r.body), url);
   while (!job->done()) co_await eng::nextFrame();
   CP_AdsManager::interstitalLinks.push_back(PromoPicture::fromJob(*job));
-  if (CP_AdsManager::interstitalLinks.size() == 1)
+  CP_AdsManager::interstitialPictureUrls.push_back(url);
+  if (CP_AdsManager::interstitalLinks.size() == 1) {
     if (CP_AdsManager* m = CP_AdsManager::cp.get()) m->RequestInterstitial();
+  } else if (CP_AdsManager* m = CP_AdsManager::cp.get()) {
+    m->KeepPicturesInShowingOrder();  // a picture beyond the bounds is dropped at once
+  }
   ++myLocalCounter;
   eng::logInfo("promotion pictures: " + std::to_string(CP_AdsManager::interstitalLinks.size()));
   if (myLocalCounter < CP_AdsManager::totalInterstitialLinks) {

@@ -616,6 +616,14 @@ void ImageDecoder::prepareKept(const std::shared_ptr<const Kept>& kept) {
 
 Bitmap ImageDecoder::paintKept(const std::weak_ptr<const Image>& self, const std::shared_ptr<const Kept>& kept) {
   const ImageRef me = self.lock();
+  if (kept->bytes.view().empty()) {
+    // Dropped: nothing to decode until it is given its bytes again.
+    if (me) {
+      me->painter = KeptPainter{self, kept};
+      me->pixelsPending = true;
+    }
+    return Bitmap{};
+  }
   // The pixels come from the worker only: the frame that asks never decodes and never waits.
   // Until they are there the picture has none (it is drawn from the next frame on).
   prepareKept(kept);  // nothing when it is under way or done already
@@ -640,6 +648,50 @@ Bitmap ImageDecoder::paintKept(const std::weak_ptr<const Image>& self, const std
   inUse_ = me;
   inUseKept_ = kept;
   return px;
+}
+
+std::size_t ImageDecoder::heldBytes(const ImageRef& image) const {
+  if (!image) return 0;
+  if (const KeptPainter* p = image->painter.target<KeptPainter>()) return p->kept->bytes.view().size();
+  if (inUseKept_ && inUse_.lock() == image) return inUseKept_->bytes.view().size();
+  return 0;
+}
+
+void ImageDecoder::dropKept(const ImageRef& image) {
+  if (!image) return;
+  std::shared_ptr<const Kept> was;
+  if (const KeptPainter* p = image->painter.target<KeptPainter>()) {
+    was = p->kept;
+  } else if (inUseKept_ && inUse_.lock() == image) {
+    was = inUseKept_;
+    inUse_.reset();
+    inUseKept_.reset();
+  }
+  if (!was || was->bytes.view().empty()) return;
+  if (prepared_ && prepared_->kept.lock() == was) {
+    prepared_->cancelled.store(true);
+    prepared_.reset();
+  }
+  image->bitmap = Bitmap{};
+  image->painter = KeptPainter{image, std::make_shared<Kept>(std::string_view{}, was->name)};
+}
+
+bool ImageDecoder::isDroppedKept(const Image& image) {
+  const KeptPainter* p = image.painter.target<KeptPainter>();
+  return p && p->kept->bytes.view().empty();
+}
+
+bool ImageDecoder::adoptKept(const ImageRef& target, const ImageRef& from) {
+  const KeptPainter* f = from ? from->painter.target<KeptPainter>() : nullptr;
+  if (!target || !f || (!target->painter.target<KeptPainter>() && inUse_.lock() != target)) return false;
+  std::shared_ptr<const Kept> kept = f->kept;
+  if (inUse_.lock() == target) {
+    inUse_.reset();
+    inUseKept_.reset();
+  }
+  target->bitmap = Bitmap{};
+  target->painter = KeptPainter{target, std::move(kept)};
+  return true;
 }
 
 std::size_t ImageDecoder::keptBytes(const Image& image) {

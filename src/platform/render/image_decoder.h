@@ -94,6 +94,19 @@ class ImageDecoder {
 
   // The bytes a kept picture holds while it has no pixels; 0 for any other image.
   static std::size_t keptBytes(const Image& image);
+  // The bytes a kept picture holds to decode from, whether it has its pixels or not; 0 for any
+  // other image and for one that was dropped.
+  std::size_t heldBytes(const ImageRef& image) const;
+
+  // A kept picture can be dropped: it gives back its pixels and the bytes it decodes from, and
+  // stays an image of the same size that has no pixels (it draws as nothing, and is drawn again
+  // once it has them) until adoptKept() gives it bytes again. For holding only a bounded number
+  // of a long list of pictures; the caller fetches a dropped one again when it is wanted.
+  void dropKept(const ImageRef& image);
+  static bool isDroppedKept(const Image& image);
+  // `target` (a kept picture, dropped or not) takes the bytes of `from`, a kept picture just
+  // made by submitKept(); false when either is not a kept picture.
+  bool adoptKept(const ImageRef& target, const ImageRef& from);
 
   // The same work as submit() on the calling thread (tools and tests).
   static ImageRef decodeNow(const std::string& bytes, const std::string& name, std::string* why = nullptr);
