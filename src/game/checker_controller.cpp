@@ -35,6 +35,8 @@ void CheckerController::awake() {
   KILLEDCHECKER_OFPLAYER2.clear();
   // Which player takes the computer's side is chosen once per game scene.
   ComputerPlayer::LoadChoice(engine().prefs());
+  // So are the rules the rule book applies.
+  RulesOption::LoadChoice(engine().prefs());
 }
 
 std::vector<eng::Node*>& CheckerController::GetAll_KilledChecker(PlayerTurn Player) {

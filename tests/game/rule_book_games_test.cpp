@@ -1,4 +1,4 @@
-// Whole seeded games on the game board, in both play modes: at every marking the marked checkers
+// Whole seeded games on the game board, in both play modes and under both rules: at every marking the marked checkers
 // are exactly the ones the rule book lets the side move, and the points a selection highlights
 // (and the destination list, in its order and with its repetitions) are exactly the rule book's
 // destinations for that checker, whether a person or the computer selected it.
@@ -135,7 +135,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(GameCase{"AgainstTheComputerSeed1", PlayMode::AI, bg::Rules::kSimplified, 1},
                       GameCase{"AgainstTheComputerSeed2", PlayMode::AI, bg::Rules::kSimplified, 2},
                       GameCase{"TwoPlayersSeed1", PlayMode::MULTI_PLAYER, bg::Rules::kSimplified, 1},
-                      GameCase{"TwoPlayersSeed2", PlayMode::MULTI_PLAYER, bg::Rules::kSimplified, 2}),
+                      GameCase{"TwoPlayersSeed2", PlayMode::MULTI_PLAYER, bg::Rules::kSimplified, 2},
+                      GameCase{"StandardAgainstTheComputerSeed1", PlayMode::AI, bg::Rules::kStandard, 1},
+                      GameCase{"StandardAgainstTheComputerSeed2", PlayMode::AI, bg::Rules::kStandard, 2},
+                      GameCase{"StandardTwoPlayersSeed1", PlayMode::MULTI_PLAYER, bg::Rules::kStandard, 1},
+                      GameCase{"StandardTwoPlayersSeed2", PlayMode::MULTI_PLAYER, bg::Rules::kStandard, 2}),
     [](const ::testing::TestParamInfo<GameCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
