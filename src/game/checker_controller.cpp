@@ -69,9 +69,9 @@ std::vector<eng::Node*> CheckerController::RuleBookTopCheckers(PlayerTurn Player
   std::vector<std::pair<int, eng::Node*>> byId;
   for (int own : RuleBookMovable(Player, Pr_DiceNoList)) {
     if (own < 1 || own > 24) continue;
-    const int id = BoardReader::BoardId(side, own);
-    eng::Node* point = static_cast<std::size_t>(id) < pipes()->all_Pipes.size() ? pipes()->all_Pipes[static_cast<std::size_t>(id)] : nullptr;
-    if (point && point->childCount() > 0) byId.emplace_back(id, point->child(point->childCount() - 1));
+    eng::Node* point = pipes()->NodeOf(side, own);
+    if (point && point->childCount() > 0)
+      byId.emplace_back(BoardReader::BoardId(side, own), point->child(point->childCount() - 1));
   }
   std::sort(byId.begin(), byId.end());
   std::vector<eng::Node*> tops;
