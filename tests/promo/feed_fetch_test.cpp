@@ -123,7 +123,7 @@ TEST(FeedFetch, WorkedExampleFillsTheListsAndPreferencesInRequestOrder) {
   EXPECT_EQ(Ads::interstitialPackages, (std::vector<std::string>{"game.alpha"}));
   EXPECT_EQ(Ads::bgColorsList, (std::vector<std::string>{"#204060"}));
   ASSERT_EQ(Ads::interstitalLinks.size(), 1u);
-  EXPECT_EQ(Ads::interstitalLinks[0]->pixels().width, 120);
+  EXPECT_EQ(promo_test::decodedPixels(Ads::interstitalLinks[0]).width, 120);
   EXPECT_EQ(Ads::interstitalLinks[0]->pixels().height, 80);
   EXPECT_EQ(Ads::totalInterstitialLinks, 1);
   // The first picture prepared the promotion, and the first banner picture went up.

@@ -206,16 +206,6 @@ eng::ImageRef finished(std::shared_ptr<const ImageDecoder::Job> job) {
   return job->image;
 }
 
-// The pixels of a kept picture once the worker has decoded them: the thread that asks never
-// decodes or waits, so until then the picture has none and is asked again.
-const eng::Bitmap& decodedPixels(const eng::ImageRef& img) {
-  for (;;) {
-    const eng::Bitmap& px = img->pixels();
-    if (!img->painter) return px;
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-  }
-}
-
 // A picture with a different colour in every pixel, so that any change of the pixels shows.
 std::string patternPng(int w, int h) {
   eng::Bitmap b(w, h);
@@ -251,7 +241,7 @@ TEST_P(KeptPictures, DecodeOnlyWhenAskedAndToThePixelsOfAnImmediateDecode) {
   EXPECT_LE(ImageDecoder::keptBytes(*kept), body.size()) << "never more than the body";
   EXPECT_EQ(kept->nativeWidth, float(c.keptWidth)) << "the size is known before the pixels";
   EXPECT_EQ(kept->nativeHeight, float(c.keptHeight));
-  const eng::Bitmap& px = decodedPixels(kept);
+  const eng::Bitmap& px = promo_test::decodedPixels(kept);
   EXPECT_EQ(px.width, c.keptWidth);
   EXPECT_EQ(px.height, c.keptHeight);
   EXPECT_TRUE(px.rgba == now->pixels().rgba) << "the same pixels as an immediate decode";
@@ -267,11 +257,11 @@ TEST(KeptPicture, OnlyOneHoldsItsPixelsAndTheOneBeforeDecodesAgainToTheSamePixel
   const eng::ImageRef a = finished(ImageDecoder::shared().submitKept(patternPng(2600, 300), "a"));
   const eng::ImageRef b = finished(ImageDecoder::shared().submitKept(promo_test::pngBytes(64, 48, eng::Color::rgb8(9, 8, 7)), "b"));
   ASSERT_TRUE(a && b);
-  const std::vector<std::uint8_t> first = decodedPixels(a).rgba;
-  EXPECT_EQ(decodedPixels(b).width, 64);
+  const std::vector<std::uint8_t> first = promo_test::decodedPixels(a).rgba;
+  EXPECT_EQ(promo_test::decodedPixels(b).width, 64);
   EXPECT_TRUE(a->bitmap.empty()) << "the first picture gave its pixels back";
   EXPECT_GT(ImageDecoder::keptBytes(*a), 0u);
-  EXPECT_TRUE(decodedPixels(a).rgba == first);
+  EXPECT_TRUE(promo_test::decodedPixels(a).rgba == first);
   EXPECT_TRUE(b->bitmap.empty());
 }
 
@@ -281,7 +271,7 @@ TEST(KeptPicture, APreparedPictureGetsThePixelsDecodedOnTheWorker) {
   ASSERT_TRUE(kept);
   ImageDecoder::shared().prepare(kept);
   ImageDecoder::shared().prepare(kept);  // asked twice while under way: one decode
-  EXPECT_TRUE(decodedPixels(kept).rgba == ImageDecoder::decodeNow(body, "now")->pixels().rgba);
+  EXPECT_TRUE(promo_test::decodedPixels(kept).rgba == ImageDecoder::decodeNow(body, "now")->pixels().rgba);
   ImageDecoder::shared().prepare(kept);  // it holds its pixels: nothing to do
   EXPECT_FALSE(kept->bitmap.empty());
   ImageDecoder::shared().prepare(bg::PromoPicture::placeholder());  // not a kept picture: ignored
@@ -328,8 +318,8 @@ TEST(KeptPicture, AGifIsKeptAndDecodesToThePixelsOfItsOwnDecoder) {
   const eng::ImageRef kept = finished(ImageDecoder::shared().submitKept(body, "gif"));
   ASSERT_TRUE(kept);
   EXPECT_TRUE(kept->bitmap.empty());
-  EXPECT_TRUE(decodedPixels(kept).rgba == ImageDecoder::decodeNow(body, "now")->pixels().rgba);
-  EXPECT_EQ(decodedPixels(kept).pixel(0, 0)[3], 0) << "colour 0 is the transparent one";
+  EXPECT_TRUE(promo_test::decodedPixels(kept).rgba == ImageDecoder::decodeNow(body, "now")->pixels().rgba);
+  EXPECT_EQ(promo_test::decodedPixels(kept).pixel(0, 0)[3], 0) << "colour 0 is the transparent one";
 }
 
 // Recorded and replayed runs set the decoder immediate: every job is done when it is returned,
