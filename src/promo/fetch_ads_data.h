@@ -16,8 +16,10 @@
 // are examined a few hundred a frame (a count, so that the frames things land in do not depend
 // on the machine). Pictures are decoded off the frame loop (ImageDecoder); a body
 // that is no picture gives the placeholder, and the entry is still added. The full-screen
-// pictures are held for the whole process, so they are kept pictures: compressed, and decoded
-// again only while one is in use (the manager prepares the one it loads to show next).
+// pictures are kept pictures: compressed, and decoded again only while one is in use (the
+// manager prepares the one it loads to show next); only the next few in showing order hold
+// their bytes, the others are fetched again from their addresses when their turn comes near
+// (CP_AdsManager::KeepPicturesInShowingOrder).
 
 #include <cstdint>
 #include <map>
