@@ -16,8 +16,11 @@ set(expected
   share/icons/hicolor/256x256/apps/${APP_ID}.png
   share/icons/hicolor/scalable/apps/${APP_ID}.svg
   share/backgammon/menu-music.wav
-  share/doc/backgammon/privacy.html
-  share/doc/backgammon/PRIVACY.md)
+  share/backgammon/privacy.html
+  share/man/man6/backgammon.6.gz
+  share/doc/backgammon/PRIVACY.md
+  share/doc/backgammon/README.md
+  share/doc/backgammon/LICENSE)
 foreach(f ${expected})
   if(NOT EXISTS ${PREFIX}/${f})
     message(SEND_ERROR "missing: ${PREFIX}/${f}")
@@ -27,6 +30,21 @@ execute_process(COMMAND test -x ${PREFIX}/bin/backgammon RESULT_VARIABLE notExec
 if(notExecutable)
   message(SEND_ERROR "bin/backgammon is not executable")
 endif()
+
+# The game needs nothing from the documentation folder, which may be left out of an installation.
+if(EXISTS ${PREFIX}/share/doc/backgammon/privacy.html)
+  message(SEND_ERROR "the privacy page is in the documentation folder: the game must not depend on it")
+endif()
+
+# Every picture the installed README shows is installed beside it, or is shown from the web.
+file(READ ${PREFIX}/share/doc/backgammon/README.md readme)
+string(REGEX MATCHALL "!\\[[^]]*\\]\\([^)]*\\)" pictures "${readme}")
+foreach(picture ${pictures})
+  string(REGEX REPLACE ".*\\((.*)\\)" "\\1" target "${picture}")
+  if(NOT target MATCHES "^https://" AND NOT EXISTS ${PREFIX}/share/doc/backgammon/${target})
+    message(SEND_ERROR "the installed README shows ${target}, which is not installed")
+  endif()
+endforeach()
 
 # A PNG's width and height are big-endian 32-bit numbers at bytes 16 and 20.
 foreach(size 48 128 256)

@@ -139,11 +139,11 @@ class RealWindow : public ::testing::Test {
   void click(int x, int y) {
     const std::string cmd = "timeout 10 xdotool mousemove --window " + window_ + " " + std::to_string(x) + " " +
                             std::to_string(y) + " sleep 0.05 mousedown 1 sleep 0.08 mouseup 1";
-    std::system(cmd.c_str());
+    [[maybe_unused]] const int xdotool = std::system(cmd.c_str());
     std::this_thread::sleep_for(150ms);
   }
   void pressEscape() {
-    std::system(("timeout 10 xdotool windowfocus --sync " + window_ + " key Escape").c_str());
+    [[maybe_unused]] const int xdotool = std::system(("timeout 10 xdotool windowfocus --sync " + window_ + " key Escape").c_str());
     std::this_thread::sleep_for(200ms);
   }
 
@@ -249,7 +249,7 @@ TEST_F(RealWindow, AMoveIsPlayedWithTheKeyboardAlone) {
   ASSERT_TRUE(waitFor([&] { return logHas("scene built: Game"); }, 30s));
   std::this_thread::sleep_for(1500ms);
   auto key = [&](const char* k) {
-    std::system(("timeout 10 xdotool windowfocus --sync " + window_ + " key " + k).c_str());
+    [[maybe_unused]] const int xdotool = std::system(("timeout 10 xdotool windowfocus --sync " + window_ + " key " + k).c_str());
     std::this_thread::sleep_for(400ms);
   };
   // A tied opening roll is rolled again by the game itself; Space again changes nothing then.
