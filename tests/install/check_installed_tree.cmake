@@ -36,13 +36,19 @@ if(EXISTS ${PREFIX}/share/doc/backgammon/privacy.html)
   message(SEND_ERROR "the privacy page is in the documentation folder: the game must not depend on it")
 endif()
 
-# Every picture the installed README shows is installed beside it, or is shown from the web.
+# Every picture the installed README shows and every file it links to is installed beside it,
+# or is on the web.
+# (Square brackets would change how CMake splits the list of links, so the "](" of a link is
+# marked first and every bracket dropped.)
 file(READ ${PREFIX}/share/doc/backgammon/README.md readme)
-string(REGEX MATCHALL "!\\[[^]]*\\]\\([^)]*\\)" pictures "${readme}")
-foreach(picture ${pictures})
-  string(REGEX REPLACE ".*\\((.*)\\)" "\\1" target "${picture}")
-  if(NOT target MATCHES "^https://" AND NOT EXISTS ${PREFIX}/share/doc/backgammon/${target})
-    message(SEND_ERROR "the installed README shows ${target}, which is not installed")
+string(REPLACE "](" "@LINK@" readme "${readme}")
+string(REPLACE "[" " " readme "${readme}")
+string(REPLACE "]" " " readme "${readme}")
+string(REGEX MATCHALL "@LINK@[^)#\n][^)\n]*\\)" links "${readme}")
+foreach(link ${links})
+  string(REGEX REPLACE "^@LINK@(.*)\\)$" "\\1" target "${link}")
+  if(NOT target MATCHES "^https?://" AND NOT EXISTS ${PREFIX}/share/doc/backgammon/${target})
+    message(SEND_ERROR "the installed README links to ${target}, which is not installed")
   endif()
 endforeach()
 
