@@ -157,11 +157,12 @@ int runApplication(const AppConfig& given) {
   const std::string stateDir = cfg.dataDir.empty() ? eng::defaultStateDir(kOrganisation, kApplication) : dataDir;
   const std::string cacheDir = cfg.dataDir.empty() ? eng::defaultCacheDir(kOrganisation, kApplication) : dataDir;
   if (haveDir) {
-    if (std::string whyNot = stateDir.empty() ? "no home folder is known" : eng::makePrivateDirectory(stateDir); whyNot.empty())
+    const std::string whyNot = stateDir.empty() ? "neither XDG_STATE_HOME nor HOME is set" : eng::makePrivateDirectory(stateDir);
+    if (whyNot.empty())
       eng::setLogFile(stateDir + "/backgammon.log");
     else
-      std::cerr << "backgammon: not writing the log to '" << stateDir << "' (" << whyNot
-                << "); warnings go to standard error only\n";
+      std::cerr << "backgammon: not writing the log" << (stateDir.empty() ? "" : " to '" + stateDir + "'") << " ("
+                << whyNot << "); warnings go to standard error only\n";
   }
 
   eng::PlatformOptions po;

@@ -47,6 +47,22 @@ TEST(Desktop, WithoutADisplayOrHeadlessItSaysSoInOneLineAndStops) {
   EXPECT_EQ(chosen.status, 0) << chosen.err;
 }
 
+// A state folder that cannot be made costs the log alone: one line says so, the game plays and
+// keeps its preferences.
+TEST(Desktop, ALogFolderThatCannotBeMadeCostsOnlyTheLog) {
+  TempDir home;
+  testing_support::writeFile(home.path / "state-is-a-file", "x");
+  testproc::Options o;
+  o.setEnv = {{"HOME", home.path.string()}, {"SDL_VIDEODRIVER", "dummy"},
+              {"XDG_DATA_HOME", home.sub("data")}, {"XDG_CACHE_HOME", home.sub("cache")},
+              {"XDG_STATE_HOME", home.sub("state-is-a-file")}};
+  const auto r = testproc::run({"--fast", "--autoplay", "1", "--step", "0.25"}, o);
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string line = "backgammon: not writing the log to '" + home.sub("state-is-a-file") + "/backgammon-desktop/Backgammon'";
+  EXPECT_NE(r.err.find(line), std::string::npos) << r.err;
+  EXPECT_TRUE(fs::is_regular_file(home.path / "data/backgammon-desktop/Backgammon/prefs.sqlite3"));
+}
+
 struct Placement {
   const char* name;
   bool xdgVariables;  // XDG_DATA_HOME, XDG_CACHE_HOME and XDG_STATE_HOME set

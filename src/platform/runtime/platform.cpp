@@ -58,7 +58,6 @@ std::unique_ptr<Platform> Platform::create(const PlatformOptions& o) {
                                                               icon.width * 4, SDL_PIXELFORMAT_RGBA32)) {
         SDL_SetWindowIcon(p->window_, s);
         SDL_FreeSurface(s);
-        p->iconSet_ = true;
       }
     }
     p->renderer_ = SdlRenderer::forWindow(p->window_, choice->software());

@@ -41,8 +41,6 @@ class Platform {
   // $SDL_VIDEODRIVER chooses a video driver itself (a console's framebuffer, the dummy driver).
   // Without any, SDL may still open a window nobody can see, and the run would go on unseen.
   static bool displayAvailable();
-  // Whether the window was given its icon (never headless).
-  bool hasWindowIcon() const { return iconSet_; }
   ~Platform();
 
   SdlRenderer& renderer() { return *renderer_; }
@@ -82,7 +80,6 @@ class Platform {
   bool pointerInside_{true};
   bool hand_{false};
   bool liveInputIgnored_{false};
-  bool iconSet_{false};
   SDL_Cursor* handCursor_{nullptr};
   SDL_Cursor* arrowCursor_{nullptr};
 };
