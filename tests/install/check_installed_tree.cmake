@@ -31,6 +31,14 @@ if(notExecutable)
   message(SEND_ERROR "bin/backgammon is not executable")
 endif()
 
+# The Debian package's own files stay out of a plain install (its program is in bin/).
+foreach(f games/backgammon share/doc/backgammon/copyright share/doc/backgammon/changelog.Debian.gz
+          share/lintian/overrides/backgammon)
+  if(EXISTS ${PREFIX}/${f})
+    message(SEND_ERROR "a plain install holds the Debian package's ${f}")
+  endif()
+endforeach()
+
 # The game needs nothing from the documentation folder, which may be left out of an installation.
 if(EXISTS ${PREFIX}/share/doc/backgammon/privacy.html)
   message(SEND_ERROR "the privacy page is in the documentation folder: the game must not depend on it")
