@@ -28,7 +28,7 @@
 
 #include <vector>
 
-#include "platform/device/services.h"
+#include "platform/device/random.h"
 #include "platform/engine.h"
 
 namespace bg {

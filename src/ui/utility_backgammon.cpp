@@ -3,7 +3,7 @@
 #include "game/app_controller_back_gammon.h"
 #include "game/statics.h"
 #include "platform/engine.h"
-#include "platform/input/controls.h"
+#include "platform/input/hit_area.h"
 #include "platform/render/canvas.h"
 
 namespace bg {

@@ -17,7 +17,7 @@
 #include "content/scenes.h"
 #include "game/scene_index.h"
 #include "game/statics.h"
-#include "platform/input/controls.h"
+#include "platform/input/button.h"
 #include "platform/input/scroll_view.h"
 #include "platform/render/canvas.h"
 #include "platform/render/graphics.h"

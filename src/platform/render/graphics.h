@@ -56,10 +56,7 @@ class ImageWidget : public Widget {
 
 class TextLabel : public Widget {
  public:
-  TextLabel() {
-    traits_ |= kTextLabel;
-    roles_ = kDraws | kHitTest;
-  }
+  TextLabel() { roles_ = kDraws | kHitTest; }
   std::string text;
   Color color{0, 0, 0, 1};
   float fontSize{24};  // canvas units
