@@ -13,6 +13,7 @@
 #include "content/page_slide_guard.h"
 #include "content/survivors.h"
 #include "content/ui_builder.h"
+#include "content/way_forward.h"
 #include "game/app_controller_back_gammon.h"
 #include "game/scene_index.h"
 #include "platform/input/button.h"
@@ -173,7 +174,18 @@ void buildModeSelectionScene(eng::Scene& scene) {
            false, kHint);
 
   ButtonSpec play{art.play, art.playPressed, "PLAY", text_size::kTitle, palette::kWhite, art.iconPlay, {0, 0}};
-  addButton(canvas, "PlayButton", {0, -234}, play, [u = &ui] { u->GamePlayStartLoadScene(); });
+  Node& playBtn = addButton(canvas, "PlayButton", {0, -234}, play, [u = &ui] { u->GamePlayStartLoadScene(); });
+  // The way on: the card of the mode already chosen (so a game is played in the mode asked
+  // for), once, then Play.
+  root.createChild("WayForward").addComponent<WayForward>().next =
+      [ai = ui.VsAIBtn, multi = ui.VsPlayerBtn, play = &playBtn, cardPressed = false]() mutable -> Node* {
+    Node* card = WayForward::Shown(App::gamePlayMode == App::PlayMode::AI ? ai : multi);
+    if (card && !cardPressed) {
+      cardPressed = true;
+      return card;
+    }
+    return WayForward::Shown(play);
+  };
 
   scene.root().createChild("StartUp").addComponent<bg::PotraitKroScreneko>();  // no consent here
   // The looks of this visit: the current mode on the cards and its ring turning.
