@@ -276,4 +276,16 @@ TEST(MenuFit, ASquareWindowKeepsTheMenusWholeWidth) {
   EXPECT_NEAR(eng::canvasOf(menu.node("PlayButton"))->scaleFactor(), 800.0f / 960.0f, 1e-3f);
 }
 
+// A window just narrower than 4:3 whose ratio still rounds to 1.33 is the table's 4:3 row: the
+// main menu's canvases match the height there, as the table says, and are not refitted to the
+// width as a narrower window's are.
+TEST(MenuFit, AWindowJustNarrowerThanFourByThreeThatRoundsToItFollowsTheTable) {
+  FittedMenus menu({"AlmostFourByThree", 1331, 1000});
+  menu.show(View::MainMenu);
+  EXPECT_NEAR(eng::canvasOf(menu.node("PlayButton"))->scaleFactor(), 1000.0f / 720.0f, 1e-4f);
+  FittedMenus narrower({"JustBelowTheTable", 1324, 1000});
+  narrower.show(View::MainMenu);
+  EXPECT_NEAR(eng::canvasOf(narrower.node("PlayButton"))->scaleFactor(), 1324.0f / 960.0f, 1e-4f);
+}
+
 }  // namespace
