@@ -52,10 +52,13 @@ struct OptionPlace {
 
 OptionPlace optionPlace(std::size_t index, std::size_t count) {
   const std::size_t lines = (count + 1) / 2, line = index / 2;
-  const float x = index % 2 == 0 ? -kOptionColumnX : kOptionColumnX;
-  if (lines <= kOptionRowY.size()) return {{x, kOptionRowY[line]}, 1};
+  const float side = index % 2 == 0 ? -1.0f : 1.0f;
+  if (lines <= kOptionRowY.size()) return {{side * kOptionColumnX, kOptionRowY[line]}, 1};
   const float step = (kManyLinesTop - kManyLinesBottom) / static_cast<float>(lines - 1);
-  return {{x, kManyLinesTop - step * static_cast<float>(line)}, std::min(1.0f, step / kOptionLineStep)};
+  const float scale = std::min(1.0f, step / kOptionLineStep);
+  // Shrunk plates keep the gap between the two columns.
+  const float x = kOptionColumnX - (1 - scale) * kOptionPlate.x / 2;
+  return {{side * x, kManyLinesTop - step * static_cast<float>(line)}, scale};
 }
 
 struct CardSpec {

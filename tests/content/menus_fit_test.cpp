@@ -14,16 +14,13 @@
 
 #include "content/art/art.h"
 #include "content/mode_selection_scene.h"
-#include "content/scenes.h"
 #include "game/scene_index.h"
-#include "game/statics.h"
 #include "platform/input/button.h"
 #include "platform/input/scroll_view.h"
 #include "platform/render/canvas.h"
 #include "platform/render/graphics.h"
 #include "platform/render/sdl_renderer.h"
-#include "support/harness.h"
-#include "ui/quit_app.h"
+#include "support/real_scenes.h"
 
 namespace {
 
@@ -78,23 +75,11 @@ struct Piece {
   Rect rect;
 };
 
-struct FittedMenus {
-  testing_support::Harness h;
+struct FittedMenus : testing_support::RealScenes {
   int w, hgt;
   FittedMenus(const SizeCase& s) : w(s.w), hgt(s.h) {
-    bg::resetAllStatics();
     h.renderer.setSize(w, hgt);
     h.screen.setSize(w, hgt);
-    h.engine->setScenes(content::makeSceneTable({}));
-  }
-  ~FittedMenus() {
-    bg::QuitAPP::interstitialShowed = nullptr;
-    bg::resetAllStatics();
-  }
-  eng::Node& node(const std::string& name) {
-    eng::Node* n = h.engine->findNode(name);
-    if (!n) ADD_FAILURE() << "no node " << name;
-    return *n;
   }
   bool inWindow(const Rect& r) const { return r.x >= -0.5f && r.y >= -0.5f && r.x + r.w <= w + 0.5f && r.y + r.h <= hgt + 0.5f; }
 

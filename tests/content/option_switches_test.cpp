@@ -10,14 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "content/scenes.h"
 #include "game/scene_index.h"
 #include "game/statics.h"
 #include "platform/input/keyboard_focus.h"
 #include "platform/render/graphics.h"
-#include "support/harness.h"
+#include "support/real_scenes.h"
 #include "ui/option_switches.h"
-#include "ui/quit_app.h"
 #include "ui/ui_controller_back_gammon.h"
 
 namespace {
@@ -25,25 +23,13 @@ namespace {
 using bg::OptionSwitch;
 using bg::OptionSwitches;
 
-struct OptionsPage {
-  testing_support::Harness h;
+struct OptionsPage : testing_support::RealScenes {
   OptionsPage() {
-    bg::resetAllStatics();
     h.prefs->setInt("Accepted", 1);
-    h.engine->setScenes(content::makeSceneTable({}));
     h.engine->loadScene(bg::SceneIndex::ModeSelection);
     h.step(3);
     h.tapNode(node("modCircle2"));
     h.advance(1.2f);
-  }
-  ~OptionsPage() {
-    bg::QuitAPP::interstitialShowed = nullptr;
-    bg::resetAllStatics();
-  }
-  eng::Node& node(const std::string& name) {
-    eng::Node* n = h.engine->findNode(name);
-    if (!n) ADD_FAILURE() << "no node " << name;
-    return *n;
   }
   const eng::ImageRef& look(const OptionSwitch& row) { return node(row.key).getComponent<eng::ImageWidget>()->image; }
   std::string plateText(const OptionSwitch& row) {

@@ -8,29 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "content/scenes.h"
 #include "content/way_forward.h"
 #include "game/app_controller_back_gammon.h"
 #include "game/scene_index.h"
-#include "game/statics.h"
-#include "support/harness.h"
-#include "ui/quit_app.h"
+#include "support/real_scenes.h"
 
 namespace {
 
 using App = bg::AppController_BackGammon;
 namespace Scene = bg::SceneIndex;
 
-struct Screens {
-  testing_support::Harness h;
-  Screens() {
-    bg::resetAllStatics();
-    h.engine->setScenes(content::makeSceneTable({}));
-  }
-  ~Screens() {
-    bg::QuitAPP::interstitialShowed = nullptr;
-    bg::resetAllStatics();
-  }
+struct Screens : testing_support::RealScenes {
   content::WayForward* way() {
     content::WayForward* found = nullptr;
     std::vector<eng::Node*> todo{&h.engine->activeScene()->root()};
