@@ -15,7 +15,10 @@
 //             or none, and the table keeps the value itself.
 //   stored    the preferences key the value is kept under across launches (0/1, or the
 //             choice's number), read when the page is created and written on every press;
-//             null: the value lives in memory only and each launch starts from `start`.
+//             null: the value lives in memory only and each launch starts from `start`. A
+//             screen that reads a stored value without passing the options page reads it back
+//             itself when it starts (as the game scene does with ComputerPlayer and BoardAids),
+//             or calls OptionSwitches::LoadStored.
 //   start     the value at the start of a run, and of a stored switch that was never stored.
 //   load      optional: how a stored value is read back when its owner has a rule of its own
 //             for that (a choice forced from the command line); the plain read otherwise.
