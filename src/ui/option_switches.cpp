@@ -5,6 +5,7 @@
 
 #include "game/app_controller_back_gammon.h"
 #include "game/computer_player.h"
+#include "game/rules_option.h"
 #include "game/statics.h"
 #include "platform/prefs/prefs_store.h"
 #include "ui/board_aids.h"
@@ -18,7 +19,7 @@ using App = AppController_BackGammon;
 using UI = UI_ControllerBackGammon;
 
 // The options page, in order: the four options of the game (in memory only, on at every
-// launch), then the three the preferences store keeps (off until switched on).
+// launch), then the four the preferences store keeps (off until switched on).
 const std::vector<OptionSwitch>& table() {
   static const std::vector<OptionSwitch> rows{
       {.key = "ShowLegalMovesSwitch",
@@ -58,6 +59,11 @@ const std::vector<OptionSwitch>& table() {
        .labels = {"Die values on targets"},
        .value = flagAt<BoardAids::dieValues>(),
        .stored = BoardAids::kDieValuesKey},
+      {.key = "StandardRulesSwitch",
+       .labels = {"Rules: simplified", "Rules: standard"},
+       .value = linkTo<RulesOption::current, Rules::kStandard, Rules::kSimplified>(),
+       .stored = RulesOption::kPrefsKey,
+       .load = &RulesOption::LoadChoice},
   };
   return rows;
 }
