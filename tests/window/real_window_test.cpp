@@ -19,7 +19,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -37,6 +36,7 @@
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
+#include "support/process.h"
 #include "support/temp_files.h"
 
 namespace {
@@ -44,15 +44,7 @@ namespace {
 using testing_support::readFile;
 
 // Runs a shell command and returns its standard output.
-std::string capture(const std::string& cmd) {
-  std::string out;
-  if (FILE* f = popen(cmd.c_str(), "r")) {
-    std::array<char, 256> buf{};
-    while (fgets(buf.data(), buf.size(), f)) out += buf.data();
-    pclose(f);
-  }
-  return out;
-}
+std::string capture(const std::string& cmd) { return testing_support::runCommand(cmd).out; }
 
 class Game {
  public:
