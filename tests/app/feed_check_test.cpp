@@ -60,7 +60,9 @@ TEST_P(FeedCheck, ReportsWhatTheGameReads) {
   for (const std::string& s : c.mustContain) EXPECT_NE(o.text.find(s), std::string::npos) << s << "\n" << o.text;
   for (const std::string& k : c.warnedKeys)
     EXPECT_NE(o.json.find("{\"key\": \"" + k + "\""), std::string::npos) << k << "\n" << o.json;
-  if (c.warnedKeys.empty() && c.status == 0) EXPECT_NE(o.json.find("\"warnings\": []"), std::string::npos) << o.json;
+  if (c.warnedKeys.empty() && c.status == 0) {
+    EXPECT_NE(o.json.find("\"warnings\": []"), std::string::npos) << o.json;
+  }
   EXPECT_EQ(o.json.rfind(c.status == 0 ? "{\"ok\": true" : "{\"ok\": false", 0), 0u) << o.json;
 }
 

@@ -66,7 +66,9 @@ TEST_P(GameTouchQueries, AnswerAsTheTouchesAndTheDialogFlagSay) {
   EXPECT_EQ(got.touchedDown, c.expected.touchedDown);
   EXPECT_EQ(p0 != Vec3{}, c.expected.position3Began) << p0.x << "," << p0.y;
   EXPECT_EQ(p1 != Vec3{}, c.expected.position3Any) << p1.x << "," << p1.y;
-  if (p1 != Vec3{}) EXPECT_EQ(p1.z, 0.0f) << "a screen position with depth 0";
+  if (p1 != Vec3{}) {
+    EXPECT_EQ(p1.z, 0.0f) << "a screen position with depth 0";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
