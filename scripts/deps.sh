@@ -20,8 +20,9 @@ build_packages=(
 )
 # xvfb-run needs xauth to hand the X server's cookie to the program it starts; the window test
 # clicks through the menus with xdotool; the install tests validate the desktop entry and the
-# metainfo with desktop-file-utils and appstream.
-test_packages=(xvfb xauth xdotool desktop-file-utils appstream)
+# metainfo with desktop-file-utils and appstream; a standard JSON parser (nlohmann-json3-dev)
+# reads what the game's JSON writer writes.
+test_packages=(xvfb xauth xdotool desktop-file-utils appstream nlohmann-json3-dev)
 # SDL's accelerated renderer under Xvfb is OpenGL on Mesa's software rasteriser (llvmpipe).
 # GNU Backgammon referees the strong player's records (bench/strong/judge.sh).
 bench_packages=(xvfb xauth libgl1-mesa-dri gnubg)
