@@ -89,7 +89,9 @@ struct Run {
   bool autoplay() const { return cfg.autoplayGames > 0 && !replay; }
   // Autoplay draws nothing unless a screenshot is wanted: it measures the game, not the renderer.
   // A replay draws when its recording did, or when a screenshot is wanted.
-  bool draws() const { return replay ? replayDrawn || !cfg.screenshot.empty() : !(autoplay() && cfg.screenshot.empty()); }
+  bool draws() const {
+    return replay ? replayDrawn || !cfg.screenshot.empty() : !(autoplay() && cfg.screenshot.empty());
+  }
 };
 
 // Each start-up step returns the exit status when the run ends there, nothing when it goes on.
@@ -256,7 +258,9 @@ void setUpGameState(const Run& run) {
   if (cfg.autoplayGames > 0) {
     bg::ComputerPlayer::forced = cfg.autoplayOpponent == "strong";
     // The record names who played which side, so a judge can tell the players apart.
-    auto title = [](const std::string& who, int side) { return std::string(who == "strong" ? "Strong" : "Casual") + "_" + std::to_string(side); };
+    auto title = [](const std::string& who, int side) {
+      return std::string(who == "strong" ? "Strong" : "Casual") + "_" + std::to_string(side);
+    };
     bg::MatchRecorder::playerNames[0] = title(cfg.autoplayPlayer, 1);
     bg::MatchRecorder::playerNames[1] = title(cfg.autoplayOpponent, 2);
   }
@@ -320,7 +324,8 @@ int play(Run& run, eng::Platform& platform, const eng::Services& services) {
   }
   const double wallStart = eng::Platform::nowSeconds();
   int status = eng::runFrameLoop(engine, platform, lo) ? 0 : 1;
-  if (player) status = std::max(status, reportAutoplay(*player, cfg.autoplayGames, eng::Platform::nowSeconds() - wallStart));
+  if (player)
+    status = std::max(status, reportAutoplay(*player, cfg.autoplayGames, eng::Platform::nowSeconds() - wallStart));
   if (run.recorder) {
     std::string failed;
     if (!run.recorder->finish(failed)) {

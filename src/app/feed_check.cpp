@@ -321,7 +321,8 @@ int runFeedCheck(const FeedCheckOptions& o, std::ostream& out, std::ostream& err
     json.beginObject().key("ok").boolean(true).key("entries").beginObject();
     for (const auto& [k, v] : parsed.entries) json.key(k).string(v);
     json.endObject().key("warnings").beginArray();
-    for (const Warning& w : warnings) json.beginObject().key("key").string(w.key).key("message").string(w.message).endObject();
+    for (const Warning& w : warnings)
+      json.beginObject().key("key").string(w.key).key("message").string(w.message).endObject();
     json.endArray().endObject();
     out << json.text() << "\n";
     return 0;
