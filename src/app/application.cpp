@@ -19,6 +19,7 @@
 #include "game/scene_index.h"
 #include "game/computer_player.h"
 #include "game/match_recorder.h"
+#include "game/rules_option.h"
 #include "game/statics.h"
 #include "platform/engine.h"
 #include "platform/log/log.h"
@@ -264,6 +265,9 @@ void setUpGameState(const Run& run) {
     bg::MatchRecorder::playerNames[0] = title(cfg.autoplayPlayer, 1);
     bg::MatchRecorder::playerNames[1] = title(cfg.autoplayOpponent, 2);
   }
+  // --rules chooses the rules for this run only; the stored option is neither read nor written.
+  if (!cfg.rules.empty())
+    bg::RulesOption::forced = cfg.rules == "standard" ? bg::Rules::kStandard : bg::Rules::kSimplified;
   // Pictures decoded on the worker thread become ready in whichever frame the thread finishes:
   // a recorded (or replayed) run decodes them in the frame that asks instead.
   eng::ImageDecoder::shared().setImmediate(run.recorder || run.replay);
