@@ -14,6 +14,7 @@
 #include "app/autoplay.h"
 #include "app/bench_state.h"
 #include "app/recorded_run.h"
+#include "content/art/art.h"
 #include "content/scenes.h"
 #include "game/app_controller_back_gammon.h"
 #include "game/scene_index.h"
@@ -202,7 +203,11 @@ class Backends {
     else
       analytics_ = std::make_unique<eng::RecordingAnalytics>();
     ads_ = eng::makeDesktopAdNetworkSdk();
-    if (run.haveDir) artCache_ = eng::makeFileBitmapCache(run.dataDir + "/art-cache", eng::executableStamp(BG_VERSION));
+    // The art cache follows the XDG rules (a cache folder of its own); with --data-dir it stays in
+    // that one folder.
+    const std::string cacheDir = cfg.dataDir.empty() ? eng::defaultCacheDir(kOrganisation, kApplication) : run.dataDir;
+    if (run.haveDir && !cacheDir.empty())
+      artCache_ = eng::makeFileBitmapCache(cacheDir + "/art-cache", eng::executableStamp(BG_VERSION));
     if (cfg.headless)
       audio_ = std::make_unique<eng::NullAudioBackend>();
     else
@@ -244,6 +249,20 @@ class Backends {
   std::unique_ptr<eng::PackageQuery> recordedPackages_;
   eng::Services services_;
 };
+
+// The log follows the XDG rules (a state folder of its own); with --data-dir it stays in that one
+// folder. Without a data folder it stays on the console, as everything else is kept in memory.
+void startLog(const Run& run) {
+  if (!run.haveDir) return;
+  const std::string stateDir = run.cfg.dataDir.empty() ? eng::defaultStateDir(kOrganisation, kApplication) : run.dataDir;
+  const std::string whyNot =
+      stateDir.empty() ? "neither XDG_STATE_HOME nor HOME is set" : eng::makePrivateDirectory(stateDir);
+  if (whyNot.empty())
+    eng::setLogFile(stateDir + "/backgammon.log");
+  else
+    std::cerr << "backgammon: not writing the log" << (stateDir.empty() ? "" : " to '" + stateDir + "'") << " ("
+              << whyNot << "); warnings go to standard error only\n";
+}
 
 // The game's global state for this run: its start values, then what the options choose.
 void setUpGameState(const Run& run) {
@@ -356,16 +375,23 @@ int runApplication(const AppConfig& given) {
   // match records) can name it.
   if (!run.cfg.record.empty() && !run.cfg.seed)
     run.cfg.seed = std::random_device{}() | (std::uint64_t{std::random_device{}()} << 32);
+  // Without a display a window would never be seen: the run would go on invisibly for ever.
+  if (!run.cfg.headless && !eng::Platform::displayAvailable()) {
+    std::cerr << "backgammon: no display: set DISPLAY or WAYLAND_DISPLAY, or use --headless\n";
+    return 1;
+  }
   if (Stop stop = openDataFolder(run)) return *stop;
   if (Stop stop = openPreferences(run)) return *stop;
   if (Stop stop = startRecording(run)) return *stop;
-  if (run.haveDir) eng::setLogFile(run.dataDir + "/backgammon.log");
+  startLog(run);
 
   eng::PlatformOptions po;
   po.title = kWindowTitle;
   po.headless = run.cfg.headless;
   po.width = run.cfg.width;
   po.height = run.cfg.height;
+  // The window's icon is the game's own art, as installed for the desktop entry.
+  if (!run.cfg.headless) po.icon = content::makeAppIconBitmap(64);
   auto platform = eng::Platform::create(po);
   if (!platform) {
     std::cerr << "backgammon: cannot start the display (see the log above)\n";

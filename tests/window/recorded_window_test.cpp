@@ -59,7 +59,7 @@ TEST(RecordedWindow, ARunWithRealFrameTimesReplaysHeadlessToTheSamePreferences) 
   EXPECT_FALSE(window.empty()) << "no window named Backgammon";
   std::this_thread::sleep_for(1500ms);
   for (int i = 0; i < 3 && !window.empty(); ++i) {
-    std::system(("timeout 10 xdotool mousemove --window " + window +
+    [[maybe_unused]] const int xdotool = std::system(("timeout 10 xdotool mousemove --window " + window +
                  " 715 297 sleep 0.05 mousedown 1 sleep 0.08 mouseup 1")
                     .c_str());
     std::this_thread::sleep_for(1000ms);
