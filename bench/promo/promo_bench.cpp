@@ -243,7 +243,7 @@ Server startServer(const std::string& mode, const fs::path& dir) {
     int port = 0;
     if (mode == "silent") {
       silentListener(port);
-      ::write(ready[1], &port, sizeof port);
+      if (::write(ready[1], &port, sizeof port) != sizeof port) ::_exit(1);
       for (;;) ::pause();
     }
     httplib::Server server;
@@ -261,7 +261,7 @@ Server startServer(const std::string& mode, const fs::path& dir) {
         res.set_content(pictures[std::stoul(req.matches[1]) % pictures.size()], "image/png");
       });
     }
-    ::write(ready[1], &port, sizeof port);
+    if (::write(ready[1], &port, sizeof port) != sizeof port) ::_exit(1);
     server.listen_after_bind();
     ::_exit(0);
   }

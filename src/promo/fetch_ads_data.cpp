@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "platform/device/services.h"
+#include "platform/device/screen.h"
 #include "platform/engine.h"
 #include "platform/log/log.h"
 #include "platform/render/image_decoder.h"

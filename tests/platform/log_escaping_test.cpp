@@ -66,8 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
                     EscapeCase{"c1_control_in_utf8", "\xC2\x9B" "31m", "\\u009b31m"},
                     EscapeCase{"no_break_space_kept", "\xC2\xA0", "\xC2\xA0"},
                     EscapeCase{"lone_c1_byte", "\x9b" "31m", "\\x9b31m"},
-                    EscapeCase{"bad_utf8", "\xFF\xC3(\xED\xA0\x80", "\\xff\\xc3(\\xed\\xa0\\x80"},
-                    EscapeCase{"truncated_sequence", "\xE2\x82", "\\xe2\\x82"}),
+                    EscapeCase{"other_bytes_outside_utf8_kept", "\xFF\xC3(\xED\xA0", "\xFF\xC3(\xED\xA0"},
+                    EscapeCase{"truncated_sequence_ending_in_a_c1_byte", "\xE2\x82", "\xE2\\x82"}),
     [](const testing::TestParamInfo<EscapeCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/runtime/private_files.h"
+#include "platform/runtime/program_name.h"
 
 namespace eng {
 namespace {
@@ -43,8 +44,8 @@ bool openFile() {
   std::string why;
   g_fd = openPrivateForAppend(g_path, why);
   if (g_fd < 0) {
-    std::fprintf(stderr, "backgammon: not writing the log to '%s' (%s); warnings go to standard error only\n",
-                 g_path.c_str(), why.c_str());
+    std::fprintf(stderr, "%s: not writing the log to '%s' (%s); warnings go to standard error only\n",
+                 programName().c_str(), g_path.c_str(), why.c_str());
     std::fflush(stderr);
     return false;
   }
@@ -131,6 +132,13 @@ std::string escapeControlCharacters(std::string_view text) {
         i += n;
         continue;
       }
+    }
+    // A byte outside well-formed UTF-8 is kept as it is (the text is the text), unless it is
+    // one a terminal reading single bytes takes for a control: C0, DEL and 0x80 to 0x9F.
+    if (c >= 0xA0) {
+      out.push_back(char(c));
+      ++i;
+      continue;
     }
     out += "\\x";
     out.push_back(kHex[c >> 4]);
