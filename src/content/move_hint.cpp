@@ -47,8 +47,7 @@ std::string MoveHint::LineFor(const bg::BoardPosition& position, int side, const
   const auto plays = bg::RankPlays(position, side, dice, rules);
   std::string s = "Hint:";
   for (std::size_t i = 0; i < plays.size() && i < 3; ++i) {
-    std::vector<bg::MatchRecord::Move> moves;
-    for (const auto& m : plays[i].moves) moves.push_back({m.from, m.to, m.hit});
+    const std::vector<bg::MatchRecord::Move> moves = bg::PlayMoves(position, side, plays[i].moves);
     if (i > 0) s += "  |";
     s += " " + (moves.empty() ? std::string("no move") : bg::MatchRecord::MovesText(moves)) + " " +
          std::to_string(static_cast<int>(std::lround(100.0 * plays[i].winChance))) + "%";

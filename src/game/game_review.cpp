@@ -8,13 +8,6 @@ namespace bg {
 
 namespace {
 
-std::vector<MatchRecord::Move> recordMoves(const std::vector<MoveGenerator::Move>& moves) {
-  std::vector<MatchRecord::Move> out;
-  out.reserve(moves.size());
-  for (const auto& m : moves) out.push_back({m.from, m.to, m.hit});
-  return out;
-}
-
 MoveGenerator::Dice diceOf(int d1, int d2) {
   return d1 == d2 ? MoveGenerator::Dice::Of({d1, d1, d1, d1}) : MoveGenerator::Dice::Of({d1, d2});
 }
@@ -118,11 +111,11 @@ GameReview GameReview::Of(const MatchRecord& record, Rules rules, const bool sid
       m.die1 = t.die1;
       m.die2 = t.die2;
       m.before = before;
-      m.played = recordMoves(played);
+      m.played = PlayMoves(before, t.side, played);
       m.playedChance = it->winChance;
       m.playedEquity = it->equity;
       for (std::size_t k = 0; k < plays.size() && k < 3; ++k)
-        m.best.push_back({recordMoves(plays[k].moves), plays[k].winChance, plays[k].equity});
+        m.best.push_back({PlayMoves(before, t.side, plays[k].moves), plays[k].winChance, plays[k].equity});
       m.choices = static_cast<int>(plays.size());
       m.equityLost = std::max(0.0, plays.front().equity - it->equity);
       m.mark = m.forced() ? Mark::None : MarkFor(m.equityLost);

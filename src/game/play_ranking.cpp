@@ -65,6 +65,22 @@ struct Search {
 
 }  // namespace
 
+std::vector<MatchRecord::Move> PlayMoves(const BoardPosition& before, int side,
+                                         const std::vector<MoveGenerator::Move>& moves) {
+  std::vector<MoveGenerator::Move> order = moves;
+  std::stable_sort(order.begin(), order.end(),
+                   [](const MoveGenerator::Move& a, const MoveGenerator::Move& b) { return a.from > b.from; });
+  std::vector<MatchRecord::Move> out;
+  out.reserve(order.size());
+  BoardPosition b = before;
+  for (MoveGenerator::Move m : order) {
+    m.hit = m.to >= 1 && m.to <= 24 && b.opponentAt(side, m.to) == 1;
+    MoveGenerator::Apply(b, side, m);
+    out.push_back({m.from, m.to, m.hit});
+  }
+  return out;
+}
+
 double WinChanceAfterMove(const BoardPosition& position, int side) {
   if (position.at(side, BoardPosition::kOff) >= 15) return 1.0;
   if (position.at(1 - side, BoardPosition::kOff) >= 15) return 0.0;

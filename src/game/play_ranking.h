@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/board_position.h"
+#include "game/match_record.h"
 #include "game/move_generator.h"
 
 namespace bg {
@@ -28,6 +29,12 @@ struct RankedPlay {
 // scores keep the order found. Never empty: a roll that cannot be played gives one empty play.
 std::vector<RankedPlay> RankPlays(const BoardPosition& position, int side, const MoveGenerator::Dice& dice,
                                   Rules rules);
+
+// A play's moves as a record writes them, in the usual order: from the farthest point first
+// (the bar first), which is always an order they can be played in; a checker's moves in turn.
+// The hit marks are those of that order, played from `before` by `side`.
+std::vector<MatchRecord::Move> PlayMoves(const BoardPosition& before, int side,
+                                         const std::vector<MoveGenerator::Move>& moves);
 
 // The chance of winning of `side` that has just moved into `position`, the other side to roll:
 // 1 or 0 once a side has borne off all fifteen.
