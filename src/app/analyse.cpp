@@ -107,7 +107,8 @@ void sideLine(std::ostream& out, const std::string& name, const GameReview::Side
 
 void printText(std::ostream& out, const MatchRecord& record, const GameReview& review) {
   const std::string names[2] = {printable(record.players[0]), printable(record.players[1])};
-  out << "equity: cubeless, single wins only; win: the mover's chance after the move; marks from " << GameReview::kDoubtful << " (doubtful), "
+  out << "equity: cubeless, single wins only; win: the mover's chance after the move; marks from "
+      << GameReview::kDoubtful << " (doubtful), "
       << GameReview::kBad << " (bad), " << GameReview::kVeryBad << " (very bad) lost\n";
   for (const auto& g : review.games) {
     out << "\nGame " << g.number << ": " << names[0] << " - " << names[1];

@@ -109,7 +109,8 @@ TEST(Analyse, AHostileRecordIsReviewedUpToItsFirstImpossibleTurn) {
   TempDir dir("bg-analyse");
   // A name with terminal controls, and a second game whose second turn bears off from the
   // opening layout.
-  const std::string text = std::string(" 0 point match\n\n Game 1\n Ev\x1b[2Jil : 0                     Player2 : 0\n") +
+  const std::string text =
+      std::string(" 0 point match\n\n Game 1\n Ev\x1b[2Jil : 0                     Player2 : 0\n") +
                            "  1) 31: 8/5 6/5                 62: 24/18 13/11\n" +
                            "\n Game 2\n A : 0                     B : 0\n" +
                            "  1) 31: 8/5 6/5                 66: 6/off 6/off 6/off 6/off\n";

@@ -102,7 +102,8 @@ TEST(GameReview, StopsAtATurnThatCannotHaveBeenPlayedAndKeepsWhatCameBefore) {
     const char* reason;   // a part of the reason given
   };
   const Case cases[] = {
-      {"a checker from an empty point", "  1) 31: 8/5 6/5                 62: 20/14 13/11\n", 1, "20/14 is not a legal move"},
+      {"a checker from an empty point", "  1) 31: 8/5 6/5                 62: 20/14 13/11\n", 1,
+       "20/14 is not a legal move"},
       {"a move onto a made point", "  1) 31: 8/5 6/5                 64: 24/18 13/9\n  2) 52: 24/19 13/11\n", 2,
        "24/19 is not a legal move"},
       {"a roll left half played", "  1) 31: 8/5\n", 0, "not a whole play of 31"},
@@ -110,7 +111,8 @@ TEST(GameReview, StopsAtATurnThatCannotHaveBeenPlayedAndKeepsWhatCameBefore) {
       {"the bar of a side with none there", "  1) 31: bar/22 8/5\n", 0, "bar/22 is not a legal move"},
   };
   for (const Case& c : cases) {
-    const std::string text = std::string(" 0 point match\n\n Game 1\n Player1 : 0                     Player2 : 0\n") + c.turns;
+    const std::string text =
+        std::string(" 0 point match\n\n Game 1\n Player1 : 0                     Player2 : 0\n") + c.turns;
     const auto record = MatchRecord::Parse(text);
     ASSERT_TRUE(record) << c.name;
     const GameReview review = GameReview::Of(*record, bg::Rules::kSimplified, kBoth);
@@ -147,10 +149,11 @@ TEST(PlayRanking, RanksEveryDistinctPlayOnceBestFirst) {
     }
     for (std::size_t k = 0; k < i; ++k) EXPECT_FALSE(plays[k].result == plays[i].result) << "play " << i << " twice";
   }
-  EXPECT_EQ(MatchRecord::MovesText(bg::PlayMoves(bg::BoardPosition::Opening(), 0, plays.front().moves)), "8/5 6/5") << "farthest checker first";
+  EXPECT_EQ(MatchRecord::MovesText(bg::PlayMoves(bg::BoardPosition::Opening(), 0, plays.front().moves)), "8/5 6/5")
+      << "farthest checker first";
   // A side that cannot move has one empty play.
-  const auto none = bg::RankPlays(bg::BoardPosition::FromText("0:barx2 0:6x13 1:1x2 1:2x2 1:3x2 1:4x2 1:5x2 1:6x2 1:7x3"),
-                                  0, bg::MoveGenerator::Dice::Of({4, 4, 4, 4}), bg::Rules::kSimplified);
+  const auto closed = bg::BoardPosition::FromText("0:barx2 0:6x13 1:1x2 1:2x2 1:3x2 1:4x2 1:5x2 1:6x2 1:7x3");
+  const auto none = bg::RankPlays(closed, 0, bg::MoveGenerator::Dice::Of({4, 4, 4, 4}), bg::Rules::kSimplified);
   ASSERT_EQ(none.size(), 1u);
   EXPECT_TRUE(none[0].moves.empty());
 }
