@@ -1,5 +1,6 @@
 #include "content/move_hint.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "content/board_spots.h"
@@ -89,8 +90,10 @@ bool MoveHint::Show() {
   line_ = LineFor(bg::BoardReader::ReadForRules(*pipes, checkers), side,
                   bg::MoveGenerator::Dice::Of(manager->GetCurrentDiceNumbers()), bg::RulesOption::current);
   const eng::Vec2 size = overlay.size();
-  addLabel(overlay, "HintLine", line_, {0, size.y / 2 - 14}, {size.x - 20, 20}, text_size::kSmall, true,
-           palette::kCream);
+  // A double's whole moves make a long line: smaller type then, so that it stays one line as
+  // wide as the board.
+  const float type = text_size::kSmall * std::min(1.0f, 80.0f / static_cast<float>(line_.size()));
+  addLabel(overlay, "HintLine", line_, {0, size.y / 2 - 14}, {size.x - 20, 20}, type, true, palette::kCream);
   checker_ = choice->checker;
   destination_ = choice->destination;
   const auto& game = bg::MatchRecorder::CurrentGame();
