@@ -93,6 +93,13 @@ int runApplication(const AppConfig& given) {
     std::tie(cfg.width, cfg.height) = replay->initialSize();
     cfg.runFor = -1;
   }
+  // The recording's file is checked before anything starts: a refused one starts nothing.
+  if (!cfg.record.empty()) {
+    if (std::string why = recordTargetProblem(cfg.record, dataDirFor(cfg.dataDir), cfg.force); !why.empty()) {
+      std::cerr << "backgammon: --record: " << cfg.record << ": " << why << "\n";
+      return 2;
+    }
+  }
   // A recorded run has a seed, chosen here when none was given, so that the recording (and the
   // match records) can name it.
   if (!cfg.record.empty() && !cfg.seed) cfg.seed = std::random_device{}() | (std::uint64_t{std::random_device{}()} << 32);
@@ -112,8 +119,15 @@ int runApplication(const AppConfig& given) {
                 << "'; close it first, or start this one with another --data-dir\n";
       return 1;
     }
-    // A folder we may read but not write (read-only media) cannot hold the lock: nothing can be
-    // written there by a second run either, so going on is safe.
+    // Whatever keeps the lock from being taken (a folder or a link planted under its name) would
+    // let a second copy in as well.
+    if (lock->state() == eng::DataDirLock::State::Unavailable) {
+      std::cerr << "backgammon: cannot lock the data folder '" << dataDir << "' (" << lock->why()
+                << "); nothing was started (remove what stands there, or start with another --data-dir)\n";
+      return 1;
+    }
+    // A folder we may read but not write (read-only media) holds no lock: nothing can be written
+    // there by a second run either, so going on is safe.
   } else if (!replayInMemory) {
     sayNothingIsSaved(dataDir, why);
   }
@@ -138,7 +152,7 @@ int runApplication(const AppConfig& given) {
   std::unique_ptr<eng::SessionRecorder> recorder;
   if (!cfg.record.empty()) {
     std::string failed;
-    recorder = eng::SessionRecorder::create(cfg.record, failed);
+    recorder = eng::SessionRecorder::create(cfg.record, failed, cfg.force);
     if (!recorder) {
       std::cerr << "backgammon: --record: cannot write '" << cfg.record << "': " << failed << "\n";
       return 1;
@@ -283,6 +297,11 @@ int runApplication(const AppConfig& given) {
       }
     }
     if (replay) status = std::max(status, reportReplay(*replay, cfg.replay));
+    if (const int lost = bg::MatchRecorder::WriteFailures(); lost > 0) {
+      std::cerr << "backgammon: " << lost << (lost == 1 ? " finished game" : " finished games")
+                << " could not be written to " << bg::MatchRecorder::recordsDirectory << " (see the log)\n";
+      status = std::max(status, 1);
+    }
   }
   prefs->save();
   eng::setLogFile("");

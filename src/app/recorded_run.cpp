@@ -1,6 +1,12 @@
 #include "app/recorded_run.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
+#include <filesystem>
 #include <cmath>
 #include <cstdint>
 #include <system_error>
@@ -84,6 +90,25 @@ std::string readRunOptions(const eng::SessionRecording& rec, AppConfig& c, bool&
   }
   if (drawnText != "0" && drawnText != "1") return "damaged recording: its 'drawn' is neither 0 nor 1";
   drawn = drawnText == "1";
+  return {};
+}
+
+std::string recordTargetProblem(const std::string& target, const std::string& dataDir, bool replace) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (!dataDir.empty()) {
+    // Both sides through every link of the folders above them, so no second name slips by.
+    const fs::path data = fs::weakly_canonical(fs::absolute(dataDir, ec), ec);
+    const fs::path at = fs::absolute(target, ec);
+    const fs::path where = fs::weakly_canonical(at.parent_path(), ec) / at.filename();
+    const auto [d, w] = std::mismatch(data.begin(), data.end(), where.begin(), where.end());
+    if (!data.empty() && d == data.end()) return "it is inside the data folder";
+  }
+  struct stat st {};
+  if (::lstat(target.c_str(), &st) != 0) return errno == ENOENT ? std::string() : std::strerror(errno);
+  if (S_ISLNK(st.st_mode)) return "it is a symbolic link";
+  if (!S_ISREG(st.st_mode)) return "it is not a regular file";
+  if (!replace) return "it exists (--force replaces it)";
   return {};
 }
 

@@ -22,6 +22,12 @@ void writeRunOptions(const AppConfig& config, bool drawn, eng::SessionRecorder& 
 // empty text, or why the recording's options cannot be used (a damaged recording).
 std::string readRunOptions(const eng::SessionRecording& recording, AppConfig& config, bool& drawn);
 
+// Why `target` may not take a recording of a run on `dataDir`, or empty: a file inside the data
+// folder (by any path) would be one of the game's own, a link is never followed, anything but a
+// regular file (a FIFO would hang the start) is refused, and an existing file is replaced only
+// when `replace` says so (--force). Only looks; creates nothing.
+std::string recordTargetProblem(const std::string& target, const std::string& dataDir, bool replace);
+
 // The program and version that made the recording, as recorded ("backgammon 0.1.0").
 std::string recordedProgram(const eng::SessionRecording& recording);
 std::string thisProgram();

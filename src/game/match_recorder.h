@@ -6,8 +6,13 @@
 //
 // Setting: `recordsDirectory`, set by the application at start to <data dir>/records. Empty
 // (the default, and in tests) means no records are written; so does a directory that cannot
-// be created or a file that cannot be opened (the game goes on, the log says why).
-// The run's file is named once, at the first finished game: <UTC date>-<time>[-<n>].mat.
+// be created or used (a link, another user's) or a file that cannot be created (the game goes
+// on, a warning says why). The folder is created private (0700), the files 0600.
+// The run's file is named once, at the first finished game: <UTC date>-<time>[-<n>].mat, a name
+// that is free in every form (a link or a loop under it counts as taken); it is created inside
+// the folder, never through a link, and kept open for the run's later games.
+// Nothing here throws into the frame: a game whose record cannot be written (a full disk) costs
+// that record only, with a warning; the file is cut back to its last whole game.
 
 #include <string>
 #include <vector>
@@ -48,16 +53,25 @@ class MatchRecorder {
   static int GamesStarted() { return started_; }
   // The run's match file, once one has been written; empty before.
   static const std::string& CurrentFile() { return file_; }
+  // The dice of the games of this run that reached the run's file.
+  static const DiceStatistics& WrittenDice() { return writtenDice_; }
+  static int GamesWritten() { return written_; }
+  // How many finished games could not be written (the disk, not the folder's rules, refused).
+  static int WriteFailures() { return writeFailures_; }
   static void ResetStatics();
 
  private:
   static void Append(const MatchRecord::Game& game);
+  static void CloseFile();
   inline static MatchRecord::Game game_{};
   inline static bool inGame_{false};
   inline static DiceStatistics sessionDice_{};
   inline static int finished_{0};
   inline static std::string file_{};
   inline static int written_{0};
+  inline static int fd_{-1};
+  inline static int writeFailures_{0};
+  inline static DiceStatistics writtenDice_{};
   inline static int started_{0};
 };
 

@@ -1,9 +1,13 @@
 #include "game/records_folder.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "platform/runtime/private_files.h"
 
 namespace bg {
 
@@ -52,9 +56,12 @@ std::string RecordsFolder::FileUrl(const std::string& dir) {
 
 bool RecordsFolder::Ensure(const std::string& dir) {
   if (dir.empty()) return false;
-  std::error_code ec;
-  if (fs::create_directories(dir, ec)) fs::permissions(dir, fs::perms::owner_all, ec);  // private, as the data folder
-  return fs::is_directory(dir, ec);
+  // Private, as the data folder; a link in its place is not the game's folder.
+  std::string why;
+  const int fd = eng::openPrivateFolder(dir, why);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
 }
 
 }  // namespace bg

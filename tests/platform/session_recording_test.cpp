@@ -177,7 +177,7 @@ TEST(SessionRecorderAndPlayer, InputRepliesAndPackageAnswersComeBackInTheirFrame
   std::vector<std::string> recordedLog;  // what the game saw while recording
   {
     std::string error;
-    auto rec = eng::SessionRecorder::create(file.path.string(), error);
+    auto rec = eng::SessionRecorder::create(file.path.string(), error, /*replace=*/true);  // mkstemp made it
     ASSERT_TRUE(rec) << error;
     rec->option("seed", "5");
     rec->initialPrefs({{"Accepted", 1}});

@@ -279,6 +279,14 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::open(const std::string& file) {
   DbPtr db(nullptr, closeDb);
   std::string why;
   int rc = SQLITE_OK;
+  if (!existed) {
+    // SQLite would create the file with mode 0644; an empty file is an empty database, so it is
+    // made here, private, and never through a link planted under its name. Its side files take
+    // the same mode.
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return refuse(OpenError::Unreadable, std::strerror(errno));
+    ::close(fd);
+  }
   if (existed && ::access(file.c_str(), W_OK) != 0) {
     // Not ours to write: read it without a read-write connection, which would create SQLite's
     // side files beside it.
