@@ -9,6 +9,7 @@
 #include "content/board_aid_marks.h"
 #include "content/board_draw_order.h"
 #include "content/dice_panel.h"
+#include "content/records_prefetch.h"
 #include "content/board_layout.h"
 #include "content/dialog_pop.h"
 #include "content/game_art.h"
@@ -632,6 +633,7 @@ void Builder::buildDialogs() {
     Dialog d = addDialog(*canvas, "DiceDialoge", art->dicePanel, art->dim, kDicePanel, band, "Dice", centre);
     Node& p = *d.panel;
     auto& panel = d.root->addComponent<DicePanel>();
+    canvas->addComponent<RecordsPrefetch>();
     const float left = -kDicePanel.x / 2 + 22;
     const float nameW = 50, valueW = 50, dblW = 70, testW = 118;
     auto colX = [&](std::size_t c) {

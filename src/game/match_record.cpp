@@ -108,7 +108,7 @@ std::string MatchRecord::GameText(const Game& game, int number) const {
   int line = 0;
   std::size_t i = 0;
   auto prefix = [&] {
-    char buf[8];
+    char buf[16];
     std::snprintf(buf, sizeof buf, "%3d) ", ++line);
     return std::string(buf);
   };
@@ -150,75 +150,94 @@ std::string MatchRecord::ToText() const {
   return s;
 }
 
-std::optional<MatchRecord> MatchRecord::Parse(const std::string& text) {
-  MatchRecord r;
-  std::istringstream in(text);
-  std::string line;
-  bool sawMatch = false;
-  Game* game = nullptr;
-  bool wantPlayers = false;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    const std::string t = trim(line);
-    if (t.empty()) continue;
-    if (t[0] == ';') {
-      // ; [Key "value"]
-      const auto open = t.find('['), q1 = t.find('"');
-      const auto q2 = t.rfind('"');
-      if (open != std::string::npos && q1 != std::string::npos && q2 > q1)
-        r.comments.emplace_back(trim(t.substr(open + 1, q1 - open - 1)), t.substr(q1 + 1, q2 - q1 - 1));
-      continue;
-    }
-    if (t.find("point match") != std::string::npos) {
-      sawMatch = true;
-      continue;
-    }
-    if (t.rfind("Game ", 0) == 0) {
-      r.games.emplace_back();
-      game = &r.games.back();
-      wantPlayers = true;
-      continue;
-    }
-    if (!game) continue;
-    if (wantPlayers) {
-      // "Name : 0      Name : 0": the names are the words before each " : ".
-      wantPlayers = false;
-      const auto c1 = t.find(" : ");
-      const auto c2 = c1 == std::string::npos ? std::string::npos : t.find(" : ", c1 + 3);
-      if (c1 != std::string::npos && c2 != std::string::npos) {
-        r.players[0] = trim(t.substr(0, c1));
-        std::istringstream rest(t.substr(c1 + 3));
-        std::string score, name;
-        rest >> score >> name;
-        r.players[1] = name;
-      }
-      continue;
-    }
-    // A move line "NN) left  right", or a win line. A turn starts with its dice ("64:"); the
-    // first one left of the right column is side one's, any other side two's.
-    std::size_t from = 0;
-    if (const auto paren = line.find(')'); paren != std::string::npos && paren < 6) from = paren + 1;
-    std::vector<std::pair<std::size_t, std::string>> tokens;  // column, token
-    for (std::size_t k = from; k < line.size();) {
-      if (line[k] == ' ' || line[k] == '\t') {
-        ++k;
-        continue;
-      }
-      const std::size_t e = line.find_first_of(" \t", k);
-      tokens.emplace_back(k, line.substr(k, e == std::string::npos ? std::string::npos : e - k));
-      k = e == std::string::npos ? line.size() : e;
-    }
-    std::string columns[2];
-    int side = -1;
-    for (const auto& [col, tok] : tokens) {
-      int d1, d2;
-      if (parseDice(tok, d1, d2) || tok == "Wins") side = (side == -1 && col < static_cast<std::size_t>(kColumn) - 1) ? 0 : 1;
-      if (side >= 0) columns[side] += tok + " ";
-    }
-    parseColumn(columns[0], 0, *game);
-    parseColumn(columns[1], 1, *game);
+void MatchRecord::Reader::Line(std::string_view raw) {
+  std::string line(raw);
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  const std::string t = trim(line);
+  if (t.empty()) return;
+  if (t[0] == ';') {
+    // ; [Key "value"]
+    const auto open = t.find('['), q1 = t.find('"');
+    const auto q2 = t.rfind('"');
+    if (open != std::string::npos && q1 != std::string::npos && q2 > q1)
+      record_.comments.emplace_back(trim(t.substr(open + 1, q1 - open - 1)), t.substr(q1 + 1, q2 - q1 - 1));
+    return;
   }
-  if (!sawMatch) return std::nullopt;
+  if (t.find("point match") != std::string::npos) {
+    sawMatch_ = true;
+    return;
+  }
+  if (t.rfind("Game ", 0) == 0) {
+    if (current_) finished_.push_back(std::move(*current_));
+    current_.emplace();
+    wantPlayers_ = true;
+    return;
+  }
+  if (!current_) return;
+  Game& game = *current_;
+  if (wantPlayers_) {
+    // "Name : 0      Name : 0": the names are the words before each " : ".
+    wantPlayers_ = false;
+    const auto c1 = t.find(" : ");
+    const auto c2 = c1 == std::string::npos ? std::string::npos : t.find(" : ", c1 + 3);
+    if (c1 != std::string::npos && c2 != std::string::npos) {
+      record_.players[0] = trim(t.substr(0, c1));
+      std::istringstream rest(t.substr(c1 + 3));
+      std::string score, name;
+      rest >> score >> name;
+      record_.players[1] = name;
+    }
+    return;
+  }
+  // A move line "NN) left  right", or a win line. A turn starts with its dice ("64:"); the
+  // first one left of the right column is side one's, any other side two's.
+  std::size_t from = 0;
+  if (const auto paren = line.find(')'); paren != std::string::npos && paren < 6) from = paren + 1;
+  std::vector<std::pair<std::size_t, std::string>> tokens;  // column, token
+  for (std::size_t k = from; k < line.size();) {
+    if (line[k] == ' ' || line[k] == '\t') {
+      ++k;
+      continue;
+    }
+    const std::size_t e = line.find_first_of(" \t", k);
+    tokens.emplace_back(k, line.substr(k, e == std::string::npos ? std::string::npos : e - k));
+    k = e == std::string::npos ? line.size() : e;
+  }
+  std::string columns[2];
+  int side = -1;
+  for (const auto& [col, tok] : tokens) {
+    int d1, d2;
+    if (parseDice(tok, d1, d2) || tok == "Wins") side = (side == -1 && col < static_cast<std::size_t>(kColumn) - 1) ? 0 : 1;
+    if (side >= 0) columns[side] += tok + " ";
+  }
+  parseColumn(columns[0], 0, game);
+  parseColumn(columns[1], 1, game);
+}
+
+void MatchRecord::Reader::Finish() {
+  if (current_) finished_.push_back(std::move(*current_));
+  current_.reset();
+}
+
+std::vector<MatchRecord::Game> MatchRecord::Reader::TakeGames() {
+  std::vector<Game> out;
+  out.swap(finished_);
+  return out;
+}
+
+std::optional<MatchRecord> MatchRecord::Parse(const std::string& text) {
+  Reader reader;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t nl = text.find('\n', at);
+    const std::size_t end = nl == std::string::npos ? text.size() : nl;
+    reader.Line(std::string_view(text).substr(at, end - at));
+    at = end + 1;
+  }
+  reader.Finish();
+  if (!reader.IsRecord()) return std::nullopt;
+  MatchRecord r = reader.Header();
+  r.games = reader.TakeGames();
   return r;
 }
 

@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "game/board_reader.h"
+#include "game/records_summary.h"
 #include "platform/log/log.h"
 #include "platform/runtime/private_files.h"
 
@@ -27,6 +28,7 @@ void MatchRecorder::ResetStatics() {
   written_ = 0;
   writeFailures_ = 0;
   writtenDice_ = {};
+  RecordsSummary::ResetStatics();
   started_ = 0;
 }
 

@@ -216,9 +216,9 @@ INSTANTIATE_TEST_SUITE_P(
     Plants, RecordsListing,
     testing::Values(
         ListingCase{"ALinkLoop", [](const fs::path& r) { fs::create_symlink("loop.mat", r / "loop.mat"); },
-                    "loop.mat: not read (a symbolic link)"},
+                    "loop.mat: not read: it is a symbolic link"},
         ListingCase{"AFifo", [](const fs::path& r) { ASSERT_EQ(mkfifo((r / "pipe.mat").c_str(), 0600), 0); },
-                    "pipe.mat: not read (not a regular file)"},
+                    "pipe.mat: not read: it is not a regular file"},
         ListingCase{"TerminalEscapesInANameAndAComment", plantEscapes,
                     "e\\x1b[2Jx.mat: 1 game, \\x1b[31mRed 1 - 0 Computer, mode ?, seed \\x1b]0;owned\\x07"},
         ListingCase{"AHugeSparseFile", plantHugeSparseRecord,
