@@ -66,8 +66,9 @@ void DicePanel::Fill() {
 }
 
 void DicePanel::update(float) {
-  // While it is open and the folder is still being read, the counts grow a slice per frame.
-  if (bg::RecordsSummary::Complete()) return;
+  // While it is open and the folder is still being read, the counts grow a slice per frame
+  // (here or in the game screen's own reading) until they are whole.
+  if (shownWhole_) return;
   bg::RecordsSummary::Step(bg::RecordsSummary::kOpenSlice);
   Show();
 }
@@ -90,6 +91,7 @@ void DicePanel::Show() {
   }
   fillScope(0, all);
   fillScope(1, session);
+  shownWhole_ = bg::RecordsSummary::Complete();
   set(scopeTitles[0], bg::RecordsSummary::Complete() ? ScopeText("All recorded games", allGames)
                                                      : ReadingText("All recorded games", allGames));
   set(scopeTitles[1], ScopeText("Since the game was started", sessionGames));

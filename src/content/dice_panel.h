@@ -49,6 +49,7 @@ class DicePanel : public eng::Component {
   void Show();
   void fillScope(std::size_t scope, const bg::DiceStatistics& stats);
   std::array<std::array<std::array<float, kCells>, 2>, 2> baseSizes_{};
+  bool shownWhole_{true};  // the counts shown are those of the whole folder
 };
 
 }  // namespace content

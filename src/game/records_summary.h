@@ -23,9 +23,9 @@ namespace bg {
 class RecordsSummary {
  public:
   // What a frame may read when the panel is not asking: a few milliseconds at most.
-  static constexpr std::size_t kBackgroundSlice = std::size_t{64} << 10;
+  static constexpr std::size_t kBackgroundSlice = std::size_t{32} << 10;
   // What a frame may read while the panel shows the counts growing.
-  static constexpr std::size_t kOpenSlice = std::size_t{512} << 10;
+  static constexpr std::size_t kOpenSlice = std::size_t{128} << 10;
 
   // Reads up to `bytes` more. True once every file has been read.
   static bool Step(std::size_t bytes);
