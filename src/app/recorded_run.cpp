@@ -81,7 +81,9 @@ std::string readRunOptions(const eng::SessionRecording& rec, AppConfig& c, bool&
     return "damaged recording: its first scene '" + scene + "' is not a build index";
   c.scene = sceneValue;
   int games = -1;
-  if (!readNumber(autoplay, games) || games < 0) return "damaged recording: its autoplay count '" + autoplay + "' is not a count";
+  // No more than --autoplay itself takes.
+  if (!readNumber(autoplay, games) || games < 0 || games > 100'000'000)
+    return "damaged recording: its autoplay count '" + autoplay + "' is not a count from 0 to 100000000";
   c.autoplayGames = games;
   for (auto [text, target] : {std::pair{&player, &c.autoplayPlayer}, std::pair{&opponent, &c.autoplayOpponent}}) {
     if (*text != "casual" && *text != "strong")

@@ -326,6 +326,36 @@ TEST(RecordTarget, AnExistingRecordingIsReplacedWhenForced) {
   EXPECT_EQ(readFile(target).rfind("backgammon-recording 1\n", 0), 0u);
 }
 
+// ---- --replay ------------------------------------------------------------------------------
+
+struct RecordedOption {
+  const char* name;
+  const char* from;  // a line of the stored recording
+  const char* to;
+  const char* message;
+};
+class ReplayOption : public testing::TestWithParam<RecordedOption> {};
+
+// A recording is outside input: what it says of its run keeps to what the command line allows.
+TEST_P(ReplayOption, BeyondTheCommandLinesLimitsIsRefused) {
+  TempDir dir;
+  std::string text = readFile(std::string(BG_SOURCE_DIR) + "/tests/app/recordings/two-player-game.bgrec");
+  const auto at = text.find(GetParam().from);
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, std::string(GetParam().from).size(), GetParam().to);
+  writeFile(dir.path / "edited.bgrec", text);
+  const auto r = testproc::run({"--replay", dir.sub("edited.bgrec"), "--fast"}, within(30s));
+  EXPECT_EQ(r.status, 2) << r.err;
+  EXPECT_NE(r.err.find(GetParam().message), std::string::npos) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, ReplayOption,
+    testing::Values(RecordedOption{"MoreGamesThanAutoplayPlays", "\no autoplay 1\n", "\no autoplay 100000001\n",
+                                   "autoplay count"},
+                    RecordedOption{"AWindowOfAHugeSide", "\ns ", "\ns 32768 32768\ns ", "from 64 to 8192"}),
+    [](const testing::TestParamInfo<RecordedOption>& i) { return std::string(i.param.name); });
+
 // ---- signals -----------------------------------------------------------------------------
 
 TEST(HangUp, EndsTheRunAsTerminationDoesSavingItAndLeavingARecordingThatReplays) {
