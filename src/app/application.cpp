@@ -17,6 +17,7 @@
 #include "game/scene_index.h"
 #include "game/computer_player.h"
 #include "game/match_recorder.h"
+#include "game/rules_option.h"
 #include "game/statics.h"
 #include "platform/engine.h"
 #include "platform/log/log.h"
@@ -228,6 +229,9 @@ int runApplication(const AppConfig& given) {
   // Autoplay names the computer's player itself; the stored choice is left alone. A replay of an
   // autoplay run does the same, while its presses come from the recording.
   if (cfg.autoplayGames > 0) bg::ComputerPlayer::forced = cfg.autoplayOpponent == "strong";
+  // --rules chooses the rules for this run only; the stored option is neither read nor written.
+  if (!cfg.rules.empty())
+    bg::RulesOption::forced = cfg.rules == "standard" ? bg::Rules::kStandard : bg::Rules::kSimplified;
 
   // Pictures decoded on the worker thread become ready in whichever frame the thread finishes:
   // a recorded (or replayed) run decodes them in the frame that asks instead.

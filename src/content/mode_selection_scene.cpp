@@ -144,7 +144,7 @@ void buildModeSelectionScene(eng::Scene& scene) {
     button->onClick = [u = &ui, b = button, fn = o.press] { (u->*fn)(b); };
   }
 
-  // Below the four options, the three choices the preferences store keeps (their looks are
+  // Below the four options, the four choices the preferences store keeps (their looks are
   // set from the store when the page is created).
   auto& stored = options.addComponent<StoredOptionSwitches>();
   stored.onSprite = art.switchOn;
@@ -155,16 +155,18 @@ void buildModeSelectionScene(eng::Scene& scene) {
     Choice choice;
     Vec2 at;
   };
-  const std::array<StoredSpec, 3> storedOpts{{
+  const std::array<StoredSpec, 4> storedOpts{{
       {"StrongComputerSwitch", Choice::StrongComputer, {-215, kOptionRowY[2]}},
       {"PointNumbersSwitch", Choice::PointNumbers, {215, kOptionRowY[2]}},
       {"DieValuesSwitch", Choice::DieValues, {-215, kOptionRowY[3]}},
+      {"StandardRulesSwitch", Choice::StandardRules, {215, kOptionRowY[3]}},
   }};
   for (const StoredSpec& o : storedOpts) {
     Node& plate = addImage(options, std::string(o.name) + "Plate", art.optionPlate, o.at);
     const char* text = o.choice == Choice::StrongComputer ? "Computer: casual"
                        : o.choice == Choice::PointNumbers ? "Point numbers"
-                                                          : "Die values on targets";
+                       : o.choice == Choice::DieValues    ? "Die values on targets"
+                                                          : "Rules: simplified";
     eng::TextLabel& label = addLabel(plate, "Label", text, {-kOptionPlate.x / 2 + 18 + 135, 0}, {270, 60},
                                      text_size::kButton - 2, true, palette::kCream, eng::TextAlign::Left);
     ButtonSpec spec{art.switchOff, nullptr, "", 0, palette::kWhite, nullptr, {0, 0}};
@@ -177,6 +179,10 @@ void buildModeSelectionScene(eng::Scene& scene) {
     }
     if (o.choice == Choice::PointNumbers) stored.pointNumbers = button;
     if (o.choice == Choice::DieValues) stored.dieValues = button;
+    if (o.choice == Choice::StandardRules) {
+      stored.standardRules = button;
+      stored.rulesLabel = &label;
+    }
   }
 
   // Page dots: each slides the content to its page, the scroll view holding still meanwhile.

@@ -1,6 +1,7 @@
 #include "content/stored_option_switches.h"
 
 #include "game/computer_player.h"
+#include "game/rules_option.h"
 #include "platform/engine.h"
 #include "platform/input/controls.h"
 #include "ui/board_aids.h"
@@ -18,9 +19,14 @@ std::string StoredOptionSwitches::ComputerText(bool strong) {
   return strong ? "Computer: strong" : "Computer: casual";
 }
 
+std::string StoredOptionSwitches::RulesText(bool standard) {
+  return standard ? "Rules: standard" : "Rules: simplified";
+}
+
 void StoredOptionSwitches::awake() {
   eng::PrefsStore& prefs = engine().prefs();
   bg::ComputerPlayer::LoadChoice(prefs);
+  bg::RulesOption::LoadChoice(prefs);
   bg::BoardAids::Load(prefs);
   ShowLooks();
 }
@@ -38,6 +44,9 @@ void StoredOptionSwitches::Toggle(Choice which) {
     case Choice::DieValues:
       bg::BoardAids::SaveDieValues(prefs, !bg::BoardAids::dieValues);
       break;
+    case Choice::StandardRules:
+      bg::RulesOption::SaveChoice(prefs, !bg::RulesOption::Standard());
+      break;
   }
   ShowLooks();
 }
@@ -46,7 +55,9 @@ void StoredOptionSwitches::ShowLooks() {
   look(strongComputer, bg::ComputerPlayer::strong ? onSprite : offSprite);
   look(pointNumbers, bg::BoardAids::pointNumbers ? onSprite : offSprite);
   look(dieValues, bg::BoardAids::dieValues ? onSprite : offSprite);
+  look(standardRules, bg::RulesOption::Standard() ? onSprite : offSprite);
   if (computerLabel) computerLabel->text = ComputerText(bg::ComputerPlayer::strong);
+  if (rulesLabel) rulesLabel->text = RulesText(bg::RulesOption::Standard());
 }
 
 }  // namespace content

@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "game/board_reader.h"
+#include "game/rules_option.h"
 #include "game/records_summary.h"
 #include "platform/log/log.h"
 #include "platform/runtime/private_files.h"
@@ -25,6 +26,9 @@ void MatchRecorder::ResetStatics() {
   finished_ = 0;
   CloseFile();
   file_.clear();
+  ownFiles_.clear();
+  fileRules_ = Rules::kSimplified;
+  inFile_ = 0;
   written_ = 0;
   writeFailures_ = 0;
   writtenDice_ = {};
@@ -96,10 +100,12 @@ void MatchRecorder::Append(const MatchRecord::Game& game) {
   const bool ai = App::gamePlayMode == App::PlayMode::AI;
   header.players[0] = !playerNames[0].empty() ? playerNames[0] : ai ? "Player" : "Player1";
   header.players[1] = !playerNames[1].empty() ? playerNames[1] : ai ? "Computer" : "Player2";
+  // A file holds games of one set of rules: a change of the rules option starts a new one.
+  if (fd_ >= 0 && fileRules_ != RulesOption::current) CloseFile();
   if (fd_ < 0) {
-    // Named at the first game of the run; a name already taken in any form (a file, a link, a
-    // loop) gets the next suffix. The file is created inside the folder as it is, never through a
-    // link, and private to the player.
+    // Named at its first game; a name already taken in any form (a file, a link, a loop) gets
+    // the next suffix. The file is created inside the folder as it is, never through a link, and
+    // private to the player.
     std::string why;
     const int dir = eng::openPrivateFolder(recordsDirectory, why);
     if (dir < 0) {
@@ -123,7 +129,10 @@ void MatchRecorder::Append(const MatchRecord::Game& game) {
     header.comments = {{"Program", "backgammon-desktop"},
                        {"PlayMode", ToString(App::gamePlayMode)},
                        {"Seed", seedText.empty() ? "none" : seedText},
-                       {"Rules", "one die per move; no obligation to use both dice; any higher die bears off"}};
+                       {"Rules", RulesOption::Standard()
+                                     ? "standard: both dice when possible, else the larger; a higher die bears off "
+                                       "only from the highest point"
+                                     : "one die per move; no obligation to use both dice; any higher die bears off"}};
     const std::string path = recordsDirectory + "/" + name;
     if (std::string failed = eng::writeAll(fd, header.HeaderText()); !failed.empty()) {
       // A file without its header is no record: it goes, and the next game tries again.
@@ -137,9 +146,12 @@ void MatchRecorder::Append(const MatchRecord::Game& game) {
     ::close(dir);
     fd_ = fd;
     file_ = path;
+    ownFiles_.push_back(name);
+    fileRules_ = RulesOption::current;
+    inFile_ = 0;
   }
   const off_t before = ::lseek(fd_, 0, SEEK_END);
-  const std::string text = header.GameText(game, written_ + 1);
+  const std::string text = header.GameText(game, inFile_ + 1);
   if (std::string failed = eng::writeAll(fd_, text); !failed.empty()) {
     // Half a game would make the rest of the file unreadable: cut it off again.
     if (before >= 0 && ::ftruncate(fd_, before) != 0) {}
@@ -147,6 +159,7 @@ void MatchRecorder::Append(const MatchRecord::Game& game) {
     eng::logWarn("records: cannot write " + file_ + ": " + failed + "; this game is not recorded");
     return;
   }
+  ++inFile_;
   ++written_;
   writtenDice_.Add(game);
 }

@@ -1,7 +1,6 @@
 #include "game/records_summary.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "game/match_recorder.h"
 
@@ -12,8 +11,7 @@ namespace {
 // The folder's match files but the run's own, whose games are counted as they are written.
 std::vector<std::string> namesToRead(const std::string& dir) {
   std::vector<std::string> names = RecordsFolder::MatchFileNames(dir);
-  const std::string own = std::filesystem::path(MatchRecorder::CurrentFile()).filename().string();
-  std::erase(names, own);
+  for (const std::string& own : MatchRecorder::OwnFiles()) std::erase(names, own);
   return names;
 }
 

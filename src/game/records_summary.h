@@ -5,7 +5,7 @@
 // kept, never the games.
 //
 // The files are those the folder holds when reading begins, in name order, except the run's own
-// file: its games are counted as they are written (MatchRecorder::WrittenDice()). A change of
+// files: their games are counted as they are written (MatchRecorder::WrittenDice()). A change of
 // the folder setting starts over. Reading follows RecordsFolder's rules (regular files only, at
 // most RecordsFolder::kMaxFileBytes each).
 

@@ -17,6 +17,7 @@
 #include "content/survivors.h"
 #include "game/app_controller_back_gammon.h"
 #include "game/computer_player.h"
+#include "game/rules_option.h"
 #include "game/scene_index.h"
 #include "game/statics.h"
 #include "platform/audio/audio_source.h"
@@ -562,7 +563,9 @@ INSTANTIATE_TEST_SUITE_P(
                       StoredSwitchCase{"PointNumbers", "PointNumbersSwitch", "BoardAidPointNumbers",
                                        [] { return bg::BoardAids::pointNumbers; }},
                       StoredSwitchCase{"DieValues", "DieValuesSwitch", "BoardAidDieValues",
-                                       [] { return bg::BoardAids::dieValues; }}),
+                                       [] { return bg::BoardAids::dieValues; }},
+                      StoredSwitchCase{"StandardRules", "StandardRulesSwitch", "RulesStandard",
+                                       [] { return bg::RulesOption::Standard(); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ModeSelection, TheComputerPlateSaysWhichComputerIsChosen) {
@@ -578,6 +581,21 @@ TEST(ModeSelection, TheComputerPlateSaysWhichComputerIsChosen) {
   m.h.step(3);
   ASSERT_EQ(m.scene(), Scene::Game);
   EXPECT_TRUE(bg::ComputerPlayer::strong) << "the game plays with the stored choice";
+}
+
+TEST(ModeSelection, TheRulesPlateSaysWhichRulesAreChosen) {
+  Menus m;
+  m.openModeSelection();
+  m.tap("modCircle2");
+  m.h.advance(1.2f);
+  auto text = [&] { return m.node("StandardRulesSwitchPlate").child(0)->getComponent<eng::TextLabel>()->text; };
+  EXPECT_EQ(text(), "Rules: simplified");
+  m.tap("StandardRulesSwitch");
+  EXPECT_EQ(text(), "Rules: standard");
+  m.tap("PlayButton");
+  m.h.step(3);
+  ASSERT_EQ(m.scene(), Scene::Game);
+  EXPECT_EQ(bg::RulesOption::current, bg::Rules::kStandard) << "the game plays by the stored choice";
 }
 
 TEST(ModeSelection, ThePageOutOfViewTakesNoPressAndTheOneInViewDoes) {
