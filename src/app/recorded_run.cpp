@@ -100,16 +100,18 @@ std::string readRunOptions(const eng::SessionRecording& rec, AppConfig& c, bool&
   return {};
 }
 
-std::string recordTargetProblem(const std::string& target, const std::string& dataDir, bool replace) {
+std::string recordTargetProblem(const std::string& target,
+                                const std::vector<std::pair<std::string, std::string>>& folders, bool replace) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  if (!dataDir.empty()) {
-    // Both sides through every link of the folders above them, so no second name slips by.
-    const fs::path data = fs::weakly_canonical(fs::absolute(dataDir, ec), ec);
-    const fs::path at = fs::absolute(target, ec);
-    const fs::path where = fs::weakly_canonical(at.parent_path(), ec) / at.filename();
-    const auto [d, w] = std::mismatch(data.begin(), data.end(), where.begin(), where.end());
-    if (!data.empty() && d == data.end()) return "it is inside the data folder";
+  // Both sides through every link of the folders above them, so that no second name slips by.
+  const fs::path at = fs::absolute(target, ec);
+  const fs::path where = fs::weakly_canonical(at.parent_path(), ec) / at.filename();
+  for (const auto& [what, dir] : folders) {
+    if (dir.empty()) continue;
+    const fs::path folder = fs::weakly_canonical(fs::absolute(dir, ec), ec);
+    const auto [f, w] = std::mismatch(folder.begin(), folder.end(), where.begin(), where.end());
+    if (!folder.empty() && f == folder.end()) return "it is inside the " + what;
   }
   struct stat st {};
   if (::lstat(target.c_str(), &st) != 0) return errno == ENOENT ? std::string() : std::strerror(errno);

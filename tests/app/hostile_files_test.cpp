@@ -316,6 +316,22 @@ INSTANTIATE_TEST_SUITE_P(
                    false, "it is a symbolic link"}),
     [](const testing::TestParamInfo<TargetCase>& i) { return std::string(i.param.name); });
 
+// Without --data-dir the log and the art cache have folders of their own: they are the game's
+// too.
+TEST(RecordTarget, TheGamesStateAndCacheFoldersAreRefusedToo) {
+  TempDir dir;
+  testproc::Options o = within(20s);
+  o.setEnv["XDG_DATA_HOME"] = dir.sub("data");
+  o.setEnv["XDG_STATE_HOME"] = dir.sub("state");
+  o.setEnv["XDG_CACHE_HOME"] = dir.sub("cache");
+  for (const char* folder : {"state", "cache"}) {
+    const std::string target = dir.sub(std::string(folder) + "/backgammon-desktop/Backgammon/run.bgrec");
+    const auto r = testproc::run({"--headless", "--run-for", "0", "--record", target, "--force"}, o);
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_NE(r.err.find("it is inside the " + std::string(folder) + " folder"), std::string::npos) << r.err;
+  }
+}
+
 TEST(RecordTarget, AnExistingRecordingIsReplacedWhenForced) {
   TempDir dir;
   const std::string data = makeDataDir(dir);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/device/services.h"
+#include "platform/device/url_opener.h"
 #include "platform/log/log.h"
 
 namespace {

@@ -12,6 +12,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/runtime/program_name.h"
+
 namespace eng {
 
 namespace {
@@ -307,6 +309,8 @@ int nextFrame(Reader& r, std::uint64_t index, SessionRecording::Frame& f) {
 
 }  // namespace
 
+std::string SessionRecording::magic() { return programName() + "-recording"; }
+
 SessionRecording::FrameReader::FrameReader(const SessionRecording& rec) : rec_(rec), pos_(rec.framesAt) {}
 
 bool SessionRecording::FrameReader::next(Frame& out) {
@@ -337,11 +341,11 @@ std::optional<SessionRecording> SessionRecording::read(std::string_view bytes, s
   Reader r;
   r.bytes = bytes;
   SessionRecording rec;
-  const std::string magic = std::string(kMagic) + " ";
+  const std::string magic = SessionRecording::magic() + " ";
   const std::size_t firstNl = bytes.find('\n');
   const std::string_view first = bytes.substr(0, firstNl == std::string_view::npos ? std::min<std::size_t>(bytes.size(), 64) : firstNl);
   if (first.substr(0, magic.size()) != magic) {
-    error = "not a recording (it does not start with '" + std::string(kMagic) + "')";
+    error = "not a recording (it does not start with '" + SessionRecording::magic() + "')";
     return std::nullopt;
   }
   if (firstNl == std::string_view::npos) {
@@ -469,7 +473,7 @@ std::optional<SessionRecording> SessionRecording::load(const std::string& path, 
 
 void SessionRecording::writeHeader(std::ostream& out, const std::vector<std::pair<std::string, std::string>>& options,
                                    const std::vector<PrefEntry>& prefs) {
-  out << kMagic << ' ' << kVersion << '\n';
+  out << magic() << ' ' << kVersion << '\n';
   for (const auto& [k, v] : options) out << "o " << escape(k) << ' ' << escape(v) << '\n';
   for (const PrefEntry& e : prefs) {
     if (const int* i = std::get_if<int>(&e.value))
