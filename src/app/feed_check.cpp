@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/json_writer.h"
 #include "platform/device/package_query.h"
 #include "platform/net/web_client.h"
 #include "promo/cp_ads_manager.h"
@@ -32,28 +33,6 @@ using Entries = std::map<std::string, std::string>;
 struct Warning {
   std::string key, message;
 };
-
-std::string jsonEscape(const std::string& s) {
-  std::string o;
-  for (unsigned char c : s) {
-    switch (c) {
-      case '"': o += "\\\""; break;
-      case '\\': o += "\\\\"; break;
-      case '\n': o += "\\n"; break;
-      case '\r': o += "\\r"; break;
-      case '\t': o += "\\t"; break;
-      default:
-        if (c < 0x20) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", c);
-          o += buf;
-        } else {
-          o.push_back(char(c));
-        }
-    }
-  }
-  return o;
-}
 
 // Reads the source: a file, or an http(s) address through the game's own web client (same
 // limits: http and https only, TLS verified, timeouts, the body cap).
@@ -302,7 +281,9 @@ int runFeedCheck(const FeedCheckOptions& o, std::ostream& out, std::ostream& err
   const bg::PlistCutParser::Result parsed = bg::PlistCutParser::parse(body);
   if (!parsed.ok) {
     if (o.json) {
-      out << "{\"ok\": false, \"error\": \"" << jsonEscape(parsed.error) << "\"}\n";
+      eng::JsonWriter json(eng::JsonWriter::Spacing::Spaced);
+      json.beginObject().key("ok").boolean(false).key("error").string(parsed.error).endObject();
+      out << json.text() << "\n";
     } else {
       out << "The game cannot read " << o.source << ": " << parsed.error << ".\n"
           << "Nothing of this document would be applied.\n";
@@ -336,20 +317,14 @@ int runFeedCheck(const FeedCheckOptions& o, std::ostream& out, std::ostream& err
   }
 
   if (o.json) {
-    out << "{\"ok\": true, \"entries\": {";
-    bool first = true;
-    for (const auto& [k, v] : parsed.entries) {
-      out << (first ? "" : ", ") << "\"" << jsonEscape(k) << "\": \"" << jsonEscape(v) << "\"";
-      first = false;
-    }
-    out << "}, \"warnings\": [";
-    first = true;
-    for (const Warning& w : warnings) {
-      out << (first ? "" : ", ") << "{\"key\": \"" << jsonEscape(w.key) << "\", \"message\": \"" << jsonEscape(w.message)
-          << "\"}";
-      first = false;
-    }
-    out << "]}\n";
+    eng::JsonWriter json(eng::JsonWriter::Spacing::Spaced);
+    json.beginObject().key("ok").boolean(true).key("entries").beginObject();
+    for (const auto& [k, v] : parsed.entries) json.key(k).string(v);
+    json.endObject().key("warnings").beginArray();
+    for (const Warning& w : warnings)
+      json.beginObject().key("key").string(w.key).key("message").string(w.message).endObject();
+    json.endArray().endObject();
+    out << json.text() << "\n";
     return 0;
   }
   out << "The game reads " << o.source << " as " << (kind.empty() ? "a feed of unknown kind" : "the " + kind + " feed")
