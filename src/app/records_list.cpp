@@ -8,37 +8,16 @@
 #include "app/application.h"
 #include "game/match_record.h"
 #include "game/records_folder.h"
+#include "platform/log/log.h"
 
 namespace app {
 
 namespace {
 
 // Names, players and comments come from files anyone could have written: every control
-// character (C0, DEL, and C1 as UTF-8 writes it) is shown as \xHH, so that nothing in a record
-// can move the cursor, retitle the terminal or forge a line of the listing.
-std::string printable(std::string_view text) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(text.size());
-  auto escaped = [&](unsigned char c) {
-    out += "\\x";
-    out += kHex[c >> 4];
-    out += kHex[c & 15];
-  };
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c < 0x20 || c == 0x7f) {
-      escaped(c);
-    } else if (c == 0xc2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
-               static_cast<unsigned char>(text[i + 1]) <= 0x9f) {
-      escaped(c);
-      escaped(static_cast<unsigned char>(text[++i]));
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
-}
+// character is shown escaped, so that nothing in a record can move the cursor, retitle the
+// terminal or forge a line of the listing.
+std::string printable(std::string_view text) { return eng::escapeControlCharacters(text); }
 
 }  // namespace
 
