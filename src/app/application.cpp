@@ -29,6 +29,13 @@
 #include "platform/runtime/session_recorder.h"
 #include "platform/runtime/session_recording.h"
 #include "platform/prefs/memory_prefs_store.h"
+#ifdef __EMSCRIPTEN__
+// The browser build's back-ends: the page's fetch, links, storage and history.
+#include "platform/device/web_device.h"
+#include "platform/net/fetch_web_client.h"
+#include "platform/prefs/web_store_sync.h"
+#include "platform/runtime/web_page.h"
+#endif
 
 namespace app {
 
@@ -73,6 +80,10 @@ std::string dataDirFor(const std::string& given) {
 int runApplication(const AppConfig& given) {
   AppConfig cfg = given;
   eng::setConsoleLogQuiet(!cfg.verbose);
+#ifdef __EMSCRIPTEN__
+  // A page always has its canvas and the browser's audio; --fast only sets the pace.
+  cfg.headless = false;
+#endif
 
   // A replay's run is the recording's; it is read before anything starts, and a file that is not
   // a usable recording ends the program here.
@@ -146,6 +157,9 @@ int runApplication(const AppConfig& given) {
     recorder->initialPrefs(prefs->entries());
   }
   if (haveDir) eng::setLogFile(dataDir + "/backgammon.log");
+#ifdef __EMSCRIPTEN__
+  if (haveDir) eng::web::persistFolder(dataDir);
+#endif
 
   eng::PlatformOptions po;
   po.title = kWindowTitle;
@@ -161,11 +175,18 @@ int runApplication(const AppConfig& given) {
   eng::WebSettings web_settings;
   web_settings.userAgent = userAgent();
   // A replay asks nothing of the network: its replies are the recording's.
+#ifdef __EMSCRIPTEN__
+  std::unique_ptr<eng::WebClient> web = replay ? nullptr : eng::makeFetchWebClient(web_settings);
+  auto urls = replay ? eng::makeLogUrlOpener() : eng::makeWebUrlOpener();
+  auto packages = eng::makeWebPackageQuery();
+  auto screen = eng::makeWebScreen();
+#else
   std::unique_ptr<eng::WebClient> web = replay ? nullptr : eng::makeCurlWebClient(web_settings);
   // Nor does it open links on the player's desktop: it only logs them.
   auto urls = cfg.headless || replay ? eng::makeLogUrlOpener() : eng::makeSdlUrlOpener();
   auto packages = eng::makeDesktopPackageQuery();
   auto screen = eng::makeSdlScreen();
+#endif
   eng::Random random(cfg.seed ? *cfg.seed : std::random_device{}());
   std::unique_ptr<eng::Analytics> analytics;
   if (haveDir)
@@ -218,6 +239,15 @@ int runApplication(const AppConfig& given) {
   // Pictures decoded on the worker thread become ready in whichever frame the thread finishes:
   // a recorded (or replayed) run decodes them in the frame that asks instead.
   eng::ImageDecoder::shared().setImmediate(recorder || replay);
+#ifdef __EMSCRIPTEN__
+  // A page without threads decodes on its one thread, in the frame that asks.
+  eng::ImageDecoder::shared().setImmediate(true);
+  // One browser history entry per level below the main menu, so that the back button walks
+  // back through the screens as the back key does.
+  eng::web::setHistoryDepth([](int scene) {
+    return scene == bg::SceneIndex::ModeSelection ? 1 : scene == bg::SceneIndex::Game ? 2 : 0;
+  });
+#endif
 
   int status = 0;
   {
@@ -263,26 +293,38 @@ int runApplication(const AppConfig& given) {
       lo.afterFrame = [&](eng::Engine& e) { bench->afterFrame(e); };
     }
     const double wallStart = eng::Platform::nowSeconds();
-    if (!eng::runFrameLoop(engine, *platform, lo)) status = 1;
-    if (player) {
-      player->printSummary(eng::Platform::nowSeconds() - wallStart);
-      if (player->failed()) {
-        std::cerr << "backgammon: autoplay: " << player->failure() << "\n";
-        status = 1;
-      } else if (player->gamesDone() < cfg.autoplayGames) {
-        std::cerr << "backgammon: autoplay: only " << player->gamesDone() << " of " << cfg.autoplayGames
-                  << " games finished\n";
-        status = 1;
+    auto afterRun = [&](bool loopOk) {
+      if (!loopOk) status = 1;
+      if (player) {
+        player->printSummary(eng::Platform::nowSeconds() - wallStart);
+        if (player->failed()) {
+          std::cerr << "backgammon: autoplay: " << player->failure() << "\n";
+          status = 1;
+        } else if (player->gamesDone() < cfg.autoplayGames) {
+          std::cerr << "backgammon: autoplay: only " << player->gamesDone() << " of " << cfg.autoplayGames
+                    << " games finished\n";
+          status = 1;
+        }
       }
-    }
-    if (recorder) {
-      std::string failed;
-      if (!recorder->finish(failed)) {
-        std::cerr << "backgammon: --record: " << cfg.record << ": " << failed << "\n";
-        status = 1;
+      if (recorder) {
+        std::string failed;
+        if (!recorder->finish(failed)) {
+          std::cerr << "backgammon: --record: " << cfg.record << ": " << failed << "\n";
+          status = 1;
+        }
       }
-    }
-    if (replay) status = std::max(status, reportReplay(*replay, cfg.replay));
+      if (replay) status = std::max(status, reportReplay(*replay, cfg.replay));
+    };
+#ifdef __EMSCRIPTEN__
+    // The page's frame loop never returns here: what follows the run happens when it ends.
+    lo.finished = [&](bool ok) {
+      afterRun(ok);
+      prefs->save();
+      eng::web::persistChanges();
+      std::cout << "{\"run_ended\":" << status << "}" << std::endl;
+    };
+#endif
+    afterRun(eng::runFrameLoop(engine, *platform, lo));
   }
   prefs->save();
   eng::setLogFile("");
