@@ -189,4 +189,4 @@ echo "web.sh: the site is in $build/site/" >&2
 
 ((build_only)) && exit 0
 echo "web.sh: serving the game at http://127.0.0.1:$port/ (Ctrl+C stops)"
-exec /usr/bin/python3 -m http.server --bind 127.0.0.1 --directory "$build/site" "$port"
+exec /usr/bin/python3 "$repo/web/serve.py" --port "$port" "$build/site"

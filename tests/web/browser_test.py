@@ -45,13 +45,13 @@ def free_port():
 class Server:
     """A static server of a folder on 127.0.0.1, started and stopped by the test."""
 
-    def __init__(self, folder, port=None, script=None):
-        self.folder, self.port, self.script, self.proc = folder, port or free_port(), script, None
+    def __init__(self, folder, port=None, cors=False):
+        self.folder, self.port, self.cors, self.proc = folder, port or free_port(), cors, None
 
     def start(self):
-        cmd = [sys.executable, "-m", "http.server", "--bind", "127.0.0.1", "--directory", self.folder, str(self.port)]
-        if self.script:
-            cmd = [sys.executable, self.script, "--port", str(self.port)]
+        cmd = [sys.executable, os.path.join(REPO, "web", "serve.py"), "--port", str(self.port), self.folder]
+        if self.cors:
+            cmd.insert(2, "--cors")
         self.proc = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         for _ in range(100):
             try:
@@ -356,22 +356,23 @@ def killed_during_autoplay_the_store_is_intact_and_no_counter_went_back(ctx, dev
 
 
 def with_the_demo_feed_on_loopback_the_banner_appears(ctx, device):
+    make_feed = os.path.join(REPO, "build", "make_feed")
+    assert os.access(make_feed, os.X_OK), "the demo feed's generator is built with the desktop game (build/make_feed)"
     feed_dir = tempfile.mkdtemp(prefix="bg-feed.")
-    feed = Server(feed_dir, script=os.path.join(HERE, "feed_server.py"))
-    feed.script_args = []
+    # The feed on its own origin (another port), as a publisher's would be: it needs CORS.
+    feed = Server(feed_dir, cors=True)
     try:
-        subprocess.run([os.path.join(ctx.site, "..", "make_feed.sh"), feed_dir], check=False)
+        subprocess.run([make_feed, feed_dir, feed.url.rstrip("/")], check=True, stdout=subprocess.DEVNULL)
         feed.start()
         b = ctx.browser(device)
         try:
-            b.get(ctx.server.url + "?feed=" + feed.url + "feed.plist")
+            b.get(ctx.server.url + "?feed=" + feed.url + "main.plist")
             b.wait_frames(5)
-            b.tap_node("ConsentToggle", 60)
-            time.sleep(0.4)
-            b.tap_node("AcceptButton")
-            b.wait("the banner", lambda: b.node("BannerAd") is not None or b.node("Banner") is not None, 60, every=0.5)
-            time.sleep(1)
+            b.wait("the banner", lambda: b.node("CustomBanner") is not None, 60, every=0.5)
+            time.sleep(1.5)
             b.screenshot(os.path.join(ctx.out, "%s-banner.png" % device))
+            errors = b.console_errors()
+            assert not errors, "console errors: %s" % errors
         finally:
             ctx.done_with(b, "feed-" + device)
     finally:
