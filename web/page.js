@@ -34,7 +34,7 @@
     if (query.get("prefs") === "1") return ["prefs", "--data-dir", DATA];
     const args = ["--data-dir", DATA, "--window", size[0] + "x" + size[1]];
     const pass = { autoplay: "--autoplay", seed: "--seed", mode: "--mode", feed: "--feed", scene: "--scene",
-                   step: "--step", player: "--player", opponent: "--opponent" };
+                   step: "--step", player: "--player", opponent: "--opponent", screenshot: "--screenshot" };
     for (const [key, option] of Object.entries(pass)) {
       if (query.has(key)) args.push(option, query.get(key));
     }

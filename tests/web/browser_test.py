@@ -401,7 +401,23 @@ def offline_the_game_starts_from_the_service_worker(ctx, device):
         ctx.done_with(b, "offline-" + device)
 
 
+def the_whole_download_compressed_is_at_most_5_mib(ctx, device):
+    # What a server sends: every file of the site, gzip-compressed as servers do.
+    import gzip
+    total, sizes = 0, {}
+    for name in sorted(os.listdir(ctx.site)):
+        path = os.path.join(ctx.site, name)
+        if os.path.isfile(path):
+            with open(path, "rb") as f:
+                sizes[name] = len(gzip.compress(f.read(), 9))
+            total += sizes[name]
+    print("  download: %.2f MiB compressed (%s)" % (total / 2**20, ", ".join("%s %d KiB" % (n, v // 1024)
+                                                                          for n, v in sizes.items())))
+    assert total <= 5 * 2**20, "the site is %.2f MiB compressed" % (total / 2**20)
+
+
 CASES = [
+    ("TheWholeDownloadCompressedIsAtMost5MiB", the_whole_download_compressed_is_at_most_5_mib, ["any"]),
     ("ThePageLoadsWithNoConsoleErrorAndGoesThroughSplashConsentAndMenus",
      the_page_loads_with_no_console_error_and_goes_through_splash_consent_and_menus, ["phone", "tablet"]),
     ("AWholeGameAgainstTheComputerIsAutoplayedAndTheStatisticsSurviveAReload",
