@@ -31,6 +31,7 @@ REPO = os.path.dirname(os.path.dirname(HERE))
 DEVICES = {
     "phone": {"width": 780, "height": 360, "pixelRatio": 3.0, "touch": True},
     "tablet": {"width": 1024, "height": 768, "pixelRatio": 2.0, "touch": True},
+    "phone-upright": {"width": 360, "height": 780, "pixelRatio": 3.0, "touch": True},
 }
 PHONE_AGENT = ("Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) "
                "Chrome/120.0 Mobile Safari/537.36")
@@ -416,6 +417,48 @@ def the_whole_download_compressed_is_at_most_5_mib(ctx, device):
     assert total <= 5 * 2**20, "the site is %.2f MiB compressed" % (total / 2**20)
 
 
+def two_fingers_on_the_screen_are_two_touches_for_the_game(ctx, device):
+    b = ctx.browser(device)
+    try:
+        b.get(ctx.server.url + "?scene=3&mode=multi")
+        b.wait_frames(5)
+        fingers = [{"x": 200, "y": 150, "id": 1}, {"x": 500, "y": 200, "id": 2}]
+        b.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": fingers[:1]})
+        b.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": fingers})
+        try:
+            b.wait("two touches in the game's input", lambda: b.js("return Module._bg_web_touch_count()") == 2, 10)
+        finally:
+            b.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+        b.wait("no touches after the fingers lift", lambda: b.js("return Module._bg_web_touch_count()") == 0, 10)
+    finally:
+        ctx.done_with(b, "fingers-" + device)
+
+
+def held_upright_the_board_fits_whole_and_a_line_asks_to_turn_the_device(ctx, device):
+    b = ctx.browser(device)
+    try:
+        # The phone held upright: 1080x2340.
+        b.get(ctx.server.url + "?scene=3&mode=ai")
+        b.wait_frames(5)
+        time.sleep(2)
+        b.screenshot(os.path.join(ctx.out, "%s-portrait.png" % device))
+        shown = b.js("const t = document.getElementById('turn'), c = document.getElementById('canvas');"
+                     "const r = c.getBoundingClientRect();"
+                     "return [!t.hidden && t.offsetHeight > 0, r.width, r.height, r.top, innerHeight, c.width]")
+        assert shown[0], "no line asks to turn the device: %s" % shown
+        assert shown[1] > shown[2] and shown[3] >= 0 and shown[3] + shown[2] <= shown[4], shown
+        assert shown[5] == round(shown[1] * 3), shown
+        # Turned back, the canvas fills the screen again and the line goes.
+        b.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": 780, "height": 360, "deviceScaleFactor": 3, "mobile": True,
+            "screenOrientation": {"type": "landscapePrimary", "angle": 90}})
+        b.wait("the landscape canvas", lambda: b.js(
+            "const c = document.getElementById('canvas'); return c.width === 2340 && c.height === 1080 &&"
+            " document.getElementById('turn').hidden"), 10)
+    finally:
+        ctx.done_with(b, "portrait-" + device)
+
+
 CASES = [
     ("TheWholeDownloadCompressedIsAtMost5MiB", the_whole_download_compressed_is_at_most_5_mib, ["any"]),
     ("ThePageLoadsWithNoConsoleErrorAndGoesThroughSplashConsentAndMenus",
@@ -426,6 +469,10 @@ CASES = [
     ("KilledDuringAutoplayTheStoreIsIntactAndNoCounterWentBack",
      killed_during_autoplay_the_store_is_intact_and_no_counter_went_back, ["phone"]),
     ("WithTheDemoFeedOnLoopbackTheBannerAppears", with_the_demo_feed_on_loopback_the_banner_appears, ["phone"]),
+    ("TwoFingersOnTheScreenAreTwoTouchesForTheGame", two_fingers_on_the_screen_are_two_touches_for_the_game,
+     ["tablet"]),
+    ("HeldUprightTheBoardFitsWholeAndALineAsksToTurnTheDevice",
+     held_upright_the_board_fits_whole_and_a_line_asks_to_turn_the_device, ["phone-upright"]),
     ("OfflineTheGameStartsFromTheServiceWorker", offline_the_game_starts_from_the_service_worker, ["tablet"]),
 ]
 

@@ -131,6 +131,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE double bg_web_node_y(const char* name) {
   return n && n->activeInHierarchy() ? screenPointOf(*n).y : NAN;
 }
 
+// How many fingers the game's input holds this frame (the browser tests check that the page's
+// multi-touch reaches it).
+extern "C" EMSCRIPTEN_KEEPALIVE int bg_web_touch_count() {
+  Engine* e = Engine::current();
+  return e ? static_cast<int>(e->input().touches.size()) : 0;
+}
+
 bool runFrameLoop(Engine& engine, Platform& platform, const LoopOptions& o) {
   // Lives as long as the page: the run's objects stay where runApplication made them, since the
   // main loop below never returns into its caller.
