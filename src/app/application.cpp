@@ -240,8 +240,6 @@ int runApplication(const AppConfig& given) {
   // a recorded (or replayed) run decodes them in the frame that asks instead.
   eng::ImageDecoder::shared().setImmediate(recorder || replay);
 #ifdef __EMSCRIPTEN__
-  // A page without threads decodes on its one thread, in the frame that asks.
-  eng::ImageDecoder::shared().setImmediate(true);
   // One browser history entry per level below the main menu, so that the back button walks
   // back through the screens as the back key does.
   eng::web::setHistoryDepth([](int scene) {

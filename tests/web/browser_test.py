@@ -269,6 +269,8 @@ def the_page_loads_with_no_console_error_and_goes_through_splash_consent_and_men
                                             b.node("BearOff_Player1") is not None)[2], 30, every=0.5)
         time.sleep(2.5)
         b.screenshot(os.path.join(ctx.out, "%s-game.png" % device))
+        # The game asks for the screen to stay awake; the page holds the wake lock for it.
+        assert b.js("return !!(Module.bgPage && Module.bgPage.awake)"), "no wake lock asked for in a game"
         # The canvas has the device's pixels: CSS size times the pixel ratio.
         size = b.js("const c = document.getElementById('canvas');"
                     "return [c.width, c.height, c.clientWidth, c.clientHeight, devicePixelRatio]")

@@ -529,6 +529,10 @@ void ImageDecoder::enqueue(std::function<void()> work) {
     work();
     return;
   }
+#ifdef __EMSCRIPTEN__
+  slices_.push_back(std::move(work));
+  return;
+#endif
   if (!worker_) worker_ = std::make_unique<Worker>();
   {
     std::lock_guard lock(worker_->m);
@@ -590,9 +594,20 @@ void ImageDecoder::prepare(const ImageRef& image) {
   });
 }
 
+bool ImageDecoder::runSlice() {
+  if (slices_.empty()) return false;
+  std::function<void()> work = std::move(slices_.front());
+  slices_.pop_front();
+  work();
+  return true;
+}
+
 Bitmap ImageDecoder::paintKept(const std::weak_ptr<const Image>& self, const std::shared_ptr<const Kept>& kept) {
   Bitmap px;
   if (prepared_ && prepared_->kept.lock() == kept) {
+    // With no worker thread, the queue is worked through up to this picture's decode.
+    while (!prepared_->done.load(std::memory_order_acquire) && runSlice()) {
+    }
     prepared_->done.wait(false, std::memory_order_acquire);
     px = std::move(prepared_->pixels);
     prepared_.reset();

@@ -12,6 +12,7 @@
 
 #include "platform/input/controls.h"
 #include "platform/log/log.h"
+#include "platform/render/image_decoder.h"
 #include "platform/prefs/web_store_sync.h"
 #include "platform/runtime/frame_loop.h"
 #include "platform/runtime/web_page.h"
@@ -49,6 +50,12 @@ EM_JS(void, bg_page_frame, (double frame, int drawn), {
 EM_JS(void, bg_keep_stack, (), {
   const sp = stackSave();
   Module.bgKeepStack = function() { stackRestore(sp); };
+});
+
+// The longest picture decode of a frame so far, in milliseconds (the benchmark reads it).
+EM_JS(void, bg_page_slice, (double ms), {
+  Module.bgSlices = (Module.bgSlices || 0) + 1;
+  Module.bgSliceMaxMs = Math.max(Module.bgSliceMaxMs || 0, ms);
 });
 
 // One engine frame; false once the run is over.
@@ -112,6 +119,9 @@ void animationFrame(void* arg) {
     l.last = now;
     going = stepOnce(l, dt);
   }
+  // Pictures waiting to be decoded: one a frame, after the frame's own work.
+  const double sliceStart = Platform::nowSeconds();
+  if (ImageDecoder::shared().runSlice()) bg_page_slice((Platform::nowSeconds() - sliceStart) * 1000.0);
   web::persistChanges();
   if (!going) end(l);
 }
