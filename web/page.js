@@ -148,6 +148,8 @@
     preRun: [function () {
       // The GPU renderer: the page's WebGL, never the desktop's question about the display.
       Module.ENV.SDL_RENDER_DRIVER = "opengles2";
+      // The page's canvas is the display (the game asks for one before it opens its window).
+      Module.ENV.SDL_VIDEODRIVER = "emscripten";
     }],
     onRuntimeInitialized: function () {
       const FS = Module.FS;
@@ -158,9 +160,11 @@
       FS.syncfs(true, function (err) {
         if (err) console.warn("backgammon: the saved data could not be read from the browser's storage", err);
         say("");
-        Module.callMain(commandLine());
-        // The game's run stays on the stack where it was built (web_frame_loop.cpp).
+        const status = Module.callMain(commandLine());
+        // The game's run stays on the stack where it was built (web_frame_loop.cpp); a run that
+        // ended at once (a command-line error, ?prefs=1) says so as the game does at its end.
         if (Module.bgKeepStack) Module.bgKeepStack();
+        else Module.print('{"run_ended":' + (typeof status === "number" ? status : 1) + "}");
       });
     },
   });

@@ -3,9 +3,10 @@
 # with emcmake and BG_WEB_PREFIX, the folder its libraries were built into.
 #
 # What differs from the desktop, and only here:
-#   - net/curl_web_client.cpp and runtime/frame_loop.cpp give way to fetch_web_client.cpp and
-#     web_frame_loop.cpp; web_*.cpp (page, device, storage) are added; app/feed_check.cpp (a
-#     command-line tool on libplist) gives way to app/web_feed_check.cpp;
+#   - net/curl_web_client.cpp, runtime/frame_loop.cpp and render/font_lookup.cpp (fontconfig) give
+#     way to fetch_web_client.cpp, web_frame_loop.cpp and web_font_lookup.cpp; web_*.cpp (page,
+#     device, storage) are added; app/feed_check.cpp (a command-line tool on libplist) gives way
+#     to app/web_feed_check.cpp;
 #   - the files the desktop finds under share/ (the menu music, the fonts) are packed into the
 #     page's data file, the music compressed (web/adpcm.py) and unpacked by the page at start.
 set(BG_WEB_PREFIX "" CACHE PATH "where scripts/web.sh built the web libraries")
@@ -35,6 +36,7 @@ target_link_libraries(web_libs INTERFACE
 set(BG_DESKTOP_ONLY
   src/platform/net/curl_web_client.cpp
   src/platform/runtime/frame_loop.cpp
+  src/platform/render/font_lookup.cpp
   src/app/feed_check.cpp)
 function(bg_web_library name dir)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)

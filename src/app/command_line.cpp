@@ -99,6 +99,9 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
       cli.add_option("--player", player, "autoplay: who plays side one, casual or strong (default casual)");
   auto* opponentOpt = cli.add_option(
       "--opponent", opponent, "autoplay: who plays side two (the computer in ai mode), casual or strong (default casual)");
+  std::string rules;
+  auto* rulesOpt = cli.add_option("--rules", rules,
+                                  "the rules for this run, simplified or standard (the stored option is left alone)");
   cli.add_flag("--verbose", cfg.verbose, "also print the log's debug and info lines on the terminal");
   auto* recordOpt = cli.add_option("--record", cfg.record,
                                    "record the run (its options, input, frame times and web replies) into this file");
@@ -197,6 +200,10 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
     if (!*opt) continue;
     if (*value != "casual" && *value != "strong") return refuse(name, "casual or strong", *value);
     *target = *value;
+  }
+  if (*rulesOpt) {
+    if (rules != "simplified" && rules != "standard") return refuse("--rules", "simplified or standard", rules);
+    cfg.rules = rules;
   }
   if (*autoplayOpt) {
     const auto v = parseUnsigned(autoplay, kMaxGames);

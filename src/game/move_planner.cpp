@@ -14,8 +14,10 @@ std::uint64_t hashOf(const BoardPosition& b, const MoveGenerator::Dice& d) {
 
 }  // namespace
 
-MovePlanner::Plan MovePlanner::Best(const BoardPosition& position, int side, const MoveGenerator::Dice& dice) {
+MovePlanner::Plan MovePlanner::Best(const BoardPosition& position, int side, const MoveGenerator::Dice& dice,
+                                    Rules rules) {
   side_ = side;
+  rules_ = rules;
   best_ = Plan{};
   haveBest_ = false;
   seen_.clear();
@@ -25,7 +27,7 @@ MovePlanner::Plan MovePlanner::Best(const BoardPosition& position, int side, con
 
 void MovePlanner::Search(const BoardPosition& b, const MoveGenerator::Dice& dice, int depth) {
   std::vector<MoveGenerator::Move>& moves = scratch_[depth];
-  if (depth < 4) MoveGenerator::LegalMoves(b, side_, dice, moves);
+  if (depth < 4) MoveGenerator::LegalMoves(b, side_, dice, moves, rules_);
   if (depth == 4 || moves.empty()) {
     const double score = eval_.Evaluate(b, side_);
     ++best_.positionsScored;
@@ -43,7 +45,7 @@ void MovePlanner::Search(const BoardPosition& b, const MoveGenerator::Dice& dice
     MoveGenerator::Apply(next, side_, m);
     const MoveGenerator::Dice left = dice.without(m.die);
     path_[depth] = m;
-    if (!MoveGenerator::TurnContinues(next, side_, left)) {
+    if (!MoveGenerator::TurnContinues(next, side_, left, rules_)) {
       // The turn ends here (no values left, or the game is won): score it as it stands.
       const std::uint64_t h = hashOf(next, MoveGenerator::Dice{});
       if (!seen_.insert(h).second) continue;

@@ -1,7 +1,8 @@
 #pragma once
-// Plans a whole turn for one roll: every sequence of single-die moves this game's rules allow
+// Plans a whole turn for one roll: every sequence of single-die moves the rule book allows
 // (every order of the values, a double as four moves, entering from the bar first, bearing off
-// with a higher value, values that cannot be used lost), each final position scored by the
+// with a higher value, values that cannot be used lost; under the standard rules only maximal
+// plays), each final position scored by the
 // PositionEvaluator, the best sequence kept. Positions reached twice with the same values left
 // are searched once. Deterministic: ties keep the sequence found first.
 
@@ -27,7 +28,8 @@ class MovePlanner {
   explicit MovePlanner(const PositionEvaluator& evaluator) : eval_(evaluator) {}
 
   // The best turn of `side` for the remaining values `dice`, from `position`.
-  Plan Best(const BoardPosition& position, int side, const MoveGenerator::Dice& dice);
+  Plan Best(const BoardPosition& position, int side, const MoveGenerator::Dice& dice,
+            Rules rules = Rules::kSimplified);
 
   const PositionEvaluator& evaluator() const { return eval_; }
   PositionEvaluator& evaluator() { return eval_; }
@@ -37,6 +39,7 @@ class MovePlanner {
 
   PositionEvaluator eval_;
   int side_{0};
+  Rules rules_{Rules::kSimplified};
   Plan best_;
   bool haveBest_{false};
   MoveGenerator::Move path_[4];

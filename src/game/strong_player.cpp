@@ -3,6 +3,7 @@
 #include "game/board_reader.h"
 #include "game/checker_controller.h"
 #include "game/pipe_points_controller.h"
+#include "game/rules_option.h"
 #include "game/sides.h"
 #include "platform/scene/node.h"
 
@@ -18,8 +19,8 @@ std::optional<StrongPlayer::Choice> StrongPlayer::NextMove(const Pipe_PointsCont
                                                            AppController_BackGammon::PlayerTurn turn,
                                                            const std::vector<int>& dice) {
   const int side = IsSideOneTurn(turn) ? 0 : 1;
-  const BoardPosition position = BoardReader::Read(rules, checkers);
-  const MovePlanner::Plan plan = Planner().Best(position, side, MoveGenerator::Dice::Of(dice));
+  const BoardPosition position = BoardReader::ReadForRules(rules, &checkers);
+  const MovePlanner::Plan plan = Planner().Best(position, side, MoveGenerator::Dice::Of(dice), RulesOption::current);
   if (plan.moves.empty()) return std::nullopt;
   const MoveGenerator::Move& m = plan.moves.front();
   Choice c;

@@ -2,7 +2,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "platform/device/services.h"
+#include "platform/device/random.h"
 
 namespace eng {
 

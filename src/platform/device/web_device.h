@@ -11,7 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/device/services.h"
+#include "platform/device/package_query.h"
+#include "platform/device/screen.h"
+#include "platform/device/url_opener.h"
 
 namespace eng {
 

@@ -10,7 +10,7 @@
 #include <cmath>
 #include <memory>
 
-#include "platform/input/controls.h"
+#include "platform/input/hit_area.h"
 #include "platform/log/log.h"
 #include "platform/render/image_decoder.h"
 #include "platform/prefs/web_store_sync.h"
