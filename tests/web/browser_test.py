@@ -88,7 +88,6 @@ class Browser:
         opts.add_argument("--use-gl=angle")
         opts.add_argument("--enable-unsafe-swiftshader")
         opts.add_argument("--user-data-dir=" + profile)
-        opts.add_argument("--autoplay-policy=no-user-gesture-required")
         opts.add_argument("--disable-background-timer-throttling")
         opts.add_argument("--disable-renderer-backgrounding")
         opts.add_argument("--no-first-run")
@@ -137,6 +136,17 @@ class Browser:
         self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": point})
         time.sleep(0.08)
         self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+    def swipe(self, x0, x1, y, steps=8):
+        """One finger dragged from (x0, y) to (x1, y) in about a fifth of a second, then lifted."""
+        def touch(kind, x):
+            pts = [] if kind == "touchEnd" else [{"x": x, "y": y, "id": 1, "radiusX": 4, "radiusY": 4, "force": 1}]
+            self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": kind, "touchPoints": pts})
+        touch("touchStart", x0)
+        for i in range(1, steps + 1):
+            time.sleep(0.025)
+            touch("touchMove", x0 + (x1 - x0) * i / steps)
+        touch("touchEnd", x1)
 
     def tap_node(self, name, timeout=30):
         p = self.wait("the control %s on screen" % name, lambda: self.js("return window.bgNodePoint(arguments[0])", name),
@@ -254,9 +264,15 @@ def the_page_loads_with_no_console_error_and_goes_through_splash_consent_and_men
     try:
         b.get(ctx.server.url)
         b.wait_frames(5)
+        audio = "return Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'"
+        # Browsers hold sound back until the first touch or key.
+        assert b.js(audio) == "suspended", b.js(audio)
         # The consent prompt of a first start: its switch, then its accept button.
         b.tap_node("ConsentToggle", 60)
-        time.sleep(0.4)
+        b.wait("sound after the first touch", lambda: b.js(audio) == "running", 10)
+        # The first touch also asks for full screen: the page may change size under it, so the
+        # prompt is left to settle before its button is read and pressed.
+        time.sleep(1.0)
         b.tap_node("AcceptButton")
         b.wait("the consent prompt to close", lambda: b.node("AcceptButton") is None, 20)
         b.screenshot(os.path.join(ctx.out, "%s-main-menu.png" % device))
@@ -264,6 +280,12 @@ def the_page_loads_with_no_console_error_and_goes_through_splash_consent_and_men
         b.tap_node("VsAIBtn", 20)
         time.sleep(0.5)
         b.screenshot(os.path.join(ctx.out, "%s-mode-selection.png" % device))
+        # A swipe to the left turns to the options page, one to the right back to the modes.
+        width, row = b.js("return innerWidth"), b.node("VsAIBtn")["y"]
+        for direction, page in ((-1, "OptionsPage"), (1, "ModesPage")):
+            b.swipe(width * (0.5 - 0.25 * direction), width * (0.5 + 0.25 * direction), row)
+            b.wait("the %s in the middle after a swipe" % page,
+                   lambda: abs(b.node(page)["x"] - width / 2) < width * 0.05, 10)
         # The mode selection's own Play starts the game.
         b.wait("the game's board", lambda: (b.tap_node("PlayButton"), time.sleep(1.0),
                                             b.node("BearOff_Player1") is not None)[2], 30, every=0.5)
@@ -279,6 +301,13 @@ def the_page_loads_with_no_console_error_and_goes_through_splash_consent_and_men
         # The browser's back button is the back key: out of the game to the mode selection.
         b.js("history.back()")
         b.wait("the mode selection after back", lambda: b.node("VsAIBtn") is not None, 20)
+        # Escape is the back key too: into the game again, and out with Escape.
+        b.wait("the game's board again", lambda: (b.tap_node("PlayButton"), time.sleep(1.0),
+                                                  b.node("BearOff_Player1") is not None)[2], 30, every=0.5)
+        for kind in ("keyDown", "keyUp"):
+            b.driver.execute_cdp_cmd("Input.dispatchKeyEvent", {"type": kind, "key": "Escape", "code": "Escape",
+                                                                "windowsVirtualKeyCode": 27, "nativeVirtualKeyCode": 27})
+        b.wait("the mode selection after Escape", lambda: b.node("VsAIBtn") is not None, 20)
         errors = b.console_errors()
         assert not errors, "console errors: %s" % errors
     finally:
