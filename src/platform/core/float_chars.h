@@ -3,7 +3,8 @@
 // floating-point forms (the web compiler's libc++): there a float is written with nine
 // significant digits, which reads back to the same float, and read by strtod under the rules
 // from_chars keeps (no leading space or '+', no hexadecimal form, the whole text a number).
-// Integers always go straight to the standard library.
+// Integers always go straight to the standard library; so does everything where the library
+// has the floating-point forms.
 
 #include <cerrno>
 #include <cctype>
@@ -28,6 +29,19 @@ std::to_chars_result toChars(char* first, char* last, T value) {
   }
 #else
   return std::to_chars(first, last, value);
+#endif
+}
+
+// With a format and a precision: printf's "%.*g" (general) or "%.*f" (fixed) in the "C" locale,
+// which is what the standard's forms write.
+inline std::to_chars_result toChars(char* first, char* last, double value, std::chars_format format, int precision) {
+#if !defined(__cpp_lib_to_chars)
+  const char* spec = format == std::chars_format::fixed ? "%.*f" : format == std::chars_format::scientific ? "%.*e" : "%.*g";
+  const int n = std::snprintf(first, static_cast<std::size_t>(last - first), spec, precision, value);
+  if (n < 0 || n >= last - first) return {last, std::errc::value_too_large};
+  return {first + n, std::errc{}};
+#else
+  return std::to_chars(first, last, value, format, precision);
 #endif
 }
 
