@@ -9,6 +9,7 @@
 #include "content/background_cover.h"
 #include "content/board_aid_marks.h"
 #include "content/board_draw_order.h"
+#include "content/board_fit.h"
 #include "content/board_layout.h"
 #include "content/dialog_pop.h"
 #include "content/dice_panel.h"
@@ -87,17 +88,6 @@ constexpr float kBoardY = 40;
 constexpr float kTopBand = 100;
 constexpr Vec2 kTopPanelPos{98, 70};   // the players' panel, from the band's left end
 constexpr Vec2 kMenuButtonPos{-36, 70};  // the menu button, from its right end
-// The toss and no-move dialogs sit a third of the way across the screen, over the board's left
-// half, so the dice (right half) stay in view; on a square window that still keeps the panel
-// inside the screen.
-constexpr float kSideDialogAnchorX = 1.0f / 3.0f;
-
-void moveToLeftThird(Node& panel) {
-  eng::RectTransform r = *panel.rectOrNull();
-  r.anchorMin = r.anchorMax = {kSideDialogAnchorX, 0.5f};
-  r.anchoredPosition = {0, 10};
-  panel.setRect(r);
-}
 
 const SoundBank& sounds() {
   static const SoundBank bank = makeSoundBank(1, /*withMusic=*/false);
@@ -241,7 +231,9 @@ struct Builder {
   Node* hintButton{nullptr};
   eng::TextLabel* lastTurnText{nullptr};
   Node* lastTurnMover{nullptr};
+  Node* lastTurnLine{nullptr};
   std::array<eng::TextLabel*, 2> pipLabelsOut{};
+  std::vector<Node*> centredDialogs{}, sideDialogs{};  // placed on the board by BoardFit
 
   Vec2 local(Vec2 canvasPoint) const { return canvasPoint - boardCentre; }
 
@@ -434,6 +426,7 @@ void Builder::buildTopPanel() {
   lastTurnText = &addLabel(lastTurn, "LastTurnText", "", {5, 0}, {lineW - 10, 18}, kPipsText - 1, false,
                            palette::kCream, eng::TextAlign::Left);
   lastTurnMover = &mover;
+  lastTurnLine = &lastTurn;
 
 
   manager->Player1TurnShow_Obj = plates[0];
@@ -471,7 +464,7 @@ void Builder::buildDialogs() {
   // No move: shown by the checker controller for 1.5 s (it plays its own sound).
   {
     Dialog d = addDialog(*canvas, "NoMovesDialoge", art->noMovePanel, art->dim, kNoMovePanel, band, "No moves", centre);
-    moveToLeftThird(*d.panel);
+    sideDialogs.push_back(d.root);
     addLabel(*d.panel, "Text", "No checker can move with these dice.\nThe turn passes.", {0, bodyTop(kNoMovePanel) - 66},
              {kNoMovePanel.x - 40, 90}, text_size::kBody, false, palette::kInk);
     checkers->noMovesDialogeBox = d.root;
@@ -480,7 +473,7 @@ void Builder::buildDialogs() {
   // Toss: child 0 the panel, whose child 1 names the winner of the opening roll.
   {
     Dialog d = addDialog(*canvas, "PlayerTurnDb", art->tossPanel, art->dim, kTossPanel, band, "Opening roll", centre);
-    moveToLeftThird(*d.panel);
+    sideDialogs.push_back(d.root);
     addLabel(*d.panel, "Winner", "", {0, bodyTop(kTossPanel) - 40}, {kTossPanel.x - 40, 44}, text_size::kButton + 3,
              true, palette::kInk);
     addButton(*d.panel, "OkButton", {0, -kTossPanel.y / 2 + 44}, primary("OK"), [u = ui] { u->onOkClicked(); });
@@ -565,6 +558,7 @@ void Builder::buildDialogs() {
     d.root->getComponent<DialogPop>()->chime = sounds().dialogOpen;
     d.root->addComponent<bg::GameLoopEndAds>();  // every game's end asks for an advertisement
     manager->WiningDialoge = d.root;
+    centredDialogs.push_back(d.root);
     manager->WiningMesg = &mesg;
     manager->WiningText = &text;
     ui->WiningDialoge = d.root;
@@ -620,6 +614,7 @@ void Builder::buildDialogs() {
     addButton(p, "CloseButton", {122, by}, close, [u = ui, root = stats.root] { u->CloseDB(root); });
     stats.root->getComponent<DialogPop>()->chime = sounds().dialogOpen;
     ui->StatisticsDialoge = stats.root;
+    centredDialogs.push_back(stats.root);
     auto& sideArt = uiNode->addComponent<StatisticsSideArt>();
     sideArt.stats = &script;
     sideArt.side1 = ui->DummyTurnshowPlayer1_Img;
@@ -669,6 +664,7 @@ void Builder::buildDialogs() {
     addButton(p, "DiceCloseButton", {0, -kDicePanel.y / 2 + 46}, primary("Close"),
               [u = ui, root = d.root] { u->CloseDB(root); });
     d.root->getComponent<DialogPop>()->chime = sounds().dialogOpen;
+    centredDialogs.push_back(d.root);
   }
 
   // Reset confirmation.
@@ -684,6 +680,7 @@ void Builder::buildDialogs() {
       u->OpenDB(s);
     });
     ui->ResetPlayerPrefabWarningDialoge = d.root;
+    centredDialogs.push_back(d.root);
   }
 }
 
@@ -833,9 +830,33 @@ void Builder::build() {
   fit.DiceRoollBtn = rollButton;
   fit.IsGamePlayScreen = true;
   fit.neverSleep = true;  // a game in progress keeps the screen on
+  // After the table: the shapes it does not list, and the dialogs on the board.
+  auto& boardFit = cv.addComponent<BoardFit>();
+  boardFit.boardScaler = &boardScaler;
+  boardFit.uiScaler = &uiScaler;
+  boardFit.board = board;
+  boardFit.frameSize = {L.frame.w, L.frame.h};
+  boardFit.shadow = kBoardShadowMargin;
+  boardFit.topBand = kTopBand;
+  {
+    // What the corner controls cover: the plates and the last turn's line from the top left,
+    // the menu and hint buttons from the top right (shadows included).
+    const eng::Vec2 panel = topPanel->size(), line = lastTurnLine->size();
+    const float panelTop = kTopBand - kTopPanelPos.y - panel.y / 2;
+    const float lineBottom = panelTop + panel.y / 2 - lastTurnLine->rect().anchoredPosition.y + line.y / 2;
+    boardFit.leftCorner = {kTopPanelPos.x + panel.x / 2 + kButtonShadowMargin,
+                           std::max(panelTop + panel.y + kButtonShadowMargin, lineBottom)};
+    const float button = ui_size::kPanelButton / 2 + kButtonShadowMargin;
+    boardFit.rightCorner = {-kMenuButtonPos.x + ui_size::kPanelButton + 10 + button,
+                            kTopBand - kMenuButtonPos.y + button};
+  }
+  boardFit.centred = centredDialogs;
+  boardFit.onLeftHalf = sideDialogs;
+  boardFit.leftHalfCentre = local(L.leftHalf.center());
   // Fitted before the first frame too, so the first picture is already right.
   if (eng::Engine* e = eng::Engine::current()) {
     fit.Apply(e->screen().width(), e->screen().height());
+    boardFit.Apply(e->screen().width(), e->screen().height());
     cover.Apply(static_cast<float>(e->screen().width()), static_cast<float>(e->screen().height()));
   }
 }
