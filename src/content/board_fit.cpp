@@ -35,16 +35,18 @@ BoardFit::Fit BoardFit::fitFor(int wi, int hi, float boardMatch, float uiMatch, 
   const eng::Rect left{0, 0, leftCorner.x * u, leftCorner.y * u};
   const eng::Rect right{w - rightCorner.x * u, 0, rightCorner.x * u, rightCorner.y * u};
   const float bottom = h * (1 - kBannerShare);
-  if (inside(frame, w, h) && frame.y + frame.h <= bottom + 0.5f && !frame.overlaps(left) && !frame.overlaps(right))
+  if (inside(frame, w, h) && frame.y + frame.h + below * s <= bottom + 0.5f && !frame.overlaps(left) && !frame.overlaps(right))
     return f;
 
   // Shrink (never grow) to fit whole, shadow included, between the top band and the strip.
   const float top = topBand * u;
   const float availW = w - 2 * kEdge, availH = bottom - top - 2 * kEdge;
-  const float k = std::clamp(std::min(availW / ((frameSize.x + 2 * shadow) * s), availH / ((frameSize.y + 2 * shadow) * s)),
-                             0.05f, 1.0f);
+  const float tall = frameSize.y + std::max(2 * shadow, shadow + below);
+  const float k = std::clamp(std::min(availW / ((frameSize.x + 2 * shadow) * s), availH / (tall * s)), 0.05f, 1.0f);
   f.boardScale = k;
-  f.boardPos = {0, (h / 2 - (top + bottom) / 2) / s};
+  // Centred in the room, what goes under the frame included.
+  const float lift = (std::max(shadow, below) - shadow) / 2 * k * s;  // pixels
+  f.boardPos = {0, (h / 2 - (top + bottom) / 2 + lift) / s};
   f.moved = true;
   return f;
 }

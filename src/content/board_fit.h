@@ -34,6 +34,7 @@ class BoardFit : public eng::Component {
   eng::Node* board{nullptr};
   eng::Vec2 frameSize{794, 558};  // the board's frame (board canvas units), shadow excluded
   float shadow{14};               // the board image's margin around the frame
+  float below{0};                 // board canvas units under the frame that go with the board
   float topBand{100};             // UI units at the top kept for the corner controls
   // What the corner controls cover from the window's top-left and top-right corners (UI units):
   // the board's frame must not reach into either.

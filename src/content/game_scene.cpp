@@ -70,6 +70,10 @@ constexpr float kFlashSeconds = 0.8f;     // a highlighted point flashes a littl
 constexpr float kPipsText = 12;
 constexpr float kPointNumberText = 11;
 const eng::Color kPipsInk = eng::Color::rgb8(226, 206, 168);
+// The last turn's line under the board (board canvas units): large enough to read at 1280x720.
+constexpr float kLastTurnText = 16;
+constexpr float kLastTurnHeight = 20;
+constexpr float kLastTurnGap = 1;  // between the frame and the line (over the frame's shadow)
 
 // Screen fitting (CameraMultiResolution with the game table). Both canvases are laid out for
 // 1280 x 720. The board canvas matches mostly the height: the whole board shows from square
@@ -232,6 +236,7 @@ struct Builder {
   eng::TextLabel* lastTurnText{nullptr};
   Node* lastTurnMover{nullptr};
   Node* lastTurnLine{nullptr};
+  std::array<const eng::TextLabel*, 2> plateNames{};
   std::array<eng::TextLabel*, 2> pipLabelsOut{};
   std::vector<Node*> centredDialogs{}, sideDialogs{};  // placed on the board by BoardFit
 
@@ -416,16 +421,20 @@ void Builder::buildTopPanel() {
     pipLabels[s] = &addLabel(plate, "Pips", "", {15, -9}, {kPlate.x - 44, 15}, kPipsText - 1, false, kPipsInk);
     plates[s] = &plate;
   }
-  // The last turn in point notation under the plates, after the mover's checker.
-  Node& lastTurn = panel.createChild("LastTurn");
-  const float lineW = panel.size().x;
-  lastTurn.setRect(eng::RectTransform::centered({(lineW - panel.size().x) / 2, -kPlate.y / 2 - 13}, {lineW, 18}));
-  Node& mover = addImage(lastTurn, "Mover", art->checkers[0], {-lineW / 2 + 4.6f, 0});
-  mover.setLocalScale({0.18f, 0.18f, 1});
+  // The last turn under the board, from its left end: the mover's checker, then who moved and
+  // what in point notation. On the board's own canvas, so it follows the board wherever the
+  // fitting puts it and at whatever size.
+  Node& lastTurn = board->createChild("LastTurn");
+  const float lineW = L.frame.w - 2 * L.frameThickness;
+  lastTurn.setRect(eng::RectTransform::centered({0, -L.frame.h / 2 - kLastTurnGap - kLastTurnHeight / 2},
+                                                {lineW, kLastTurnHeight}));
+  Node& mover = addImage(lastTurn, "Mover", art->checkers[0], {-lineW / 2 + 10, 0});
+  mover.setLocalScale({0.38f, 0.38f, 1});
   mover.setActive(false);
-  lastTurnText = &addLabel(lastTurn, "LastTurnText", "", {5, 0}, {lineW - 10, 18}, kPipsText - 1, false,
+  lastTurnText = &addLabel(lastTurn, "LastTurnText", "", {14, 0}, {lineW - 28, kLastTurnHeight}, kLastTurnText, true,
                            palette::kCream, eng::TextAlign::Left);
   lastTurnMover = &mover;
+  plateNames = {names[0], names[1]};
   lastTurnLine = &lastTurn;
 
 
@@ -727,6 +736,7 @@ void Builder::buildOverlay() {
   trail->hit = art->hitMark;
   trail->line = lastTurnText;
   trail->mover = lastTurnMover;
+  trail->names = plateNames;
   trail->moverLooks = {ui->DummyTurnshowPlayer1_Img, ui->DummyTurnshowPlayer2_Img};
 
   Node& hintNode = overlay.createChild("HintMarks");
@@ -837,15 +847,14 @@ void Builder::build() {
   boardFit.board = board;
   boardFit.frameSize = {L.frame.w, L.frame.h};
   boardFit.shadow = kBoardShadowMargin;
+  boardFit.below = kLastTurnGap + kLastTurnHeight;  // the last turn's line goes with the board
   boardFit.topBand = kTopBand;
   {
-    // What the corner controls cover: the plates and the last turn's line from the top left,
-    // the menu and hint buttons from the top right (shadows included).
-    const eng::Vec2 panel = topPanel->size(), line = lastTurnLine->size();
+    // What the corner controls cover: the plates from the top left, the menu and hint buttons
+    // from the top right (shadows included).
+    const eng::Vec2 panel = topPanel->size();
     const float panelTop = kTopBand - kTopPanelPos.y - panel.y / 2;
-    const float lineBottom = panelTop + panel.y / 2 - lastTurnLine->rect().anchoredPosition.y + line.y / 2;
-    boardFit.leftCorner = {kTopPanelPos.x + panel.x / 2 + kButtonShadowMargin,
-                           std::max(panelTop + panel.y + kButtonShadowMargin, lineBottom)};
+    boardFit.leftCorner = {kTopPanelPos.x + panel.x / 2 + kButtonShadowMargin, panelTop + panel.y + kButtonShadowMargin};
     const float button = ui_size::kPanelButton / 2 + kButtonShadowMargin;
     boardFit.rightCorner = {-kMenuButtonPos.x + ui_size::kPanelButton + 10 + button,
                             kTopBand - kMenuButtonPos.y + button};
