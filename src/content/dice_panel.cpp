@@ -45,19 +45,20 @@ std::string DicePanel::SeedText(const std::string& seed) {
 
 void DicePanel::Fill() {
   const auto& current = bg::MatchRecorder::CurrentGame();
-  // The game under way counts too (a finished one is already in the files and the run's list).
+  // The rolls of the game under way count too (a finished one is already in the files and the
+  // run's list), but the titles count only finished games.
   const bool underWay = current.winner < 0 && !current.turns.empty();
   std::vector<bg::MatchRecord::Game> all = bg::RecordsFolder::ReadAll(bg::MatchRecorder::recordsDirectory);
+  const std::size_t recordedGames = all.size();
   bg::DiceStatistics session = bg::MatchRecorder::SessionDice();
-  std::size_t sessionGames = static_cast<std::size_t>(bg::MatchRecorder::GamesFinished());
+  const std::size_t sessionGames = static_cast<std::size_t>(bg::MatchRecorder::GamesFinished());
   if (underWay) {
     all.push_back(current);
     session.Add(current);
-    ++sessionGames;
   }
   fillScope(cells[0], bg::DiceStatistics::Of(all));
   fillScope(cells[1], session);
-  set(scopeTitles[0], ScopeText("All recorded games", all.size()));
+  set(scopeTitles[0], ScopeText("All recorded games", recordedGames));
   set(scopeTitles[1], ScopeText("Since the game was started", sessionGames));
   set(seed, SeedText(bg::MatchRecorder::seedText));
 }

@@ -488,6 +488,7 @@ void Builder::buildDialogs() {
     addButton(*d.panel, "OkButton", {0, -kTossPanel.y / 2 + 44}, primary("OK"), [u = ui] { u->onOkClicked(); });
     d.root->getComponent<DialogPop>()->chime = sounds().dialogOpen;
     ui->PlayerTurnDb = d.root;
+    checkers->openingRollDialoge = d.root;
   }
 
   // In-game menu: a drop-down under the menu button; a press anywhere else closes it.
@@ -555,7 +556,16 @@ void Builder::buildDialogs() {
     Dialog d = addDialog(*canvas, "WiningDialoge", art->winPanel, art->dim, kWinPanel, band, "", centre);
     auto& mesg = addLabel(*d.panel, "WiningMesg", "", {0, kWinPanel.y / 2 - band / 2}, {kWinPanel.x - 40, band},
                           text_size::kTitle, true, palette::kCream);
-    addImage(*d.panel, "Trophy", art->trophy, {0, bodyTop(kWinPanel) - 50});
+    Node& trophy = addImage(*d.panel, "Trophy", art->trophy, {0, bodyTop(kWinPanel) - 50});
+    // The winner's emblem: the winning side's checker in the laurel, over the trophy's star, so
+    // the dialog never crowns the side that lost.
+    Node& emblem = addImage(trophy, "WinnerChecker", art->checkers[0], {0, 0});
+    emblem.setLocalScale({0.75f, 0.75f, 1});
+    d.root->getComponent<DialogPop>()->onOpen = [e = emblem.getComponent<eng::ImageWidget>(), u = ui] {
+      const int winner = bg::MatchRecorder::CurrentGame().winner;
+      const eng::ImageWidget* look = winner == 1 ? u->DummyTurnshowPlayer2_Img : u->DummyTurnshowPlayer1_Img;
+      if (e && look) e->image = look->image;
+    };
     auto& text = addLabel(*d.panel, "WiningText", "", {0, bodyTop(kWinPanel) - 112}, {kWinPanel.x - 40, 44},
                           text_size::kTitle, true, palette::kInk);
     const float by = -kWinPanel.y / 2 + 50;

@@ -161,6 +161,9 @@ void CheckerController::DialogOPenSound() {
 
 eng::Task CheckerController::FindAI_CheckerMove(std::vector<eng::Node*> Pr_Checkers) {
   co_await eng::waitSeconds(0.5f);
+  // The opening roll's announcement stays its 1.5 s (or until OK): the computer's first move
+  // waits for it to close instead of playing under it.
+  while (openingRollDialoge && openingRollDialoge->activeInHierarchy()) co_await eng::nextFrame();
   FindAI_CheckerToMove(Pr_Checkers);
 }
 

@@ -395,8 +395,9 @@ TEST(InGameMenu, TheDicePanelShowsTheCountsAndTestsOfTheRecords) {
   }
   EXPECT_EQ(cell(0, 1, 6), "2") << "the two 6-6 of the file (the opening roll is never a double)";
   EXPECT_EQ(cell(0, 0, 6), "2") << "the two 2-2";
-  EXPECT_EQ(g.text(g.node("DiceScope0")), "All recorded games (3 games)");
-  EXPECT_EQ(g.text(g.node("DiceScope1")), "Since the game was started (1 game)");
+  // The game under way adds its rolls but not to the count of games: only finished ones count.
+  EXPECT_EQ(g.text(g.node("DiceScope0")), "All recorded games (2 games)");
+  EXPECT_EQ(g.text(g.node("DiceScope1")), "Since the game was started (0 games)");
   EXPECT_EQ(g.text(g.node("DiceSeed")), "Seed of this game: 77");
 
   // It reads the records again each time: a file that appears later is counted.
@@ -407,7 +408,7 @@ TEST(InGameMenu, TheDicePanelShowsTheCountsAndTestsOfTheRecords) {
     out << file.ToText();
   }
   open();
-  EXPECT_EQ(g.text(g.node("DiceScope0")), "All recorded games (5 games)");
+  EXPECT_EQ(g.text(g.node("DiceScope0")), "All recorded games (4 games)");
   EXPECT_EQ(cell(0, 1, 6), "4");
 }
 
