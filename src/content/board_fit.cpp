@@ -44,9 +44,9 @@ BoardFit::Fit BoardFit::fitFor(int wi, int hi, float boardMatch, float uiMatch, 
   const float tall = frameSize.y + std::max(2 * shadow, shadow + below);
   const float k = std::clamp(std::min(availW / ((frameSize.x + 2 * shadow) * s), availH / (tall * s)), 0.05f, 1.0f);
   f.boardScale = k;
-  // Centred in the room, what goes under the frame included.
-  const float lift = (std::max(shadow, below) - shadow) / 2 * k * s;  // pixels
-  f.boardPos = {0, (h / 2 - (top + bottom) / 2 + lift) / s};
+  // Centred in the room, what goes under the frame included (board canvas units at the new scale).
+  const float lift = (std::max(shadow, below) - shadow) / 2;
+  f.boardPos = {0, (h / 2 - (top + bottom) / 2) / (s * k) + lift};
   f.moved = true;
   return f;
 }
@@ -58,7 +58,9 @@ void BoardFit::Apply(int w, int h) {
   const eng::Vec3 p = board->localPosition();
   const Fit f = fitFor(w, h, boardScaler->matchWidthOrHeight, uiScaler->matchWidthOrHeight, {p.x, p.y});
   uiScaler->matchWidthOrHeight = f.uiMatch;
-  board->setLocalScale({f.boardScale, f.boardScale, 1});
+  // The board canvas itself is scaled (through its reference size, which the table never
+  // touches), so everything on it, the dice's sprites included, shrinks alike.
+  boardScaler->referenceResolution = {kReference.x / f.boardScale, kReference.y / f.boardScale};
   if (f.moved) board->setLocalPosition({f.boardPos.x, f.boardPos.y, 0});
   placeDialogs(w, h, f, boardScaler->matchWidthOrHeight);
 }
@@ -66,11 +68,11 @@ void BoardFit::Apply(int w, int h) {
 void BoardFit::placeDialogs(int wi, int hi, const Fit& f, float boardMatch) {
   if (wi <= 0 || hi <= 0) return;
   const float w = static_cast<float>(wi), h = static_cast<float>(hi);
-  const float s = eng::CanvasScaler::scaleFor(kReference, boardMatch, w, h);
+  const float s = eng::CanvasScaler::scaleFor(kReference, boardMatch, w, h) * f.boardScale;
   const float u = eng::CanvasScaler::scaleFor(kReference, f.uiMatch, w, h);
   // Board-local points to UI canvas units (both canvases are centred on the window).
   auto toUi = [&](eng::Vec2 local) {
-    const eng::Vec2 canvasPoint{f.boardPos.x + local.x * f.boardScale, f.boardPos.y + local.y * f.boardScale};
+    const eng::Vec2 canvasPoint{f.boardPos.x + local.x, f.boardPos.y + local.y};
     return eng::Vec2{canvasPoint.x * s / u, canvasPoint.y * s / u};
   };
   const float halfW = w / (2 * u), halfH = h / (2 * u), stripTop = -halfH + h * kBannerShare / u;

@@ -5,9 +5,9 @@
 // On a shape the table lists, the table's fit stands untouched. On any other shape (wider than
 // its widest row, narrower than 4:3, any portrait window) the scene's own layout is kept when it
 // already fits: the board's frame inside the window, above the banner strip (the bottom eighth)
-// and clear of the corner controls. Where it does not, the board is shrunk just enough (its own
-// scale, so the points, checkers, dice and roll button shrink with it) to fit whole between the
-// top band and the banner strip, and centred there. A window narrower than `minUiWidth` UI
+// and clear of the corner controls. Where it does not, the board canvas is scaled down just
+// enough (so the points, checkers, dice and roll button shrink with the board) to fit the board
+// whole between the top band and the banner strip, and the board is centred there. A window narrower than `minUiWidth` UI
 // units also has its UI canvas match the width, so the dialogs and the top band fit across.
 //
 // The dialogs are then placed on the board: `centred` panels on the board's centre, `onLeftHalf`
@@ -46,7 +46,7 @@ class BoardFit : public eng::Component {
   // The board's fit for a w x h window, from the values the scene and the table gave.
   struct Fit {
     float uiMatch{1};
-    float boardScale{1};
+    float boardScale{1};   // the board canvas's scale against what the scene and table give it
     eng::Vec2 boardPos{};  // the board's local position (board canvas units)
     bool moved{false};     // the board had to be shrunk or moved
   };
