@@ -235,16 +235,13 @@ void Autoplay::checkPlaces(eng::Engine& e) {
     if (m.one && m.two && !m.arriving) fail(e, "point '" + m.point->name + "' holds checkers of both sides");
 }
 
-// The stored counters, as committed by the frame that just ended: a test that kills the process
-// may rely on each reported value being on disk.
-std::string Autoplay::countersJson(eng::Engine& e) const {
-  std::string out = "{";
-  for (const std::string& key : statisticsKeys()) {
-    if (!e.prefs().hasKey(key)) continue;
-    if (out.size() > 1) out += ",";
-    out += "\"" + key + "\":" + std::to_string(e.prefs().getInt(key));
-  }
-  return out + "}";
+// The stored counters, as committed by the frame that just ended, as one object: a test that
+// kills the process may rely on each reported value being on disk.
+void Autoplay::writeCounters(eng::Engine& e, eng::JsonWriter& json) const {
+  json.beginObject();
+  for (const std::string& key : statisticsKeys())
+    if (e.prefs().hasKey(key)) json.key(key).integer(e.prefs().getInt(key));
+  json.endObject();
 }
 
 void Autoplay::afterFrame(eng::Engine& e) {
@@ -279,9 +276,12 @@ void Autoplay::afterFrame(eng::Engine& e) {
       const std::string winner = sideOneWon ? "PLAYER_1" : (ai ? "AI" : "PLAYER_2");
       wins_[winner]++;
       ++done_;
-      out_ << "{\"game\":" << done_ << ",\"winner\":\"" << winner << "\",\"turns\":" << turns_
-           << ",\"moves\":" << moves_ << ",\"hits\":" << (hitCount(e) - hitsAtStart_)
-           << ",\"seconds\":" << (e.time() - gameStart_) << ",\"counters\":" << countersJson(e) << "}" << std::endl;
+      eng::JsonWriter json;
+      json.beginObject().key("game").integer(done_).key("winner").string(winner).key("turns").integer(turns_);
+      json.key("moves").integer(moves_).key("hits").integer(hitCount(e) - hitsAtStart_);
+      json.key("seconds").number(e.time() - gameStart_).key("counters");
+      writeCounters(e, json);
+      out_ << json.endObject().text() << std::endl;
       if (reportRss_ && (rssGames_.count(done_) || finished())) reportMemory();
       if (finished()) return;
     }
@@ -399,13 +399,11 @@ void Autoplay::actStrong(eng::Engine& e, const std::vector<eng::Node*>& points, 
 }
 
 void Autoplay::printSummary(double wall) {
-  out_ << "{\"games\":" << done_ << ",\"wins\":{";
-  bool first = true;
-  for (const auto& [side, n] : wins_) {
-    out_ << (first ? "" : ",") << "\"" << side << "\":" << n;
-    first = false;
-  }
-  out_ << "},\"games_per_second\":" << (wall > 0 ? done_ / wall : 0.0) << "}" << std::endl;
+  eng::JsonWriter json;
+  json.beginObject().key("games").integer(done_).key("wins").beginObject();
+  for (const auto& [side, n] : wins_) json.key(side).integer(n);
+  json.endObject().key("games_per_second").number(wall > 0 ? done_ / wall : 0.0).endObject();
+  out_ << json.text() << std::endl;
 }
 
 }  // namespace app
