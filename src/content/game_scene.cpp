@@ -383,6 +383,18 @@ void Builder::buildDice() {
   rollButton = &rollBtn;
   dice.rollDiceBtn = &rollBtn;
 
+  // Confirm moves: Undo and Done on the middle line of the left half, clear of the dice and the
+  // roll button; the turn manager shows them only while a press would act.
+  const Vec2 mid{L.leftHalf.x + L.leftHalf.w / 2, L.middleY};
+  const float gap = ui_size::kRollButton.x / 2 + 8;
+  ButtonSpec undoSpec = spec, doneSpec = spec;
+  undoSpec.text = "Undo";
+  doneSpec.text = "Done";
+  manager->UndoButton = &addButton(*board, "UndoButton", local(mid - Vec2{gap, 0}), undoSpec, [m = manager] { m->UndoMove(); });
+  manager->DoneButton = &addButton(*board, "DoneButton", local(mid + Vec2{gap, 0}), doneSpec, [m = manager] { m->ConfirmTurn(); });
+  manager->UndoButton->setActive(false);
+  manager->DoneButton->setActive(false);
+
   manager->DiceRollObject = &parent;
 }
 
@@ -749,6 +761,8 @@ void Builder::buildOverlay() {
   keys.pipes = pipes;
   keys.board = board;
   keys.rollButton = rollButton;
+  keys.doneButton = manager->DoneButton;
+  keys.undoButton = manager->UndoButton;
   keys.hint = hint;
 
   pips = &uiNode->addComponent<PipCountPlates>();

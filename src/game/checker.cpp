@@ -254,7 +254,7 @@ void Checker::checkerReachedToPoint() {
                                    RulesOption::current))
     cc->HighLight_MoveableChecker(current, dice);
   else
-    gm->StartTurn();
+    gm->TurnPlayed();
 }
 
 void Checker::KillOpponentIfCanBeKilled() {

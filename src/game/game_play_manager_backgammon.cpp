@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/counter_increment.h"
+#include "game/checker.h"
 #include "game/checker_controller.h"
 #include "game/data_manager.h"
 #include "game/match_recorder.h"
@@ -45,6 +46,9 @@ void GamePlayManager_Backgammon::awake() {
         break;
       }
 
+  confirmMoves = engine().prefs().getInt(kConfirmMovesKey) != 0;
+  if (DoneButton) DoneButton->setActive(false);
+  if (UndoButton) UndoButton->setActive(false);
   if (auto* ui = screen()) theemID = ui->SetTheems();
   engine().screen().setSleepTimeout(eng::SleepTimeout::NeverSleep);
 }
@@ -56,6 +60,8 @@ void GamePlayManager_Backgammon::start() {
 }
 
 void GamePlayManager_Backgammon::StartTurn() {
+  turnUndo_.Clear();
+  awaitingDone_ = false;
   auto* dice = diceControllerScript.get();
   if (isFirstTurn) {
     if (dice) dice->service_ON_forDice(true);
@@ -80,6 +86,7 @@ void GamePlayManager_Backgammon::Turn_Switch() {
 }
 
 void GamePlayManager_Backgammon::afterDiceRolled(const std::vector<int>& pr_DiceNumbers) {
+  turnUndo_.Clear();
   CurrentTurn_PlayerDiceNumbers = pr_DiceNumbers;
   const bool opening = isFirstTurn;
 
@@ -198,6 +205,65 @@ void GamePlayManager_Backgammon::SetChecktheemGotiSprite(eng::Node* Pr_checker1,
   };
   face(Pr_checker1, first);
   face(Pr_checker2, first + 1);
+}
+
+bool GamePlayManager_Backgammon::ConfirmApplies() const {
+  return confirmMoves && !(App::gamePlayMode == App::PlayMode::AI && Current_Player_Turn == PlayerTurn::AI);
+}
+
+TurnUndo::Board GamePlayManager_Backgammon::UndoBoard() const {
+  return {pipeControllerScript.get(), checkerControllerScript.get(), diceControllerScript.get()};
+}
+
+void GamePlayManager_Backgammon::TurnPlayed() {
+  if (ConfirmApplies() && turnUndo_.HasMoves()) {
+    awaitingDone_ = true;
+    return;
+  }
+  StartTurn();
+}
+
+void GamePlayManager_Backgammon::NoteMoveStart(eng::Node* mover) {
+  if (!ConfirmApplies()) return;
+  turnUndo_.Take(UndoBoard(), mover, GetCurrentDiceNumbers(), statisticsKey(Current_Player_Turn, "KC"));
+}
+
+void GamePlayManager_Backgammon::ConfirmTurn() {
+  if (!awaitingDone_) return;
+  StartTurn();
+}
+
+bool GamePlayManager_Backgammon::CanUndo() const {
+  if (!ConfirmApplies() || !turnUndo_.HasMoves()) return false;
+  auto* checkers = checkerControllerScript.get();
+  if (!checkers) return false;
+  // A game that has ended stays ended.
+  for (eng::Node* tray : {checkers->bearofPlayer1, checkers->bearoffPlayer2})
+    if (tray && tray->childCount() >= 15) return false;
+  // The last move must have landed (its hit checker may still be on its way to the bar).
+  eng::Node* mover = turnUndo_.LastMover();
+  const Checker* c = mover ? mover->getComponent<Checker>() : nullptr;
+  return c && !c->isFlying();
+}
+
+void GamePlayManager_Backgammon::UndoMove() {
+  if (!CanUndo()) return;
+  auto* checkers = checkerControllerScript.get();
+  auto* pipes = pipeControllerScript.get();
+  checkers->CancelNoMoveMessage();
+  awaitingDone_ = false;
+  // Whatever was selected or marked goes; the marking is made again for the board restored.
+  if (pipes) pipes->Offlight_Deactivate_SelectedPoints();
+  App::selectedCheckertoMove = {};
+  CurrentTurn_PlayerDiceNumbers = turnUndo_.RestoreLast(UndoBoard());
+  checkers->HighLight_MoveableChecker(Current_Player_Turn, *CurrentTurn_PlayerDiceNumbers);
+}
+
+void GamePlayManager_Backgammon::update(float) {
+  if (!confirmMoves) return;
+  if (DoneButton && DoneButton->activeSelf() != awaitingDone_) DoneButton->setActive(awaitingDone_);
+  const bool undo = CanUndo();
+  if (UndoButton && UndoButton->activeSelf() != undo) UndoButton->setActive(undo);
 }
 
 }  // namespace bg

@@ -5,6 +5,7 @@
 
 #include "game/app_controller_back_gammon.h"
 #include "game/computer_player.h"
+#include "game/game_play_manager_backgammon.h"
 #include "game/rules_option.h"
 #include "game/statics.h"
 #include "platform/prefs/prefs_store.h"
@@ -64,6 +65,10 @@ const std::vector<OptionSwitch>& table() {
        .value = linkTo<RulesOption::current, Rules::kStandard, Rules::kSimplified>(),
        .stored = RulesOption::kPrefsKey,
        .load = &RulesOption::LoadChoice},
+      {.key = "ConfirmMovesSwitch",
+       .labels = {"Confirm moves"},
+       .value = flagAt<GamePlayManager_Backgammon::confirmMoves>(),
+       .stored = GamePlayManager_Backgammon::kConfirmMovesKey},
   };
   return rows;
 }
