@@ -11,6 +11,7 @@
 #include "game/pipe_points_controller.h"
 #include "game/point_pipes.h"
 #include "game/roll_the_dice_controller.h"
+#include "game/sides.h"
 #include "platform/engine.h"
 #include "platform/log/log.h"
 #include "game/player_pre_manager.h"
@@ -255,7 +256,14 @@ void GamePlayManager_Backgammon::UndoMove() {
   // Whatever was selected or marked goes; the marking is made again for the board restored.
   if (pipes) pipes->Offlight_Deactivate_SelectedPoints();
   App::selectedCheckertoMove = {};
+  // The opponent's bar list: a move that hit took one checker more there.
+  const auto& opponentBar =
+      IsSideOneTurn(Current_Player_Turn) ? checkers->KILLEDCHECKER_OFPLAYER2 : checkers->KILLEDCHECKER_OFPLAYER1;
+  const std::size_t barBefore = opponentBar.size();
   CurrentTurn_PlayerDiceNumbers = turnUndo_.RestoreLast(UndoBoard());
+  const std::size_t barAfter = opponentBar.size();
+  eng::logInfo("move taken back by " + ToString(Current_Player_Turn) +
+               (barAfter < barBefore ? ": the hit checker is back from the bar" : ""));
   checkers->HighLight_MoveableChecker(Current_Player_Turn, *CurrentTurn_PlayerDiceNumbers);
 }
 
