@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "game/app_controller_back_gammon.h"
+#include "game/kept_game.h"
 #include "game/turn_undo.h"
 #include "game/game_play_screen.h"
 #include "platform/render/graphics.h"
@@ -90,6 +91,10 @@ class GamePlayManager_Backgammon : public eng::Component {
   // Undo: the last move of the turn is taken back and the side may move again.
   void UndoMove();
   [[nodiscard]] bool AwaitingDone() const { return awaitingDone_; }
+
+  // The back key leaves the game: a game under way (opening decided, not ended) is kept for
+  // resuming (KeptGame). Returns whether it was kept.
+  bool KeepForResume();
   [[nodiscard]] bool CanUndo() const;
 
  protected:
@@ -98,7 +103,11 @@ class GamePlayManager_Backgammon : public eng::Component {
   void update(float dt) override;
 
  private:
-  void ShowCurrentPlayer_Turn(PlayerTurn Pr_CurrentTurn);
+  // `count`: the display adds to the side's "DR" counter (a resumed turn's was counted already).
+  void ShowCurrentPlayer_Turn(PlayerTurn Pr_CurrentTurn, bool count = true);
+  // Sets the game up from a kept one instead of the opening: its checkers, turn and dice.
+  void ResumeFrom(const KeptGame::State& kept);
+  void PlaceFrom(const BoardPosition& position);
   void Init_BoardData();
   void SpwingChecker(int Pr_number, int Pr_PointNumber1, int Pr_PointNumber2,
                      const std::vector<eng::Prefab>& Pr_PlayerCheckers1,
@@ -125,6 +134,7 @@ class GamePlayManager_Backgammon : public eng::Component {
   TurnUndo::Board UndoBoard() const;
   TurnUndo turnUndo_;
   bool awaitingDone_{false};
+  bool rolledThisTurn_{false};  // the side holding the turn has rolled
 };
 
 }  // namespace bg

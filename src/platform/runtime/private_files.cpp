@@ -82,4 +82,43 @@ int openPrivateForWrite(const std::string& path, std::string& why) {
   return fd;
 }
 
+std::string replacePrivateFile(const std::string& path, std::string_view bytes) {
+  const std::string temp = path + ".tmp";
+  std::string why;
+  const int fd = openPrivateForWrite(temp, why);
+  if (fd < 0) return "cannot write '" + temp + "': " + why;
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      why = std::strerror(errno);
+      ::close(fd);
+      ::unlink(temp.c_str());
+      return "cannot write '" + temp + "': " + why;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (::fsync(fd) != 0) {
+    why = std::strerror(errno);
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return "cannot flush '" + temp + "': " + why;
+  }
+  ::close(fd);
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    why = std::strerror(errno);
+    ::unlink(temp.c_str());
+    return "cannot replace '" + path + "': " + why;
+  }
+  // The rename itself lives in the folder: flush it so the new name survives a power cut.
+  const std::size_t slash = path.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  if (const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return {};
+}
+
 }  // namespace eng

@@ -8,6 +8,7 @@
 // Each call returns an empty text on success, else the reason in plain words.
 
 #include <string>
+#include <string_view>
 
 namespace eng {
 
@@ -24,5 +25,10 @@ int openPrivateForAppend(const std::string& path, std::string& why);
 
 // Opens `path` for writing from scratch (created 0600, truncated) under the rules above.
 int openPrivateForWrite(const std::string& path, std::string& why);
+
+// Replaces `path` with `bytes` so that, whenever the process or the machine stops, the file
+// holds either its old or its new content in full: written to "<path>.tmp" (opened under the
+// rules above), flushed to the disk, renamed over `path`, and the folder flushed too.
+[[nodiscard]] std::string replacePrivateFile(const std::string& path, std::string_view bytes);
 
 }  // namespace eng
