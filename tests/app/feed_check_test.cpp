@@ -142,8 +142,13 @@ TEST(FeedCheckSource, AnUnreachableSourceOrBadArgumentsExitWithTwo) {
 TEST(FeedCheckSource, TheCommandLineTakesTheSubCommand) {
   const std::string cmd = std::string("SDL_VIDEODRIVER=dummy '") + BG_BINARY + "' feed-check --kind sidebar x > /dev/null 2>&1";
   EXPECT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 2);
-  const std::string ok = std::string("SDL_VIDEODRIVER=dummy '") + BG_BINARY + "' feed-check /dev/null --json > /dev/null 2>&1";
+  // An empty regular file (a device such as /dev/null is no feed file).
+  const auto empty = std::filesystem::temp_directory_path() / ("feed_check_empty_" + std::to_string(::getpid()));
+  std::ofstream(empty).close();
+  const std::string ok =
+      std::string("SDL_VIDEODRIVER=dummy '") + BG_BINARY + "' feed-check '" + empty.string() + "' --json > /dev/null 2>&1";
   EXPECT_EQ(WEXITSTATUS(std::system(ok.c_str())), 0) << "an empty document is an empty map";
+  std::filesystem::remove(empty);
 }
 
 }  // namespace
