@@ -64,6 +64,7 @@ void GamePlayManager_Backgammon::start() {
     KeptGame::resumeRequested = false;
     if (auto kept = KeptGame::Load(App::gamePlayMode)) {
       KeptGame::Discard(App::gamePlayMode);
+      MatchRecorder::OnResume();
       // After every start of this first frame (the dice's opening roll among them).
       invoke("ResumeFrom", 0, [this, state = *kept] { ResumeFrom(state); });
       PlaceFrom(kept->position);

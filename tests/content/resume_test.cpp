@@ -14,6 +14,7 @@
 #include "game/checker.h"
 #include "game/game_play_manager_backgammon.h"
 #include "game/kept_game.h"
+#include "game/match_recorder.h"
 #include "game/point_pipes.h"
 #include "game/scene_index.h"
 #include "platform/log/log.h"
@@ -114,6 +115,8 @@ TEST_P(ResumeRoundTrip, BringsBackTheCheckersDiceAndTurnLeftWithTheBackKey) {
   const App::PlayerTurn turn = r.gm().GetCurrentPlayerTurn();
   const int rolls = r.h.prefs->getInt(ToString(turn) + ToString(GetParam().mode) + "DR");
 
+  auto recorded = [] { return bg::MatchRecord{}.GameText(bg::MatchRecorder::CurrentGame(), 1); };
+  const std::string before = recorded();
   r.back();
   ASSERT_EQ(r.h.engine->activeSceneIndex(), Scene::ModeSelection);
   EXPECT_TRUE(r.shows("ResumeButton"));
@@ -147,6 +150,8 @@ TEST_P(ResumeRoundTrip, BringsBackTheCheckersDiceAndTurnLeftWithTheBackKey) {
     r.h.advance(0.5f);
   }
   EXPECT_NE(r.gm().GetCurrentPlayerTurn(), turn);
+  r.h.advance(2.0f);  // the next roll has ended too
+  EXPECT_EQ(recorded(), before) << "the game before gets nothing of this one";
   // Resumed once: the kept game is used up.
   r.back();
   EXPECT_TRUE(r.shows("ResumeButton")) << "left again under way, it is kept again";
