@@ -454,7 +454,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadValue{"AutoplayZero", {"--autoplay", "0"}, "--autoplay: expected a whole number of games from 1 to 100000000"},
         BadValue{"SceneOutOfRange", {"--scene", "4"}, "--scene: expected a build index from 0 to 3"},
         BadValue{"ModeUnknown", {"--mode", "solo"}, "--mode: expected ai or multi, got 'solo'"},
-        BadValue{"RulesUnknown", {"--rules", "strict"}, "--rules: expected simplified or standard, got 'strict'"}),
+        BadValue{"RulesUnknown", {"--rules", "strict"}, "--rules: expected simplified or standard, got 'strict'"},
+        BadValue{"FeedCheckKindUnknown", {"feed-check", "feed.plist", "--kind", "popup"},
+                 "--kind: expected main, banner or interstitial, got 'popup'"}),
     [](const testing::TestParamInfo<BadValue>& i) { return std::string(i.param.name); });
 
 TEST(CommandLineAccepts, TheWholeRangeOfSeeds) {
