@@ -20,6 +20,7 @@
 #include "game/app_controller_back_gammon.h"
 #include "game/scene_index.h"
 #include "game/computer_player.h"
+#include "game/kept_game.h"
 #include "game/match_recorder.h"
 #include "game/rules_option.h"
 #include "game/statics.h"
@@ -311,6 +312,7 @@ void setUpGameState(const Run& run) {
   if (cfg.mode == "multi") bg::AppController_BackGammon::gamePlayMode = bg::AppController_BackGammon::PlayMode::MULTI_PLAYER;
   // Finished games are recorded under the data directory (nowhere without one).
   bg::MatchRecorder::recordsDirectory = run.haveDir ? run.dataDir + "/records" : "";
+  bg::KeptGame::directory = run.haveDir ? run.dataDir : "";
   bg::MatchRecorder::seedText = cfg.seed ? std::to_string(*cfg.seed) : "";
   // Autoplay names the computer's player itself; the stored choice is left alone. A replay of an
   // autoplay run does the same, while its presses come from the recording.

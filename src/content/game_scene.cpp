@@ -382,6 +382,17 @@ void Builder::buildDice() {
   rollButton = &rollBtn;
   dice.rollDiceBtn = &rollBtn;
 
+  // Confirm moves: Undo and Done on the middle line of the left half, clear of the dice and the
+  // roll button; the turn manager shows them only while a press would act.
+  const Vec2 mid{L.leftHalf.x + L.leftHalf.w / 2, L.middleY};
+  const float gap = ui_size::kConfirmButton.x / 2 + 8;
+  ButtonSpec undoSpec{art->undo, art->undoPressed, "Undo", text_size::kButton, palette::kWhite, nullptr, {0, 0}};
+  ButtonSpec doneSpec{art->done, art->donePressed, "Done", text_size::kButton, palette::kWhite, nullptr, {0, 0}};
+  manager->UndoButton = &addButton(*board, "UndoButton", local(mid - Vec2{gap, 0}), undoSpec, [m = manager] { m->UndoMove(); });
+  manager->DoneButton = &addButton(*board, "DoneButton", local(mid + Vec2{gap, 0}), doneSpec, [m = manager] { m->ConfirmTurn(); });
+  manager->UndoButton->setActive(false);
+  manager->DoneButton->setActive(false);
+
   manager->DiceRollObject = &parent;
 }
 
@@ -807,6 +818,8 @@ void Builder::buildOverlay() {
   keys.pipes = pipes;
   keys.board = board;
   keys.rollButton = rollButton;
+  keys.doneButton = manager->DoneButton;
+  keys.undoButton = manager->UndoButton;
   keys.hint = hint;
 
   pips = &uiNode->addComponent<PipCountPlates>();

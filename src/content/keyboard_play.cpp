@@ -23,6 +23,14 @@ void setStop(eng::Node& n, bool on) {
   if (auto* f = n.getComponent<eng::Focusable>()) f->enabled = on;
 }
 
+// The control's button when it shows, takes presses and nothing covers its centre.
+eng::Button* pressable(eng::Engine& e, eng::Node* control) {
+  auto* b = control ? control->getComponent<eng::Button>() : nullptr;
+  if (!b || !control->activeInHierarchy() || !b->acceptsPress()) return nullptr;
+  const eng::Node* top = e.topmostAt(eng::screenPointOf(*control));
+  return top && (top == control || control->isAncestorOf(top)) ? b : nullptr;
+}
+
 }  // namespace
 
 void KeyboardPlay::update(float) {
@@ -57,13 +65,16 @@ void KeyboardPlay::update(float) {
   }
 
   if (keys.empty()) return;
-  auto* roll = rollButton ? rollButton->getComponent<eng::Button>() : nullptr;
-  const eng::Node* top = rollButton ? engine().topmostAt(eng::screenPointOf(*rollButton)) : nullptr;
-  const bool canRoll = roll && rollButton->activeInHierarchy() && roll->acceptsPress() && top &&
-                       (top == rollButton || rollButton->isAncestorOf(top));
+  eng::Button* roll = pressable(engine(), rollButton);
+  eng::Button* done = pressable(engine(), doneButton);
   for (const eng::KeyPress& k : keys) {
     if (k.key == eng::Key::Space || (k.key == eng::Key::Enter && !(focus && focus->Focused()))) {
-      if (canRoll) eng::KeyboardFocus::Press(*roll);
+      if (roll)
+        eng::KeyboardFocus::Press(*roll);
+      else if (done)
+        eng::KeyboardFocus::Press(*done);
+    } else if (k.key == eng::Key::Undo) {
+      if (eng::Button* undo = pressable(engine(), undoButton)) eng::KeyboardFocus::Press(*undo);
     } else if (k.key == eng::Key::H && hint) {
       hint->Show();
     }

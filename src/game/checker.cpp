@@ -262,7 +262,7 @@ void Checker::checkerReachedToPoint() {
                                    RulesOption::current))
     cc->HighLight_MoveableChecker(current, dice);
   else
-    gm->StartTurn();
+    gm->TurnPlayed();
 }
 
 void Checker::KillOpponentIfCanBeKilled() {

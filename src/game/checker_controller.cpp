@@ -141,6 +141,12 @@ void CheckerController::UnLockCheckerAndClearFromList(eng::Node* checkerUnLocked
   std::erase(KILLEDCHECKER_OFPLAYER1, checkerUnLocked);
 }
 
+void CheckerController::CancelNoMoveMessage() {
+  cancelInvoke("NoMoveDialogeTrue");
+  cancelInvoke("NoMovesDialoge_False");
+  if (noMovesDialogeBox) noMovesDialogeBox->setActive(false);
+}
+
 void CheckerController::NoMoveDialogeTrue() {
   if (noMovesDialogeBox) noMovesDialogeBox->setActive(true);
   DialogOPenSound();
@@ -149,7 +155,7 @@ void CheckerController::NoMoveDialogeTrue() {
 
 void CheckerController::NoMovesDialoge_False() {
   if (noMovesDialogeBox) noMovesDialogeBox->setActive(false);
-  if (manager()) manager()->StartTurn();
+  if (manager()) manager()->TurnPlayed();
 }
 
 void CheckerController::DialogOPenSound() {

@@ -54,6 +54,8 @@ class CheckerController : public eng::Component {
   // `Player` hit `checker_Killed`: append it to the other side's bar list.
   void KilledChecker(PlayerTurn Player, eng::Node* checker_Killed);
   void UnLockCheckerAndClearFromList(eng::Node* checkerUnLocked);
+  // Drops a no-move message that is due or showing (a move taken back gives moves again).
+  void CancelNoMoveMessage();
 
   Pipe_PointsController* pipes() const { return pipeController_.get(); }
   GamePlayManager_Backgammon* manager() const { return gameManager_.get(); }

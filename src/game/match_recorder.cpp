@@ -60,6 +60,14 @@ void MatchRecorder::OnMove(bool sideOne, int fromId, int toId, bool toTray, bool
   game_.turns.back().moves.push_back(m);
 }
 
+void MatchRecorder::OnResume() { inGame_ = false; }
+
+void MatchRecorder::TakeBackMovesTo(std::size_t count) {
+  if (!inGame_ || game_.turns.empty()) return;
+  auto& moves = game_.turns.back().moves;
+  if (moves.size() > count) moves.resize(count);
+}
+
 void MatchRecorder::OnWin(bool sideOne) {
   if (!inGame_) return;
   game_.winner = sideOne ? 0 : 1;

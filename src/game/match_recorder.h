@@ -42,6 +42,11 @@ class MatchRecorder {
   // -1 / 24) to board id `toId` (0..23) or the tray (`toTray`), hitting a lone checker or not.
   static void OnMove(bool sideOne, int fromId, int toId, bool toTray, bool hit);
   static void OnWin(bool sideOne);
+  // A game taken up from where it was left (resumed): its beginning is not in the record, so
+  // nothing of it is recorded, and the record of the game before gets none of its turns.
+  static void OnResume();
+  // A move taken back: the current turn keeps only its first `count` moves.
+  static void TakeBackMovesTo(std::size_t count);
 
   // The dice of the games finished in this run, counted as each ended, and how many there were.
   // Only the counts are kept, not the games: a session of thousands of games must not grow.

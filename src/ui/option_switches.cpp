@@ -6,6 +6,7 @@
 #include "game/app_controller_back_gammon.h"
 #include "game/computer_player.h"
 #include "game/computer_speed.h"
+#include "game/game_play_manager_backgammon.h"
 #include "game/rules_option.h"
 #include "game/statics.h"
 #include "platform/prefs/prefs_store.h"
@@ -69,6 +70,10 @@ const std::vector<OptionSwitch>& table() {
        .labels = {"CPU speed: as designed", "CPU speed: fast"},
        .value = flagAt<ComputerSpeed::fast>(),
        .stored = ComputerSpeed::kPrefsKey},
+      {.key = "ConfirmMovesSwitch",
+       .labels = {"Confirm moves"},
+       .value = flagAt<GamePlayManager_Backgammon::confirmMoves>(),
+       .stored = GamePlayManager_Backgammon::kConfirmMovesKey},
   };
   return rows;
 }

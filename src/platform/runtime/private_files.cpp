@@ -154,4 +154,35 @@ std::string writeAll(int fd, std::string_view bytes) {
   return {};
 }
 
+std::string replacePrivateFile(const std::string& path, std::string_view bytes) {
+  const std::string temp = path + ".tmp";
+  std::string why;
+  const int fd = openPrivateForWrite(temp, why);
+  if (fd < 0) return "cannot write '" + temp + "': " + why;
+  auto fail = [&](const std::string& what) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return what + " '" + temp + "': " + why;
+  };
+  if (why = writeAll(fd, bytes); !why.empty()) return fail("cannot write");
+  if (::fsync(fd) != 0) {
+    why = std::strerror(errno);
+    return fail("cannot flush");
+  }
+  ::close(fd);
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    why = std::strerror(errno);
+    ::unlink(temp.c_str());
+    return "cannot replace '" + path + "': " + why;
+  }
+  // The rename itself lives in the folder: flush it so the new name survives a power cut.
+  const std::size_t slash = path.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  if (const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return {};
+}
+
 }  // namespace eng

@@ -44,4 +44,9 @@ int openRegularFile(const std::string& path, std::string& why);
 // the reason (a full disk says so).
 [[nodiscard]] std::string writeAll(int fd, std::string_view bytes);
 
+// Replaces `path` with `bytes` so that, whenever the process or the machine stops, the file
+// holds either its old or its new content in full: written to "<path>.tmp" (opened under the
+// rules above), flushed to the disk, renamed over `path`, and the folder flushed too.
+[[nodiscard]] std::string replacePrivateFile(const std::string& path, std::string_view bytes);
+
 }  // namespace eng
