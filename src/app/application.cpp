@@ -17,6 +17,7 @@
 #include "game/scene_index.h"
 #include "game/computer_player.h"
 #include "game/match_recorder.h"
+#include "game/match_play.h"
 #include "game/rules_option.h"
 #include "game/statics.h"
 #include "platform/engine.h"
@@ -218,6 +219,8 @@ int runApplication(const AppConfig& given) {
   // --rules chooses the rules for this run only; the stored option is neither read nor written.
   if (!cfg.rules.empty())
     bg::RulesOption::forced = cfg.rules == "standard" ? bg::Rules::kStandard : bg::Rules::kSimplified;
+  // --match likewise chooses the match length for this run only.
+  if (cfg.match >= 0) bg::MatchPlay::forced = cfg.match;
 
   // Pictures decoded on the worker thread become ready in whichever frame the thread finishes:
   // a recorded (or replayed) run decodes them in the frame that asks instead.
@@ -273,9 +276,9 @@ int runApplication(const AppConfig& given) {
       if (player->failed()) {
         std::cerr << "backgammon: autoplay: " << player->failure() << "\n";
         status = 1;
-      } else if (player->gamesDone() < cfg.autoplayGames) {
-        std::cerr << "backgammon: autoplay: only " << player->gamesDone() << " of " << cfg.autoplayGames
-                  << " games finished\n";
+      } else if (player->unitsDone() < cfg.autoplayGames) {
+        std::cerr << "backgammon: autoplay: only " << player->unitsDone() << " of " << cfg.autoplayGames
+                  << (bg::MatchPlay::forced.value_or(0) > 0 ? " matches" : " games") << " finished\n";
         status = 1;
       }
     }

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "game/board_reader.h"
+#include "game/match_play.h"
 #include "game/rules_option.h"
 #include "platform/log/log.h"
 
@@ -25,12 +26,16 @@ void MatchRecorder::ResetStatics() {
   file_.clear();
   fileRules_ = Rules::kSimplified;
   written_ = 0;
+  fileLength_ = 0;
+  fileMatch_ = 0;
   started_ = 0;
 }
 
 void MatchRecorder::OnRoll(PlayerTurn turn, const std::vector<int>& dice, bool opening) {
   if (opening) {
     game_ = {};
+    game_.score[0] = MatchPlay::state.score[0];
+    game_.score[1] = MatchPlay::state.score[1];
     inGame_ = true;
     ++started_;
   }
@@ -52,9 +57,19 @@ void MatchRecorder::OnMove(bool sideOne, int fromId, int toId, bool toTray, bool
   game_.turns.back().moves.push_back(m);
 }
 
-void MatchRecorder::OnWin(bool sideOne) {
+void MatchRecorder::OnCube(bool sideOne, MatchRecord::Cube action, int value) {
+  if (!inGame_) return;
+  MatchRecord::Turn t;
+  t.side = sideOne ? 0 : 1;
+  t.cube = action;
+  t.cubeValue = value;
+  game_.turns.push_back(std::move(t));
+}
+
+void MatchRecorder::OnWin(bool sideOne, int points) {
   if (!inGame_) return;
   game_.winner = sideOne ? 0 : 1;
+  game_.points = points;
   inGame_ = false;
   sessionDice_.Add(game_);
   ++finished_;
@@ -74,8 +89,11 @@ void MatchRecorder::Append(const MatchRecord::Game& game) {
   const bool ai = App::gamePlayMode == App::PlayMode::AI;
   header.players[0] = !playerNames[0].empty() ? playerNames[0] : ai ? "Player" : "Player1";
   header.players[1] = !playerNames[1].empty() ? playerNames[1] : ai ? "Computer" : "Player2";
-  // A file holds games of one set of rules: a change of the rules option starts a new one.
-  const bool fresh = file_.empty() || fileRules_ != RulesOption::current;
+  // A file holds games of one set of rules: a change of the rules option starts a new one. It
+  // holds one match, or a session of single games.
+  header.matchLength = MatchPlay::state.length;
+  const bool newMatch = MatchPlay::InMatch() && fileMatch_ != MatchPlay::matchesBegun;
+  const bool fresh = file_.empty() || fileRules_ != RulesOption::current || fileLength_ != header.matchLength || newMatch;
   if (fresh) {
     // Named at the first game of the run; a second run in the same second gets a suffix.
     const std::time_t now = std::time(nullptr);
@@ -101,6 +119,8 @@ void MatchRecorder::Append(const MatchRecord::Game& game) {
     out << header.HeaderText();
     file_ = name;
     fileRules_ = RulesOption::current;
+    fileLength_ = header.matchLength;
+    fileMatch_ = MatchPlay::matchesBegun;
     written_ = 0;
   }
   std::ofstream out(file_, std::ios::binary | std::ios::app);

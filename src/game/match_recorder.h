@@ -8,7 +8,8 @@
 // (the default, and in tests) means no records are written; so does a directory that cannot
 // be created or a file that cannot be opened (the game goes on, the log says why).
 // The run's file is named once, at the first finished game: <UTC date>-<time>[-<n>].mat; a
-// game under other rules than the file's (the rules option changed) starts a new file.
+// game under other rules than the file's (the rules option changed) starts a new file, and so
+// does every new match (a match file holds one match, its length in the header).
 
 #include <string>
 #include <vector>
@@ -36,7 +37,10 @@ class MatchRecorder {
   // A move of `sideOne`'s checker from board position `fromId` (0..23, or the side's bar entry
   // -1 / 24) to board id `toId` (0..23) or the tray (`toTray`), hitting a lone checker or not.
   static void OnMove(bool sideOne, int fromId, int toId, bool toTray, bool hit);
-  static void OnWin(bool sideOne);
+  // `points` as the game's result counts them (1 for a single game).
+  static void OnWin(bool sideOne, int points = 1);
+  // A cube action of `sideOne`'s side: a double (to `value`), a take or a drop.
+  static void OnCube(bool sideOne, MatchRecord::Cube action, int value = 0);
 
   // The dice of the games finished in this run, counted as each ended, and how many there were.
   // Only the counts are kept, not the games: a session of thousands of games must not grow.
@@ -61,6 +65,8 @@ class MatchRecorder {
   inline static std::string file_{};
   inline static Rules fileRules_{Rules::kSimplified};
   inline static int written_{0};
+  inline static int fileLength_{0};  // the match length of the file
+  inline static int fileMatch_{0};   // MatchPlay::matchesBegun when the file was begun
   inline static int started_{0};
 };
 
