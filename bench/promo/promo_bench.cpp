@@ -158,7 +158,7 @@ Server startServer(const std::string& mode, const fs::path& dir) {
     int port = 0;
     if (mode == "silent") {
       silentListener(port);
-      ::write(ready[1], &port, sizeof port);
+      if (::write(ready[1], &port, sizeof port) != sizeof port) ::_exit(1);
       for (;;) ::pause();
     }
     httplib::Server server;
@@ -167,7 +167,7 @@ Server startServer(const std::string& mode, const fs::path& dir) {
       writeFeed(dir, "http://127.0.0.1:" + std::to_string(port));
       server.set_mount_point("/", dir.string());
     }
-    ::write(ready[1], &port, sizeof port);
+    if (::write(ready[1], &port, sizeof port) != sizeof port) ::_exit(1);
     server.listen_after_bind();
     ::_exit(0);
   }

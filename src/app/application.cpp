@@ -12,6 +12,7 @@
 #include "app/autoplay.h"
 #include "app/bench_state.h"
 #include "app/recorded_run.h"
+#include "content/art/art.h"
 #include "content/scenes.h"
 #include "game/app_controller_back_gammon.h"
 #include "game/scene_index.h"
@@ -99,6 +100,12 @@ int runApplication(const AppConfig& given) {
   // match records) can name it.
   if (!cfg.record.empty() && !cfg.seed) cfg.seed = std::random_device{}() | (std::uint64_t{std::random_device{}()} << 32);
 
+  // Without a display a window would never be seen: the run would go on invisibly for ever.
+  if (!cfg.headless && !eng::Platform::displayAvailable()) {
+    std::cerr << "backgammon: no display: set DISPLAY or WAYLAND_DISPLAY, or use --headless\n";
+    return 1;
+  }
+
   // A replay without --data-dir writes nowhere: the player's own folder keeps its statistics.
   const bool replayInMemory = replay && cfg.dataDir.empty();
   const std::string dataDir = replayInMemory ? "" : dataDirFor(cfg.dataDir);
@@ -147,13 +154,26 @@ int runApplication(const AppConfig& given) {
     }
     recorder->initialPrefs(prefs->entries());
   }
-  if (haveDir) eng::setLogFile(dataDir + "/backgammon.log");
+  // The log and the art cache follow the XDG rules (a state and a cache folder of their own);
+  // with --data-dir everything stays in that one folder.
+  const std::string stateDir = cfg.dataDir.empty() ? eng::defaultStateDir(kOrganisation, kApplication) : dataDir;
+  const std::string cacheDir = cfg.dataDir.empty() ? eng::defaultCacheDir(kOrganisation, kApplication) : dataDir;
+  if (haveDir) {
+    const std::string whyNot = stateDir.empty() ? "neither XDG_STATE_HOME nor HOME is set" : eng::makePrivateDirectory(stateDir);
+    if (whyNot.empty())
+      eng::setLogFile(stateDir + "/backgammon.log");
+    else
+      std::cerr << "backgammon: not writing the log" << (stateDir.empty() ? "" : " to '" + stateDir + "'") << " ("
+                << whyNot << "); warnings go to standard error only\n";
+  }
 
   eng::PlatformOptions po;
   po.title = kWindowTitle;
   po.headless = cfg.headless;
   po.width = cfg.width;
   po.height = cfg.height;
+  // The window's icon is the game's own art, as installed for the desktop entry.
+  if (!cfg.headless) po.icon = content::makeAppIconBitmap(64);
   auto platform = eng::Platform::create(po);
   if (!platform) {
     std::cerr << "backgammon: cannot start the display (see the log above)\n";
@@ -176,7 +196,8 @@ int runApplication(const AppConfig& given) {
     analytics = std::make_unique<eng::RecordingAnalytics>();
   auto ads = eng::makeDesktopAdNetworkSdk();
   std::unique_ptr<eng::BitmapCache> artCache;
-  if (haveDir) artCache = eng::makeFileBitmapCache(dataDir + "/art-cache", eng::executableStamp(BG_VERSION));
+  if (haveDir && !cacheDir.empty())
+    artCache = eng::makeFileBitmapCache(cacheDir + "/art-cache", eng::executableStamp(BG_VERSION));
   std::unique_ptr<eng::AudioBackend> audio;
   if (cfg.headless)
     audio = std::make_unique<eng::NullAudioBackend>();

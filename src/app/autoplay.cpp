@@ -12,20 +12,21 @@
 #include <malloc.h>
 #endif
 
+#include "content/way_forward.h"
 #include "game/app_controller_back_gammon.h"
 #include "game/checker.h"
-#include "game/scene_index.h"
 #include "game/checker_controller.h"
 #include "game/cube_decider.h"
 #include "game/match_play.h"
 #include "game/match_recorder.h"
-#include "game/pipe_points_controller.h"
-#include "game/strong_player.h"
 #include "game/game_play_manager_backgammon.h"
+#include "game/pipe_points_controller.h"
 #include "game/point_pipes.h"
 #include "game/roll_the_dice_controller.h"
 #include "game/sides.h"
-#include "platform/input/controls.h"
+#include "game/strong_player.h"
+#include "platform/input/button.h"
+#include "platform/input/hit_area.h"
 #include "platform/log/log.h"
 #include "platform/render/animation.h"
 #include "ui/ui_game_play_controller.h"
@@ -363,33 +364,17 @@ bool Autoplay::closePromotion(eng::Engine& e) {
   return true;
 }
 
+// Every screen before a game says how a player gets on from it (content/way_forward.h); a
+// screen without one (the splash) moves on by itself.
 void Autoplay::pressThroughMenus(eng::Engine& e) {
   if (e.time() - lastPressAt_ < kPressInterval) return;
-  const auto shown = [&](const char* name) -> eng::Node* {
-    eng::Node* n = e.findNode(name);
-    return n && n->activeInHierarchy() ? n : nullptr;
-  };
-  if (e.activeSceneIndex() == bg::SceneIndex::MainMenu) {
-    if (eng::Node* prompt = shown("ConsentPrompt")) {
-      eng::Node* accept = prompt->find("AcceptButton");
-      auto* button = accept ? accept->getComponent<eng::Button>() : nullptr;
-      if (button && button->interactable)
-        press(e, *accept);
-      else if (eng::Node* toggle = shown("ConsentToggle"))
-        press(e, *toggle);
-    } else if (eng::Node* play = shown("PlayButton")) {
-      press(e, *play);
-    }
-  } else if (e.activeSceneIndex() == bg::SceneIndex::ModeSelection) {
-    // The card of the mode already set, then Play: the game is played in the mode asked for.
-    eng::Node* card = shown(App::gamePlayMode == App::PlayMode::AI ? "VsAIBtn" : "VsPlayerBtn");
-    if (card && !menuCardPressed_) {
-      press(e, *card);
-      menuCardPressed_ = true;
-    } else if (eng::Node* play = shown("PlayButton")) {
-      press(e, *play);
-    }
+  if (wayGeneration_ != e.sceneGeneration()) {
+    wayGeneration_ = e.sceneGeneration();
+    auto* way = findComponent<content::WayForward>(e);
+    way_ = way ? way->weakAs<content::WayForward>() : eng::Weak<content::WayForward>{};
   }
+  if (content::WayForward* way = way_.get())
+    if (eng::Node* control = way->Next()) press(e, *control);
 }
 
 void Autoplay::act(eng::Engine& e) {

@@ -8,8 +8,9 @@
 // offered to it with Take or Pass by the same decider, and at a match's end it presses "New
 // match"; each game's line gains the match, the score after it, the cube and the points won,
 // and each match ends with a line of its own. Started
-// before the game scene, it presses its way through the menus: it waits out the splash, gives
-// consent, presses Play, chooses the card of the play mode already set and presses Play again.
+// before the game scene, it presses its way through the menus as each screen's WayForward
+// names the controls (content/way_forward.h): it waits out the splash, gives consent, presses
+// Play, chooses the card of the play mode already set and presses Play again.
 // Either side of the scripted player can be the strong player instead (setStrong): it then
 // presses the checker and the point that the strong player's plan names, and makes no random
 // choice of its own.
@@ -30,11 +31,11 @@
 #include <optional>
 #include <set>
 #include <string>
-
 #include <vector>
 
-#include "platform/device/services.h"
+#include "platform/device/random.h"
 #include "platform/engine.h"
+#include "platform/scene/weak.h"
 
 namespace bg {
 class Checker;
@@ -46,6 +47,9 @@ class CheckerController;
 }  // namespace bg
 namespace eng {
 class Animation;
+}
+namespace content {
+class WayForward;
 }
 
 namespace app {
@@ -119,7 +123,8 @@ class Autoplay {
   bool winSeen_{false};
   double lastPressAt_{-1};
   double lastGameSeenAt_{0};
-  bool menuCardPressed_{false};
+  eng::Weak<content::WayForward> way_;  // the current screen's way on, found once per scene
+  std::uint64_t wayGeneration_{~0ull};
   int promotionsClosed_{0};
   bool matchPlay_{false};  // a match has been seen: the count is of matches
   int matchesDone_{0};

@@ -7,7 +7,7 @@
 #include "game/roll_the_dice_controller.h"
 #include "game/scene_index.h"
 #include "platform/engine.h"
-#include "platform/input/controls.h"
+#include "platform/input/hit_area.h"
 #include "platform/render/animation.h"
 #include "platform/runtime/platform.h"
 

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/device/services.h"
+#include "platform/device/package_query.h"
 #include "platform/net/web_client.h"
 #include "promo/cp_ads_manager.h"
 #include "promo/fetch_ads_data.h"

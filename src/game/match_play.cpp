@@ -9,28 +9,17 @@ namespace bg {
 
 bool MatchPlay::IsLength(int n) { return std::find(kLengths.begin(), kLengths.end(), n) != kLengths.end(); }
 
+int MatchPlay::ChoiceOf(int len) {
+  const auto it = std::find(kLengths.begin(), kLengths.end(), len);
+  return it == kLengths.end() ? 0 : static_cast<int>(it - kLengths.begin());
+}
+
+int MatchPlay::LengthOf(int choice) {
+  return choice >= 0 && choice < static_cast<int>(kLengths.size()) ? kLengths[static_cast<std::size_t>(choice)] : 0;
+}
+
 void MatchPlay::LoadChoice(const eng::PrefsStore& prefs) {
-  if (forced) {
-    length = *forced;
-    return;
-  }
-  const int stored = prefs.getInt(kPrefsKey);
-  length = IsLength(stored) ? stored : 0;
-}
-
-void MatchPlay::SaveChoice(eng::PrefsStore& prefs, int len) {
-  length = IsLength(len) ? len : 0;
-  prefs.setInt(kPrefsKey, length);
-}
-
-int MatchPlay::NextLength(int len) {
-  auto it = std::find(kLengths.begin(), kLengths.end(), len);
-  if (it == kLengths.end() || ++it == kLengths.end()) return kLengths.front();
-  return *it;
-}
-
-std::string MatchPlay::OptionText(int len) {
-  return len > 0 ? "Match: " + std::to_string(len) + " points" : "Match: single game";
+  length = forced ? *forced : LengthOf(prefs.getInt(kPrefsKey));
 }
 
 std::string MatchPlay::PlateName(int side) {

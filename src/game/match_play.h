@@ -9,8 +9,9 @@
 //    game (the first game after a side has come to one point short of the length), and not when
 //    the cube already wins it the match (a dead cube);
 //  - the match ends when a side reaches the length.
-// The option is the preferences key "MatchLength" (0 for a single game), read when a game scene
-// starts; a run may force a length (the command line), which is then neither read nor stored.
+// The option is the preferences key "Match", the choice's number (0 a single game, 1 to 5 the
+// lengths 3 to 11), read when a game scene starts; a run may force a length (the command line),
+// which is then neither read nor stored.
 // A single game keeps everything as it always was: no cube, no score.
 
 #include <array>
@@ -40,7 +41,7 @@ struct MatchState {
 
 class MatchPlay {
  public:
-  static constexpr const char* kPrefsKey = "MatchLength";
+  static constexpr const char* kPrefsKey = "Match";
   // The lengths the option offers, in the order a press steps through them.
   static constexpr std::array<int, 6> kLengths{0, 3, 5, 7, 9, 11};
 
@@ -59,11 +60,10 @@ class MatchPlay {
   inline static int matchesBegun{0};
 
   static bool IsLength(int n);
+  // A length's choice number on the options page, and back (out of range: a single game).
+  static int ChoiceOf(int len);
+  static int LengthOf(int choice);
   static void LoadChoice(const eng::PrefsStore& prefs);
-  static void SaveChoice(eng::PrefsStore& prefs, int len);
-  // The length after `len` on the options page (11 goes back to a single game).
-  static int NextLength(int len);
-  static std::string OptionText(int len);
   static bool InMatch() { return state.length > 0; }
   // A side's name as its plate shows it ("Me", "CPU"; "P1", "P2" for two players), and with the
   // score and the length in a match ("Me 2/7").

@@ -56,12 +56,6 @@ double PositionEvaluator::Evaluate(const BoardPosition& b, int side) const {
   return w_.netShare * net + (1.0 - w_.netShare) * hand;
 }
 
-double PositionEvaluator::HandEvaluate(const BoardPosition& b, int side) const {
-  if (b.at(side, 0) == 15) return 1.0e6;
-  if (b.at(1 - side, 0) == 15) return -1.0e6;
-  return IsRace(b) ? Race(b, side) : Contact(b, side);
-}
-
 namespace {
 int longestPrime(const BoardPosition& b, int side) {
   int best = 0;

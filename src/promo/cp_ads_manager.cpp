@@ -4,7 +4,7 @@
 
 #include "game/statics.h"
 #include "platform/audio/audio_source.h"
-#include "platform/device/services.h"
+#include "platform/device/package_query.h"
 #include "platform/engine.h"
 #include "platform/log/log.h"
 #include "platform/render/canvas.h"
@@ -12,9 +12,9 @@
 #include "platform/render/image_decoder.h"
 #include "promo/app_controller_ads.h"
 #include "promo/network_ads_adapter.h"
-#include "promo/promo_statics.h"
 #include "promo/plist_cut_parser.h"
 #include "promo/promo_picture.h"
+#include "promo/promo_statics.h"
 
 namespace bg {
 

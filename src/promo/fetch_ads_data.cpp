@@ -5,7 +5,7 @@
 #include <charconv>
 #include <string_view>
 
-#include "platform/device/services.h"
+#include "platform/device/screen.h"
 #include "platform/engine.h"
 #include "platform/log/log.h"
 #include "platform/render/image_decoder.h"

@@ -16,7 +16,7 @@
 #include "game/pipe_points_controller.h"
 #include "game/point_pipes.h"
 #include "game/statics.h"
-#include "platform/input/controls.h"
+#include "platform/input/hit_area.h"
 #include "platform/render/animation.h"
 #include "platform/render/sdl_renderer.h"
 #include "support/harness.h"

@@ -14,16 +14,13 @@
 
 #include "content/art/art.h"
 #include "content/mode_selection_scene.h"
-#include "content/scenes.h"
 #include "game/scene_index.h"
-#include "game/statics.h"
-#include "platform/input/controls.h"
+#include "platform/input/button.h"
 #include "platform/input/scroll_view.h"
 #include "platform/render/canvas.h"
 #include "platform/render/graphics.h"
 #include "platform/render/sdl_renderer.h"
-#include "support/harness.h"
-#include "ui/quit_app.h"
+#include "support/real_scenes.h"
 
 namespace {
 
@@ -78,23 +75,11 @@ struct Piece {
   Rect rect;
 };
 
-struct FittedMenus {
-  testing_support::Harness h;
+struct FittedMenus : testing_support::RealScenes {
   int w, hgt;
   FittedMenus(const SizeCase& s) : w(s.w), hgt(s.h) {
-    bg::resetAllStatics();
     h.renderer.setSize(w, hgt);
     h.screen.setSize(w, hgt);
-    h.engine->setScenes(content::makeSceneTable({}));
-  }
-  ~FittedMenus() {
-    bg::QuitAPP::interstitialShowed = nullptr;
-    bg::resetAllStatics();
-  }
-  eng::Node& node(const std::string& name) {
-    eng::Node* n = h.engine->findNode(name);
-    if (!n) ADD_FAILURE() << "no node " << name;
-    return *n;
   }
   bool inWindow(const Rect& r) const { return r.x >= -0.5f && r.y >= -0.5f && r.x + r.w <= w + 0.5f && r.y + r.h <= hgt + 0.5f; }
 
@@ -274,6 +259,18 @@ TEST(MenuFit, ASquareWindowKeepsTheMenusWholeWidth) {
   FittedMenus menu({"Square", 800, 800});
   menu.show(View::MainMenu);
   EXPECT_NEAR(eng::canvasOf(menu.node("PlayButton"))->scaleFactor(), 800.0f / 960.0f, 1e-3f);
+}
+
+// A window just narrower than 4:3 whose ratio still rounds to 1.33 is the table's 4:3 row: the
+// main menu's canvases match the height there, as the table says, and are not refitted to the
+// width as a narrower window's are.
+TEST(MenuFit, AWindowJustNarrowerThanFourByThreeThatRoundsToItFollowsTheTable) {
+  FittedMenus menu({"AlmostFourByThree", 1331, 1000});
+  menu.show(View::MainMenu);
+  EXPECT_NEAR(eng::canvasOf(menu.node("PlayButton"))->scaleFactor(), 1000.0f / 720.0f, 1e-4f);
+  FittedMenus narrower({"JustBelowTheTable", 1324, 1000});
+  narrower.show(View::MainMenu);
+  EXPECT_NEAR(eng::canvasOf(narrower.node("PlayButton"))->scaleFactor(), 1324.0f / 960.0f, 1e-4f);
 }
 
 }  // namespace

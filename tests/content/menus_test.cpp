@@ -21,11 +21,13 @@
 #include "game/scene_index.h"
 #include "game/statics.h"
 #include "platform/audio/audio_source.h"
-#include "platform/input/controls.h"
+#include "platform/input/button.h"
+#include "platform/input/hit_area.h"
 #include "platform/input/scroll_view.h"
 #include "platform/render/canvas.h"
 #include "platform/render/graphics.h"
 #include "support/harness.h"
+#include "support/real_scenes.h"
 #include "ui/bg_music_on_off.h"
 #include "ui/board_aids.h"
 #include "ui/circle_tap_movement.h"
@@ -45,17 +47,10 @@ using testing_support::Harness;
 
 const std::string kStorePage = std::string("market://details?id=") + BG_APP_ID;
 
-struct Menus {
-  Harness h;
+struct Menus : testing_support::RealScenes {
   explicit Menus(int w = 1280, int hgt = 720) {
-    bg::resetAllStatics();
     h.screen.setSize(w, hgt);
     h.renderer.setSize(w, hgt);
-    h.engine->setScenes(content::makeSceneTable({}));
-  }
-  ~Menus() {
-    bg::QuitAPP::interstitialShowed = nullptr;
-    bg::resetAllStatics();
   }
 
   void start(int index) {
@@ -63,11 +58,6 @@ struct Menus {
     h.step();
   }
   int scene() const { return h.engine->activeSceneIndex(); }
-  eng::Node& node(const std::string& name) {
-    eng::Node* n = h.engine->findNode(name);
-    if (!n) ADD_FAILURE() << "no node " << name;
-    return *n;
-  }
   bool shown(const std::string& name) {
     eng::Node* n = h.engine->findNode(name);
     return n && n->activeInHierarchy();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/input/button.h"
 #include "platform/render/animation.h"
 #include "platform/render/canvas.h"
 #include "platform/render/display_list.h"

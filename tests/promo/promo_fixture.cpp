@@ -8,7 +8,8 @@
 
 #include "content/promotions.h"
 #include "game/statics.h"
-#include "platform/input/controls.h"
+#include "platform/input/button.h"
+#include "platform/input/hit_area.h"
 #include "platform/net/curl_web_client.h"
 #include "platform/render/canvas.h"
 #include "platform/render/graphics.h"

@@ -321,7 +321,7 @@ TEST(CustomInterstitialPresses, APressBesideThePictureOpensNothing) {
 
 namespace {
 
-TEST(PromotionInTheGameScene, TheBackKeyClosesThePromotionInsteadOfLeavingTheGame) {
+TEST(PromotionInTheGameScene, TheBackKeyLeavesTheGameAtOnceAndThePromotionClosesHalfASecondLater) {
   ThreePromotions w;
   w.engine->setScenes(content::makeSceneTable({}));
   w.engine->loadScene(bg::SceneIndex::Game);
@@ -330,12 +330,13 @@ TEST(PromotionInTheGameScene, TheBackKeyClosesThePromotionInsteadOfLeavingTheGam
   Ads::cp->ShowInterstitial();
   ASSERT_TRUE(Ads::InterstitialShowed);
   w.pressBack();
+  w.step(2);
+  EXPECT_EQ(w.engine->activeSceneIndex(), bg::SceneIndex::ModeSelection) << "the back key leaves the game as always";
+  EXPECT_TRUE(w.panel().activeSelf()) << "the promotion closes only after half a second";
   w.advance(0.6f);
   EXPECT_FALSE(w.panel().activeSelf());
-  EXPECT_EQ(w.engine->activeSceneIndex(), bg::SceneIndex::Game) << "the back key did not leave the game";
-  w.pressBack();
-  w.step(2);
-  EXPECT_EQ(w.engine->activeSceneIndex(), bg::SceneIndex::ModeSelection) << "without a promotion it leaves as before";
+  EXPECT_FALSE(Ads::InterstitialShowed);
+  EXPECT_EQ(w.engine->activeSceneIndex(), bg::SceneIndex::ModeSelection) << "closing it loads nothing";
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <unistd.h>
 #include <string>
 
-#include "platform/device/services.h"
+#include "platform/device/analytics.h"
 #include "platform/log/log.h"
 #include "platform/runtime/private_files.h"
 

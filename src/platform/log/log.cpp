@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/runtime/private_files.h"
+#include "platform/runtime/program_name.h"
 
 namespace eng {
 namespace {
@@ -43,8 +44,8 @@ bool openFile() {
   std::string why;
   g_fd = openPrivateForAppend(g_path, why);
   if (g_fd < 0) {
-    std::fprintf(stderr, "backgammon: not writing the log to '%s' (%s); warnings go to standard error only\n",
-                 g_path.c_str(), why.c_str());
+    std::fprintf(stderr, "%s: not writing the log to '%s' (%s); warnings go to standard error only\n",
+                 programName().c_str(), g_path.c_str(), why.c_str());
     std::fflush(stderr);
     return false;
   }
