@@ -402,7 +402,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadValue{"AutoplayZero", {"--autoplay", "0"}, "--autoplay: expected a whole number of games from 1 to 100000000"},
         BadValue{"SceneOutOfRange", {"--scene", "4"}, "--scene: expected a build index from 0 to 3"},
         BadValue{"ModeUnknown", {"--mode", "solo"}, "--mode: expected ai or multi, got 'solo'"},
-        BadValue{"RulesUnknown", {"--rules", "strict"}, "--rules: expected simplified or standard, got 'strict'"}),
+        BadValue{"RulesUnknown", {"--rules", "strict"}, "--rules: expected simplified or standard, got 'strict'"},
+        BadValue{"MatchLengthNotOffered", {"--match", "4"}, "--match: expected 0 (single games), 3, 5, 7, 9 or 11, got '4'"},
+        BadValue{"MatchLengthTooLong", {"--match", "13"}, "--match: expected 0 (single games), 3, 5, 7, 9 or 11, got '13'"}),
     [](const testing::TestParamInfo<BadValue>& i) { return std::string(i.param.name); });
 
 TEST(CommandLineAccepts, TheWholeRangeOfSeeds) {
