@@ -798,6 +798,7 @@ void Builder::buildOverlay() {
   keys.pipes = pipes;
   keys.board = board;
   keys.rollButton = rollButton;
+  keys.doubleButton = manager->DoubleButton;
   keys.hint = hint;
 
   pips = &uiNode->addComponent<PipCountPlates>();

@@ -3,7 +3,7 @@
 // checkers that may move now are focus stops first, then, once one is selected, only its
 // highlighted points; both take the focus when they appear (while the keyboard is in use), so
 // Enter, Enter plays a move. Space rolls when the roll button shows, and so does Enter when
-// nothing has the focus; H asks for the hint. Every press goes through the controls, as a
+// nothing has the focus; H asks for the hint; D doubles in a match while the Double control shows. Every press goes through the controls, as a
 // player's press would. While the computer is to move its checkers are no stops.
 
 #include <vector>
@@ -29,6 +29,7 @@ class KeyboardPlay : public eng::Component {
   bg::Pipe_PointsController* pipes{nullptr};
   eng::Node* board{nullptr};
   eng::Node* rollButton{nullptr};
+  eng::Node* doubleButton{nullptr};  // in a match: D presses it while it is shown
   MoveHint* hint{nullptr};
 
  protected:

@@ -177,7 +177,13 @@ TEST(MatchScene, APassEndsTheGameAtTheCubesValueAndCountsTheGameWon) {
   MatchScene m(App::PlayMode::MULTI_PLAYER, 2);  // five points
   ASSERT_TRUE(m.playToTheFirstDouble());
   const int doubler = m.manager().GetCurrentPlayerTurn() == App::PlayerTurn::PLAYER_1 ? 0 : 1;
-  m.h.tapNode(*m.find("DoubleButton"));
+  // The key D doubles as the control does; a second D while the offer is open does nothing.
+  for (int i = 0; i < 2; ++i) {
+    m.h.engine->input().pushKey(eng::Key::D, false);
+    m.h.step();
+  }
+  ASSERT_TRUE(m.shown("CubeOfferDialog"));
+  EXPECT_EQ(MatchPlay::state.cube, 1);
   m.h.tapNode(*m.find("PassButton"));
   ASSERT_TRUE(m.shown("WiningDialoge"));
   EXPECT_EQ(MatchPlay::state.score[static_cast<std::size_t>(doubler)], 1);

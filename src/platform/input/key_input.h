@@ -6,7 +6,7 @@
 
 namespace eng {
 
-enum class Key { Tab, Left, Right, Up, Down, Enter, Space, H };
+enum class Key { Tab, Left, Right, Up, Down, Enter, Space, H, D };
 
 struct KeyPress {
   Key key{Key::Tab};

@@ -22,6 +22,7 @@ void pushKeyPress(InputState& input, SDL_Keycode sym, bool shift) {
     case SDLK_KP_ENTER: input.pushKey(Key::Enter, shift); break;
     case SDLK_SPACE: input.pushKey(Key::Space, shift); break;
     case SDLK_h: input.pushKey(Key::H, shift); break;
+    case SDLK_d: input.pushKey(Key::D, shift); break;
     default: break;
   }
 }

@@ -63,7 +63,7 @@ void writeEvent(std::ostream& out, const InputEvent& e) {
 }
 
 // ---------------------------------------------------------------- reading
-constexpr int kLastKey = static_cast<int>(Key::H);
+constexpr int kLastKey = static_cast<int>(Key::D);
 constexpr float kMaxCoordinate = 1e7f;
 constexpr float kMaxFrameSeconds = 10.0f;
 constexpr int kMaxSide = 1 << 15;
