@@ -38,8 +38,16 @@ int printRecords(const std::string& dir, std::ostream& out) {
     int wins[2] = {0, 0};
     for (const auto& g : record->games)
       if (g.winner == 0 || g.winner == 1) ++wins[g.winner];
-    out << ": " << record->games.size() << (record->games.size() == 1 ? " game, " : " games, ") << record->players[0]
-        << " " << wins[0] << " - " << wins[1] << " " << record->players[1] << ", mode "
+    out << ": ";
+    // A match: its length and the points each side won, after the count of games.
+    int points[2] = {0, 0};
+    for (const auto& g : record->games)
+      if (g.winner == 0 || g.winner == 1) points[g.winner] += g.points;
+    if (record->matchLength > 0) out << record->matchLength << "-point match, ";
+    out << record->games.size() << (record->games.size() == 1 ? " game, " : " games, ") << record->players[0]
+        << " " << wins[0] << " - " << wins[1] << " " << record->players[1];
+    if (record->matchLength > 0) out << " (points " << points[0] << " - " << points[1] << ")";
+    out << ", mode "
         << (record->Comment("PlayMode").empty() ? "?" : record->Comment("PlayMode")) << ", seed "
         << (record->Comment("Seed").empty() ? "?" : record->Comment("Seed")) << "\n";
   }

@@ -96,6 +96,11 @@ TEST(MatchOnTheCommandLine, PlaysWholeMatchesForTheRunWithoutStoringTheChoice) {
     EXPECT_NE(rec.find("\n Game 1\n Casual_1 : 0                    Casual_2 : 0\n"), std::string::npos) << rec.substr(0, 400);
   }
   EXPECT_EQ(m.prefs.find("\"Match\""), std::string::npos) << m.prefs;
+  // The records list names each file's match and the points won.
+  const std::string list = testproc::run({"records", "--data-dir", dir.sub("match")}).out;
+  EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 2) << list;
+  EXPECT_TRUE(std::regex_search(list, std::regex(R"(: 5-point match, \d+ games?, Casual_1 \d+ - \d+ Casual_2 \(points \d+ - \d+\), mode MULTI_PLAYER)")))
+      << list;
   // Matches won are counted per side and mode: two in all.
   int won = 0;
   const std::regex wonKey(R"("PLAYER_[12]MULTI_PLAYERMW":(\d+))");
