@@ -469,16 +469,17 @@ void Builder::buildTopPanel() {
 // in the winning dialog for what the game won, and the match's own dialog over it at the end.
 void Builder::buildMatch() {
   using namespace ui_size;
-  ButtonSpec dbl{art->rollButton, art->rollButtonPressed, "DOUBLE", text_size::kButton - 2, palette::kRollInk, nullptr,
-                 rollButtonTextCentre(kRollButton)};
-  // In the free band across the middle of the half without the dice, the cube's line beside it.
+  // In the free band across the middle of the half without the dice, the cube's line beside it:
+  // a dialog pill at three quarters, so that both fit the half.
   const Vec2 half = local({L.leftHalf.center().x, L.middleY});
-  Node& doubleBtn = addButton(*board, "DoubleButton", {half.x + kRollButton.x / 2 + 10, half.y}, dbl,
+  constexpr float kDoubleScale = 0.75f;
+  Node& doubleBtn = addButton(*board, "DoubleButton", {half.x + 65, half.y}, primary("Double"),
                               [m = manager] { m->OfferDouble(); });
+  doubleBtn.setLocalScale({kDoubleScale, kDoubleScale, 1});
   doubleBtn.setActive(false);
   manager->DoubleButton = &doubleBtn;
-  manager->CubeText = &addLabel(*board, "CubeText", "Cube 1", {half.x - kRollButton.x / 2 - 10, half.y},
-                                {kRollButton.x + 10, 24}, text_size::kButton - 2, true, palette::kCream);
+  manager->CubeText = &addLabel(*board, "CubeText", "Cube 1", {half.x - 85, half.y}, {130, 24}, text_size::kButton - 2,
+                                true, palette::kCream);
   manager->PlayerNames[0] = ui->Player1Text;
   manager->PlayerNames[1] = ui->Player2Text;
 

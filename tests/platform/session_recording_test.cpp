@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"APositionThatIsNoNumber", replacing("d 715 297", "d 715 nan"), "not a position"},
         BadFile{"AnEndlessDuration", replacing("f 1 0.0731", "f 1 inf"), "duration"},
         BadFile{"ANegativeDuration", replacing("f 1 0.0731", "f 1 -0.5"), "duration"},
-        BadFile{"AKeyOutOfRange", replacing("k 7 0", "k 8 0"), "'k'"},
+        BadFile{"AKeyOutOfRange", replacing("k 7 0", "k 9 0"), "'k'"},
         BadFile{"ASizeOfNothing", replacing("s 640 480", "s 0 480"), "'s'"},
         BadFile{"ABadEscape", replacing("o seed", "o se%Zd"), "option"},
         BadFile{"AFrameOutOfItsPlace", replacing("f 1 0.0731", "f 2 0.0731"), "frame 2 where frame 1 belongs"},
