@@ -10,7 +10,7 @@
 // package "org.installed.game" counts as installed.
 //
 // Checked: nothing crashes or leaks, the chain always finishes, every address requested is http
-// or https, and the manager's lists stay paired.
+// or https, and the manager's lists stay paired (each picture with the address it came from).
 
 #include <chrono>
 #include <cstdint>
@@ -162,7 +162,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     using M = bg::CP_AdsManager;
     if (M::interstitialPackages.size() != M::bgColorsList.size() ||
-        M::interstitalLinks.size() > M::interstitialPackages.size() || M::bannerPackages.size() != M::bannerLinks.size())
+        M::interstitalLinks.size() > M::interstitialPackages.size() || M::bannerPackages.size() != M::bannerLinks.size() ||
+        M::interstitialPictureUrls.size() != M::interstitalLinks.size())
       std::abort();
     for (const eng::ImageRef& picture : M::interstitalLinks)
       if (!picture) std::abort();  // a picture that does not decode still gives the placeholder

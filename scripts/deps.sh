@@ -19,11 +19,13 @@ build_packages=(
   fonts-dejavu-core xdg-utils
 )
 # xvfb-run needs xauth to hand the X server's cookie to the program it starts; the window test
-# clicks through the menus with xdotool and reads the window's icon with xprop (x11-utils); the install tests validate the desktop entry and the
-# metainfo with desktop-file-utils and appstream, and build the Debian package (dpkg-dev, file)
-# for lintian and devscripts' hardening-check to judge; the font test draws with a font other
-# than DejaVu (Liberation 2).
-test_packages=(xvfb xauth xdotool x11-utils desktop-file-utils appstream dpkg-dev file lintian devscripts fonts-liberation2)
+# clicks through the menus with xdotool and reads the window's icon with xprop (x11-utils); the
+# install tests validate the desktop entry and the metainfo with desktop-file-utils and appstream,
+# and build the Debian package (dpkg-dev, file) for lintian and devscripts' hardening-check to
+# judge; the font test draws with a font other than DejaVu (Liberation 2); a standard JSON parser
+# (nlohmann-json3-dev) reads what the game's JSON writer writes.
+test_packages=(xvfb xauth xdotool x11-utils desktop-file-utils appstream dpkg-dev file lintian devscripts fonts-liberation2
+  nlohmann-json3-dev)
 # SDL's accelerated renderer under Xvfb is OpenGL on Mesa's software rasteriser (llvmpipe).
 # GNU Backgammon referees the strong player's records (bench/strong/judge.sh).
 bench_packages=(xvfb xauth libgl1-mesa-dri gnubg)

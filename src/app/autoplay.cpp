@@ -238,16 +238,13 @@ void Autoplay::checkPlaces(eng::Engine& e) {
     if (m.one && m.two && !m.arriving) fail(e, "point '" + m.point->name + "' holds checkers of both sides");
 }
 
-// The stored counters, as committed by the frame that just ended: a test that kills the process
-// may rely on each reported value being on disk.
-std::string Autoplay::countersJson(eng::Engine& e) const {
-  std::string out = "{";
-  for (const std::string& key : statisticsKeys()) {
-    if (!e.prefs().hasKey(key)) continue;
-    if (out.size() > 1) out += ",";
-    out += "\"" + key + "\":" + std::to_string(e.prefs().getInt(key));
-  }
-  return out + "}";
+// The stored counters, as committed by the frame that just ended, as one object: a test that
+// kills the process may rely on each reported value being on disk.
+void Autoplay::writeCounters(eng::Engine& e, eng::JsonWriter& json) const {
+  json.beginObject();
+  for (const std::string& key : statisticsKeys())
+    if (e.prefs().hasKey(key)) json.key(key).integer(e.prefs().getInt(key));
+  json.endObject();
 }
 
 void Autoplay::afterFrame(eng::Engine& e) {
@@ -285,23 +282,28 @@ void Autoplay::afterFrame(eng::Engine& e) {
       const std::string winner = sideOneWon ? "PLAYER_1" : (ai ? "AI" : "PLAYER_2");
       wins_[winner]++;
       ++done_;
-      out_ << "{\"game\":" << done_ << ",\"winner\":\"" << winner << "\",\"turns\":" << turns_
-           << ",\"moves\":" << moves_ << ",\"hits\":" << (hitCount(e) - hitsAtStart_)
-           << ",\"seconds\":" << (e.time() - gameStart_) << ",\"counters\":" << countersJson(e);
+      eng::JsonWriter json;
+      json.beginObject().key("game").integer(done_).key("winner").string(winner).key("turns").integer(turns_);
+      json.key("moves").integer(moves_).key("hits").integer(hitCount(e) - hitsAtStart_);
+      json.key("seconds").number(e.time() - gameStart_).key("counters");
+      writeCounters(e, json);
       if (match) {
         const bg::MatchState& m = bg::MatchPlay::state;
         matchPlay_ = true;
         ++matchGames_;
-        out_ << ",\"match\":" << (matchesDone_ + 1) << ",\"score\":[" << m.score[0] << "," << m.score[1]
-             << "],\"cube\":" << m.cube << ",\"points\":" << bg::MatchRecorder::CurrentGame().points;
+        json.key("match").integer(matchesDone_ + 1).key("score").beginArray().integer(m.score[0]).integer(m.score[1]);
+        json.endArray().key("cube").integer(m.cube).key("points").integer(bg::MatchRecorder::CurrentGame().points);
       }
-      out_ << "}" << std::endl;
+      out_ << json.endObject().text() << std::endl;
       if (match && bg::MatchPlay::state.over) {
         const bg::MatchState& m = bg::MatchPlay::state;
         ++matchesDone_;
-        out_ << "{\"match\":" << matchesDone_ << ",\"length\":" << m.length << ",\"winner\":\""
-             << (m.winner == 0 ? "PLAYER_1" : ai ? "AI" : "PLAYER_2") << "\",\"score\":[" << m.score[0] << ","
-             << m.score[1] << "],\"games\":" << matchGames_ << "}" << std::endl;
+        eng::JsonWriter line;
+        line.beginObject().key("match").integer(matchesDone_).key("length").integer(m.length);
+        line.key("winner").string(m.winner == 0 ? "PLAYER_1" : ai ? "AI" : "PLAYER_2");
+        line.key("score").beginArray().integer(m.score[0]).integer(m.score[1]).endArray();
+        line.key("games").integer(matchGames_).endObject();
+        out_ << line.text() << std::endl;
         matchGames_ = 0;
       }
       if (reportRss_ && (rssGames_.count(done_) || finished())) reportMemory();
@@ -444,15 +446,13 @@ void Autoplay::actStrong(eng::Engine& e, const std::vector<eng::Node*>& points, 
 }
 
 void Autoplay::printSummary(double wall) {
-  out_ << "{\"games\":" << done_ << ",\"wins\":{";
-  bool first = true;
-  for (const auto& [side, n] : wins_) {
-    out_ << (first ? "" : ",") << "\"" << side << "\":" << n;
-    first = false;
-  }
-  out_ << "}";
-  if (matchPlay_) out_ << ",\"matches\":" << matchesDone_;
-  out_ << ",\"games_per_second\":" << (wall > 0 ? done_ / wall : 0.0) << "}" << std::endl;
+  eng::JsonWriter json;
+  json.beginObject().key("games").integer(done_).key("wins").beginObject();
+  for (const auto& [side, n] : wins_) json.key(side).integer(n);
+  json.endObject();
+  if (matchPlay_) json.key("matches").integer(matchesDone_);
+  json.key("games_per_second").number(wall > 0 ? done_ / wall : 0.0).endObject();
+  out_ << json.text() << std::endl;
 }
 
 }  // namespace app

@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/json_writer.h"
 #include "platform/device/random.h"
 #include "platform/engine.h"
 #include "platform/scene/weak.h"
@@ -83,7 +84,7 @@ class Autoplay {
   void press(eng::Engine& e, const eng::Node& n);
   void actStrong(eng::Engine& e, const std::vector<eng::Node*>& points, const std::vector<eng::Node*>& marked);
   void learnScene(eng::Engine& e);
-  std::string countersJson(eng::Engine& e) const;
+  void writeCounters(eng::Engine& e, eng::JsonWriter& json) const;
   void pressThroughMenus(eng::Engine& e);
   bool closePromotion(eng::Engine& e);  // true while one is on screen
   void reportMemory() const;

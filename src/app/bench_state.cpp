@@ -15,6 +15,7 @@ namespace app {
 
 void addBenchStateSwitch(CLI::App& cli, AppConfig& cfg) {
   cli.add_option("--bench-state", cfg.benchState, "a state for the idle benchmark")
+      ->type_name("NAME")
       ->each([&cfg](const std::string& name) {
         if (name != "roll" && name != "pulse" && name != "flight" && name != "hidden" && name != "ring")
           throw CLI::ConversionError("--bench-state: expected roll, pulse, flight, hidden or ring, got '" + name + "'");

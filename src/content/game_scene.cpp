@@ -235,7 +235,7 @@ struct Builder {
   bg::CheckerController* checkers{nullptr};
   bg::UIGamePlay_Controller* ui{nullptr};
   SelectionAssist* assist{nullptr};
-  BoardSpots spots;
+  BoardSpots spots{};
   MoveHint* hint{nullptr};
   TurnTrail* trail{nullptr};
   PipCountPlates* pips{nullptr};

@@ -84,9 +84,10 @@ bg::BoardPosition replay(const bg::MatchRecord::Game& g, bg::Rules rules = bg::R
       dice = dice.without(it->die);
     }
     const bool won = b.at(turn.side, bg::BoardPosition::kOff) == 15;
-    if (rules == bg::Rules::kStandard && !won && t > 0)
+    if (rules == bg::Rules::kStandard && !won && t > 0) {
       EXPECT_TRUE(MoveGenerator::LegalMoves(b, turn.side, dice, rules).empty())
           << "turn " << t + 1 << " left a value that could be played in " << b.ToText();
+    }
   }
   return b;
 }

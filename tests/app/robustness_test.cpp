@@ -374,7 +374,9 @@ class CommandLineRejects : public testing::TestWithParam<BadValue> {};
 TEST_P(CommandLineRejects, WithTheValidRangeInWordsAndStatusTwo) {
   TempDir dir;
   std::vector<std::string> args = GetParam().args;
-  const auto r = testproc::run(args, {.timeout = 10s});
+  testproc::Options o;
+  o.timeout = 10s;
+  const auto r = testproc::run(args, o);
   EXPECT_FALSE(r.timedOut);
   EXPECT_EQ(r.status, 2) << r.err;
   EXPECT_NE(r.err.find(GetParam().message), std::string::npos) << r.err;

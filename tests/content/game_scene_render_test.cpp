@@ -135,7 +135,9 @@ TEST(GameSceneRender, AGameInProgressShowsDiceSelectionAndHighlights) {
       if (after.pixel(x, y)[0] > 200 && after.pixel(x, y)[1] > 190) ++bright;
   EXPECT_GT(bright, 400);
 
-  if (const char* out = std::getenv("BG_SCREENSHOT")) EXPECT_TRUE(eng::savePng(after, out));
+  if (const char* out = std::getenv("BG_SCREENSHOT")) {
+    EXPECT_TRUE(eng::savePng(after, out));
+  }
 }
 
 }  // namespace

@@ -174,9 +174,10 @@ TEST_P(MenuShape, ControlsAndTextsStayInsideApartAndInTheirBoxes) {
       if (p->getComponent<eng::Button>()) owner = p;
     if (owner) {
       const auto* img = owner->getComponent<eng::ImageWidget>();
-      if (!(img && img->color.a == 0))
+      if (!(img && img->color.a == 0)) {
         EXPECT_TRUE(contains(onScreen(*owner, bm), ink)) << owner->name << "/" << n->name << ": \"" << label->text
                                                          << "\" " << str(ink) << " off the face " << str(onScreen(*owner, bm));
+      }
       continue;
     }
     // A title's soft shadow lies under its title by design.
@@ -186,17 +187,20 @@ TEST_P(MenuShape, ControlsAndTextsStayInsideApartAndInTheirBoxes) {
   EXPECT_GT(labels, 0) << "the walk found no text";
   ASSERT_GE(pieces.size(), 2u);
   // The options page holds the four stored choices too, each checked like the rest.
-  if (c.view.view == View::OptionsPage)
-    for (const char* name : {"StrongComputerSwitch", "PointNumbersSwitch", "DieValuesSwitch", "StandardRulesSwitch"})
+  if (c.view.view == View::OptionsPage) {
+    for (const char* name : {"StrongComputerSwitch", "PointNumbersSwitch", "DieValuesSwitch", "StandardRulesSwitch"}) {
       EXPECT_TRUE(std::any_of(pieces.begin(), pieces.end(), [&](const Piece& p) { return p.what == name; }))
           << name << " is not among the checked controls";
+    }
+  }
 
   for (const Piece& p : pieces) {
     EXPECT_TRUE(m.inWindow(p.rect)) << p.what << " " << str(p.rect) << " leaves the " << c.size.w << "x" << c.size.h
                                     << " window";
-    if (viewport && within(*p.node, *viewport))
+    if (viewport && within(*p.node, *viewport)) {
       EXPECT_TRUE(contains(onScreen(*viewport), p.rect)) << p.what << " " << str(p.rect) << " is cut off by the page's viewport "
                                                          << str(onScreen(*viewport));
+    }
   }
   for (std::size_t i = 0; i < pieces.size(); ++i)
     for (std::size_t j = i + 1; j < pieces.size(); ++j) {

@@ -116,7 +116,7 @@ TEST(SessionRecordingFormat, IsNamedAfterTheProgramThatHandsItsNameIn) {
 
 TEST(SessionRecordingFormat, FrameDurationsKeepEveryBitOfTheirValue) {
   SessionRecording r;
-  for (float dt : {1.0f / 60.0f, 0.1f, 1e-7f, 0.016666668f, 0.0999999f}) r.frames.push_back({dt});
+  for (float dt : {1.0f / 60.0f, 0.1f, 1e-7f, 0.016666668f, 0.0999999f}) r.frames.emplace_back().dt = dt;
   std::string error;
   const auto read = SessionRecording::parse(r.toText(), error);
   ASSERT_TRUE(read) << error;
