@@ -496,7 +496,7 @@ void Builder::buildMatch() {
     manager->CubeOfferDialog = d.root;
   }
   if (Node* text = manager->WiningDialoge ? manager->WiningDialoge->find("WiningText") : nullptr; text && text->parent()) {
-    manager->MatchLineText = &addLabel(*text->parent(), "MatchLine", "", {0, kWinPanel.y / 2 - band - 150}, {kWinPanel.x - 40, 26},
+    manager->MatchLineText = &addLabel(*text->parent(), "MatchLine", "", {0, kWinPanel.y / 2 - band - 141}, {kWinPanel.x - 40, 24},
                                        text_size::kSmall, true, palette::kInk);
   }
   {

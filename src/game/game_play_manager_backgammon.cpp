@@ -36,7 +36,7 @@ eng::Weak<T> componentOf(eng::Node* n) {
 
 // "You win", "The computer wins", "Player 1 passes".
 std::string says(const std::string& who, const std::string& verb) {
-  if (who == "You") return who + " " + verb;
+  if (who == "You" || who == "you") return who + " " + verb;
   return who + " " + verb + (verb.back() == 's' ? "es" : "s");
 }
 
@@ -285,14 +285,17 @@ void GamePlayManager_Backgammon::ScoreGame(int winner, int points, bool passed) 
   MatchPlay::State& m = MatchPlay::state;
   MatchPlay::EndGame(m, winner, points);
   const std::string who = SideName(winner, true);
-  const char* kind = passed                                    ? " (double passed)"
-                     : lastKind_ == MatchPlay::Win::kGammon     ? " a gammon"
+  const char* kind = lastKind_ == MatchPlay::Win::kGammon       ? " a gammon"
                      : lastKind_ == MatchPlay::Win::kBackgammon ? " a backgammon"
                                                                 : "";
   const std::string score = std::to_string(m.score[static_cast<std::size_t>(winner)]) + "\u2013" +
                             std::to_string(m.score[static_cast<std::size_t>(1 - winner)]);
-  const std::string line = says(who, "win") + kind + ": " + std::to_string(points) +
-                           (points == 1 ? " point, " : " points, ") + score + " to " + std::to_string(m.length);
+  const std::string worth = std::to_string(points) + (points == 1 ? " point, " : " points, ") + score + " to " +
+                            std::to_string(m.length);
+  // "You win a gammon: 2 points, 4-1 to 7"; after a pass "The computer passes: you win 1 point, ...".
+  const std::string line = passed ? says(SideName(1 - winner, true), "pass") + ": " + says(SideName(winner, false), "win") +
+                                        " " + worth
+                                  : says(who, "win") + kind + ": " + worth;
   if (MatchLineText) MatchLineText->text = line;
   eng::logInfo("match: " + line);
   ShowMatchPlates();

@@ -188,7 +188,8 @@ TEST(MatchScene, APassEndsTheGameAtTheCubesValueAndCountsTheGameWon) {
   ASSERT_TRUE(m.shown("WiningDialoge"));
   EXPECT_EQ(MatchPlay::state.score[static_cast<std::size_t>(doubler)], 1);
   const std::string who = doubler == 0 ? "Player 1" : "Player 2";
-  EXPECT_EQ(m.text("MatchLine"), who + " wins (double passed): 1 point, 1\u20130 to 5");
+  const std::string passer = doubler == 0 ? "Player 2" : "Player 1";
+  EXPECT_EQ(m.text("MatchLine"), passer + " passes: " + who + " wins 1 point, 1\u20130 to 5");
   EXPECT_EQ(m.text("WiningText"), who + " Win.!") << "the winning dialog's own text stays";
   EXPECT_EQ(m.h.prefs->getInt(doubler == 0 ? "PLAYER_1MULTI_PLAYERPW" : "PLAYER_2MULTI_PLAYERPW"), 1);
   EXPECT_FALSE(m.shown("RollButton"));
