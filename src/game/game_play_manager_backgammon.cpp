@@ -292,7 +292,7 @@ void GamePlayManager_Backgammon::ScoreGame(int winner, int points, bool passed) 
                             std::to_string(m.score[static_cast<std::size_t>(1 - winner)]);
   const std::string worth = std::to_string(points) + (points == 1 ? " point, " : " points, ") + score + " to " +
                             std::to_string(m.length);
-  // "You win a gammon: 2 points, 4-1 to 7"; after a pass "The computer passes: you win 1 point, ...".
+  // "You win a gammon: 2 points, 4–1 to 7"; after a pass "The computer passes: you win 1 point, ...".
   const std::string line = passed ? says(SideName(1 - winner, true), "pass") + ": " + says(SideName(winner, false), "win") +
                                         " " + worth
                                   : says(who, "win") + kind + ": " + worth;
@@ -301,19 +301,16 @@ void GamePlayManager_Backgammon::ScoreGame(int winner, int points, bool passed) 
   ShowMatchPlates();
   ShowCubeControls();
   if (!m.over) return;
-  const std::string key = statisticsKey(winner == 0 ? PlayerTurn::PLAYER_1
-                                                    : App::gamePlayMode == App::PlayMode::AI ? PlayerTurn::AI
-                                                                                             : PlayerTurn::PLAYER_2,
-                                        "MW");
-  eng::PrefsStore& prefs = engine().prefs();
-  prefs.setInt(key, incrementCounter(prefs.getInt(key)));
-  prefs.save();
+  // The match is over: counted per side and mode (kept with the statistics, reset with them).
   const bool ai = App::gamePlayMode == App::PlayMode::AI;
-  const std::string mw0 = "PLAYER_1" + ToString(App::gamePlayMode) + "MW";
-  const std::string mw1 = ai ? std::string("AIAIMW") : std::string("PLAYER_2MULTI_PLAYERMW");
- const std::string text = says(who, "win") + " the match " + score + "\n" + "Matches won: " +
-                           (ai ? "you " : "Player 1 ") + std::to_string(prefs.getInt(mw0)) + ", " +
-                           (ai ? "the computer " : "Player 2 ") + std::to_string(prefs.getInt(mw1));
+  const PlayerTurn sideTwo = ai ? PlayerTurn::AI : PlayerTurn::PLAYER_2;
+  const std::string won[2] = {statisticsKey(PlayerTurn::PLAYER_1, "MW"), statisticsKey(sideTwo, "MW")};
+  eng::PrefsStore& prefs = engine().prefs();
+  prefs.setInt(won[winner], incrementCounter(prefs.getInt(won[winner])));
+  prefs.save();
+  const std::string text = says(who, "win") + " the match " + score + "\nMatches won: " + (ai ? "you " : "Player 1 ") +
+                           std::to_string(prefs.getInt(won[0])) + ", " + (ai ? "the computer " : "Player 2 ") +
+                           std::to_string(prefs.getInt(won[1]));
   if (MatchEndText) MatchEndText->text = text;
   if (MatchEndDialog) MatchEndDialog->setActive(true);
 }
