@@ -74,7 +74,9 @@ TEST_P(FeedCheckSources, AnswerInOneLineWithAStatusAndNeverHangOrAbort) {
     EXPECT_NE(r.err.find(c.errSays), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
   }
-  if (!c.outSays.empty()) EXPECT_NE(r.out.find(c.outSays), std::string::npos) << r.out;
+  if (!c.outSays.empty()) {
+    EXPECT_NE(r.out.find(c.outSays), std::string::npos) << r.out;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
