@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -139,8 +140,15 @@ Stop openDataFolder(Run& run) {
                 << "'; close it first, or start this one with another --data-dir\n";
       return 1;
     }
-    // A folder we may read but not write (read-only media) cannot hold the lock: nothing can be
-    // written there by a second run either, so going on is safe.
+    // Whatever keeps the lock from being taken (a folder or a link planted under its name) would
+    // let a second copy in as well.
+    if (run.lock->state() == eng::DataDirLock::State::Unavailable) {
+      std::cerr << "backgammon: cannot lock the data folder '" << run.dataDir << "' (" << run.lock->why()
+                << "); nothing was started (remove what stands there, or start with another --data-dir)\n";
+      return 1;
+    }
+    // A folder we may read but not write (read-only media) holds no lock: nothing can be written
+    // there by a second run either, so going on is safe.
   } else if (!run.inMemory) {
     sayNothingIsSaved(run.dataDir, why);
   }
@@ -171,11 +179,28 @@ Stop openPreferences(Run& run) {
   return std::nullopt;
 }
 
+// The recording's file is checked before anything starts: a refused one starts nothing. The game's
+// own folders are those of this run: the data folder, and without --data-dir the state and cache
+// folders where the log and the art cache live.
+Stop checkRecordTarget(const Run& run) {
+  const AppConfig& cfg = run.cfg;
+  if (cfg.record.empty()) return std::nullopt;
+  const std::vector<std::pair<std::string, std::string>> own{
+      {"data folder", dataDirFor(cfg.dataDir)},
+      {"state folder", cfg.dataDir.empty() ? eng::defaultStateDir(kOrganisation, kApplication) : ""},
+      {"cache folder", cfg.dataDir.empty() ? eng::defaultCacheDir(kOrganisation, kApplication) : ""}};
+  if (std::string why = recordTargetProblem(cfg.record, own, cfg.force); !why.empty()) {
+    std::cerr << "backgammon: --record: " << cfg.record << ": " << why << "\n";
+    return 2;
+  }
+  return std::nullopt;
+}
+
 // The recording is started once the run is sure to go ahead (a folder in use stops it before).
 Stop startRecording(Run& run) {
   if (run.cfg.record.empty()) return std::nullopt;
   std::string failed;
-  run.recorder = eng::SessionRecorder::create(run.cfg.record, failed);
+  run.recorder = eng::SessionRecorder::create(run.cfg.record, failed, run.cfg.force);
   if (!run.recorder) {
     std::cerr << "backgammon: --record: cannot write '" << run.cfg.record << "': " << failed << "\n";
     return 1;
@@ -362,6 +387,12 @@ int play(Run& run, eng::Platform& platform, const eng::Services& services) {
     }
   }
   if (run.replay) status = std::max(status, reportReplay(*run.replay, cfg.replay));
+  // A finished game that could not be written (a full disk) is a failure, not a success.
+  if (const int lost = bg::MatchRecorder::WriteFailures(); lost > 0) {
+    std::cerr << "backgammon: " << lost << (lost == 1 ? " finished game" : " finished games")
+              << " could not be written to " << bg::MatchRecorder::recordsDirectory << " (see the log)\n";
+    status = std::max(status, 1);
+  }
   return status;
 }
 
@@ -376,6 +407,7 @@ int runApplication(const AppConfig& given) {
     return 2;
   }
   if (Stop stop = readReplay(run)) return *stop;
+  if (Stop stop = checkRecordTarget(run)) return *stop;
   // A recorded run has a seed, chosen here when none was given, so that the recording (and the
   // match records) can name it.
   if (!run.cfg.record.empty() && !run.cfg.seed)

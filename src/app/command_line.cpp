@@ -127,6 +127,7 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
   auto* recordOpt = cli.add_option("--record", cfg.record,
                                    "record the run (its options, input, frame times and web replies) into this file")
                         ->type_name("FILE");
+  auto* forceOpt = cli.add_flag("--force", cfg.force, "with --record: replace the file when it exists");
   auto* replayOpt = cli.add_option("--replay", cfg.replay,
                                    "play a recorded run back from this file (headless or in a window), ignoring live input")
                         ->type_name("FILE");
@@ -265,6 +266,7 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
     cfg.scene = static_cast<int>(*v);
   }
   if (*recordOpt && cfg.record.empty()) return refuse("--record", "a file to write", cfg.record);
+  if (*forceOpt && !*recordOpt) return refuse("--force", "--record beside it", "");
   if (*replayOpt) {
     if (cfg.replay.empty()) return refuse("--replay", "a recording to play", cfg.replay);
     if (*recordOpt) return refuse("--record", "no --replay beside it (a replay plays a recording as it is)", cfg.record);

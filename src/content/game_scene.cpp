@@ -15,6 +15,7 @@
 #include "content/game_art.h"
 #include "content/keyboard_play.h"
 #include "content/move_hint.h"
+#include "content/records_prefetch.h"
 #include "content/overlay_on_top.h"
 #include "content/pip_count_plates.h"
 #include "content/scene_art_extra.h"
@@ -683,6 +684,7 @@ void Builder::buildDialogs() {
     Dialog d = addDialog(*canvas, "DiceDialoge", art->dicePanel, art->dim, kDicePanel, band, "Dice", centre);
     Node& p = *d.panel;
     auto& panel = d.root->addComponent<DicePanel>();
+    canvas->addComponent<RecordsPrefetch>();
     const float left = -kDicePanel.x / 2 + 22;
     const float nameW = 50, valueW = 50, dblW = 70, testW = 118;
     auto colX = [&](std::size_t c) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "content/art/art.h"
+#include "content/dice_panel.h"
 #include "content/scenes.h"
 #include "content/ui_builder.h"
 #include "game/app_controller_back_gammon.h"
@@ -220,7 +221,8 @@ TEST_P(WindowShape, EveryLabelOfTheScreenFitsItsBox) {
     if (n->name.rfind("Cell", 0) == 0) texts = {"9999"};  // counters of a long-played game
     if (n->name.rfind("DiceCell", 0) == 0)
       texts = n->name.back() >= '7' ? std::vector<std::string>{"1234.56, 0.000"} : std::vector<std::string>{"99999"};
-    if (n->name.rfind("DiceScope", 0) == 0) texts = {"Since the game was started (9999 games)"};
+    if (n->name.rfind("DiceScope", 0) == 0)
+      texts = {"Since the game was started (9999 games)", content::DicePanel::ReadingText("All recorded games", 99999)};
     if (n->name == "DiceSeed") texts = {"Seed of this game: 18446744073709551615", "Seed of this game: none given (--seed N repeats a game)"};
     const float k = eng::canvasOf(*n)->scaleFactor() * n->localToWorld().scale().y;
     const Rect box = FittedGame::onScreen(*n);

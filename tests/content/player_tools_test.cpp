@@ -29,6 +29,7 @@
 #include "game/statics.h"
 #include "game/strong_player.h"
 #include "platform/render/animation.h"
+#include "platform/render/canvas.h"
 #include "platform/render/graphics.h"
 #include "platform/render/sdl_renderer.h"
 #include "support/harness.h"
@@ -379,6 +380,58 @@ TEST(InGameMenu, TheDicePanelShowsTheCountsAndTestsOfTheRecords) {
   open();
   EXPECT_EQ(g.text(g.node("DiceScope0")), "All recorded games (5 games)");
   EXPECT_EQ(cell(0, 1, 6), "4");
+}
+
+// A folder of many games: the panel opens in the frame it is asked for, says that it is still
+// reading, and its counts grow a slice per frame until they are the records' own. A count of six
+// digits or more is drawn small enough to stay inside its cell.
+TEST(InGameMenu, TheDicePanelOpensAtOnceOverALargeFolderAndCountsItAsItReads) {
+  ToolsGame g;
+  TempRecords rec;
+  ASSERT_TRUE(bg::RecordsFolder::Ensure(rec.dir));
+  // One long game of 6-6 for side one and 5-4 for side two: six-digit counts of sixes.
+  bg::MatchRecord file;
+  bg::MatchRecord::Game game;
+  game.turns.push_back({0, 3, 1, {}});
+  for (int i = 0; i < 60000; ++i) {
+    game.turns.push_back({1, 5, 4, {}});
+    game.turns.push_back({0, 6, 6, {}});
+  }
+  game.winner = 0;
+  file.games = {game, game};
+  {
+    std::ofstream out(rec.dir + "/20260101-000000.mat");
+    out << file.ToText();
+  }
+  const bg::DiceStatistics want = bg::DiceStatistics::Of(file.games);
+  ASSERT_GE(want.sides[0].values[6], 100000);
+
+  g.h.tapNode(g.node("MenuButton"));
+  g.h.step(12);
+  g.h.tapNode(g.node("DiceItem"));
+  EXPECT_TRUE(g.shown("DiceDialoge")) << "the panel waited for the records";
+  EXPECT_EQ(g.text(g.node("DiceScope0")).rfind("All recorded games (reading the records: ", 0), 0u)
+      << g.text(g.node("DiceScope0"));
+  for (int frame = 0; frame < 600 && g.text(g.node("DiceScope0")) != "All recorded games (2 games)"; ++frame) g.h.step();
+  ASSERT_EQ(g.text(g.node("DiceScope0")), "All recorded games (2 games)");
+  auto cell = [&](int side, int c) -> eng::Node& {
+    return g.node("DiceCell0" + std::to_string(side) + std::to_string(c));
+  };
+  EXPECT_EQ(g.text(cell(0, 5)), std::to_string(want.sides[0].values[6]));
+  EXPECT_EQ(g.text(cell(1, 3)), std::to_string(want.sides[1].values[4]));
+
+  std::unique_ptr<eng::SdlRenderer> fonts = eng::SdlRenderer::offscreen(64, 64);
+  if (!fonts) GTEST_SKIP() << "no off-screen renderer";
+  for (int side = 0; side < 2; ++side) {
+    for (int c = 0; c < static_cast<int>(content::DicePanel::kCells); ++c) {
+      eng::Node& n = cell(side, c);
+      const auto* label = n.getComponent<eng::TextLabel>();
+      const float k = eng::canvasOf(n)->scaleFactor() * n.localToWorld().scale().y;
+      const eng::Rect box = eng::screenBounds(n, n.localRect(), eng::canvasOf(n));
+      const eng::Vec2 size = fonts->measureText(label->text, {label->fontSize * k, label->bold, label->align});
+      EXPECT_LE(size.x, box.w + 0.5f) << n.name << ": \"" << label->text << "\" is " << size.x << " px in " << box.w;
+    }
+  }
 }
 
 struct TestTextCase {
