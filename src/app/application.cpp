@@ -35,6 +35,13 @@
 #include "platform/runtime/session_recorder.h"
 #include "platform/runtime/session_recording.h"
 #include "platform/prefs/prefs_store.h"
+#ifdef __EMSCRIPTEN__
+// The browser build's back-ends: the page's fetch, links, storage and history.
+#include "platform/device/web_device.h"
+#include "platform/net/fetch_web_client.h"
+#include "platform/prefs/web_store_sync.h"
+#include "platform/runtime/web_page.h"
+#endif
 
 namespace app {
 
@@ -218,12 +225,19 @@ class Backends {
     const AppConfig& cfg = run.cfg;
     eng::WebSettings webSettings;
     webSettings.userAgent = userAgent();
+#ifdef __EMSCRIPTEN__
+    if (!run.replay) web_ = eng::makeFetchWebClient(webSettings);
+    urls_ = run.replay ? eng::makeLogUrlOpener() : eng::makeWebUrlOpener();
+    packages_ = eng::makeWebPackageQuery();
+    screen_ = eng::makeWebScreen();
+#else
     // A replay asks nothing of the network: its replies are the recording's.
     if (!run.replay) web_ = eng::makeCurlWebClient(webSettings);
     // Nor does it open links on the player's desktop: it only logs them.
     urls_ = cfg.headless || run.replay ? eng::makeLogUrlOpener() : eng::makeSdlUrlOpener();
     packages_ = eng::makeDesktopPackageQuery();
     screen_ = eng::makeSdlScreen();
+#endif
     if (run.haveDir)
       analytics_ = eng::makeJsonlAnalytics(run.dataDir + "/analytics.jsonl");
     else
@@ -318,6 +332,13 @@ void setUpGameState(const Run& run) {
   // Pictures decoded on the worker thread become ready in whichever frame the thread finishes:
   // a recorded (or replayed) run decodes them in the frame that asks instead.
   eng::ImageDecoder::shared().setImmediate(run.recorder || run.replay);
+#ifdef __EMSCRIPTEN__
+  // One browser history entry per level below the main menu, so that the back button walks
+  // back through the screens as the back key does.
+  eng::web::setHistoryDepth([](int scene) {
+    return scene == bg::SceneIndex::ModeSelection ? 1 : scene == bg::SceneIndex::Game ? 2 : 0;
+  });
+#endif
 }
 
 // What autoplay's games came to: a failure, or fewer games (matches, in match play) than asked
@@ -376,24 +397,36 @@ int play(Run& run, eng::Platform& platform, const eng::Services& services) {
     lo.afterFrame = [&](eng::Engine& e) { bench->afterFrame(e); };
   }
   const double wallStart = eng::Platform::nowSeconds();
-  int status = eng::runFrameLoop(engine, platform, lo) ? 0 : 1;
-  if (player)
-    status = std::max(status, reportAutoplay(*player, cfg.autoplayGames, eng::Platform::nowSeconds() - wallStart));
-  if (run.recorder) {
-    std::string failed;
-    if (!run.recorder->finish(failed)) {
-      std::cerr << "backgammon: --record: " << cfg.record << ": " << failed << "\n";
-      status = 1;
+  auto afterRun = [&](bool loopOk) {
+    int status = loopOk ? 0 : 1;
+    if (player)
+      status = std::max(status, reportAutoplay(*player, cfg.autoplayGames, eng::Platform::nowSeconds() - wallStart));
+    if (run.recorder) {
+      std::string failed;
+      if (!run.recorder->finish(failed)) {
+        std::cerr << "backgammon: --record: " << cfg.record << ": " << failed << "\n";
+        status = 1;
+      }
     }
-  }
-  if (run.replay) status = std::max(status, reportReplay(*run.replay, cfg.replay));
-  // A finished game that could not be written (a full disk) is a failure, not a success.
-  if (const int lost = bg::MatchRecorder::WriteFailures(); lost > 0) {
-    std::cerr << "backgammon: " << lost << (lost == 1 ? " finished game" : " finished games")
-              << " could not be written to " << bg::MatchRecorder::recordsDirectory << " (see the log)\n";
-    status = std::max(status, 1);
-  }
-  return status;
+    if (run.replay) status = std::max(status, reportReplay(*run.replay, cfg.replay));
+    // A finished game that could not be written (a full disk) is a failure, not a success.
+    if (const int lost = bg::MatchRecorder::WriteFailures(); lost > 0) {
+      std::cerr << "backgammon: " << lost << (lost == 1 ? " finished game" : " finished games")
+                << " could not be written to " << bg::MatchRecorder::recordsDirectory << " (see the log)\n";
+      status = std::max(status, 1);
+    }
+    return status;
+  };
+#ifdef __EMSCRIPTEN__
+  // The page's frame loop never returns here: what follows the run happens when it ends.
+  lo.finished = [&](bool ok) {
+    const int status = afterRun(ok);
+    run.prefs->save();
+    eng::web::persistChanges();
+    std::cout << "{\"run_ended\":" << status << "}" << std::endl;
+  };
+#endif
+  return afterRun(eng::runFrameLoop(engine, platform, lo));
 }
 
 }  // namespace
@@ -402,6 +435,10 @@ int runApplication(const AppConfig& given) {
   Run run;
   run.cfg = given;
   eng::setConsoleLogQuiet(!run.cfg.verbose);
+#ifdef __EMSCRIPTEN__
+  // A page always has its canvas and the browser's audio; --fast only sets the pace.
+  run.cfg.headless = false;
+#endif
   if (!run.cfg.benchState.empty() && run.cfg.autoplayGames > 0) {
     std::cerr << "backgammon: " << kBenchStateBesideAutoplay << "\n";
     return 2;
@@ -421,6 +458,9 @@ int runApplication(const AppConfig& given) {
   if (Stop stop = openPreferences(run)) return *stop;
   if (Stop stop = startRecording(run)) return *stop;
   startLog(run);
+#ifdef __EMSCRIPTEN__
+  if (run.haveDir) eng::web::persistFolder(run.dataDir);
+#endif
 
   eng::PlatformOptions po;
   po.title = kWindowTitle;

@@ -142,9 +142,9 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
   feedCmd->add_option("source", feedCheck.source, "the feed: an http(s) address or a file")
       ->required()
       ->type_name("FILE|URL");
-  feedCmd->add_option("--kind", feedCheck.kind, "main, banner or interstitial (guessed from the keys when not given)")
-      ->check(CLI::IsMember({"main", "banner", "interstitial"}))
-      ->type_name("KIND");
+  auto* kindOpt =
+      feedCmd->add_option("--kind", feedCheck.kind, "main, banner or interstitial (guessed from the keys when not given)")
+          ->type_name("KIND");
   feedCmd->add_option("--category", feedCheck.category, "the category the game promotes (default board)")
       ->type_name("CATEGORY");
   feedCmd->add_flag("--json", feedCheck.json, "print one JSON object");
@@ -199,6 +199,8 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
     return result;
   }
   if (*feedCmd) {
+    if (*kindOpt && feedCheck.kind != "main" && feedCheck.kind != "banner" && feedCheck.kind != "interstitial")
+      return refuse("--kind", "main, banner or interstitial", feedCheck.kind);
     result.action = Action::FeedCheck;
     result.feedCheck = feedCheck;
     return result;

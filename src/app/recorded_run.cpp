@@ -13,6 +13,7 @@
 
 #include "game/match_play.h"
 #include "game/scene_index.h"
+#include "platform/core/float_chars.h"
 #include "platform/runtime/session_recorder.h"
 #include "platform/runtime/session_recording.h"
 
@@ -23,7 +24,7 @@ namespace {
 template <typename T>
 bool readNumber(const std::string& text, T& out) {
   T v{};
-  const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+  const auto r = eng::fromChars(text.data(), text.data() + text.size(), v);
   if (text.empty() || r.ec != std::errc{} || r.ptr != text.data() + text.size()) return false;
   out = v;
   return true;
@@ -31,7 +32,7 @@ bool readNumber(const std::string& text, T& out) {
 
 std::string stepText(float step) {
   char buf[32];
-  const auto r = std::to_chars(buf, buf + sizeof buf, step);
+  const auto r = eng::toChars(buf, buf + sizeof buf, step);
   return std::string(buf, r.ptr);
 }
 

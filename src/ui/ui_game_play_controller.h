@@ -54,8 +54,8 @@ class UIGamePlay_Controller : public eng::Component, public GamePlayScreen {
   void LoadMyScene(const std::string& name);
   void APPLICATION_CLOSE();
   void ReportEvent(const std::string& reportEvent);
-  void showDialog(const std::string& text) {}
-  void showDialog_returnToControl(const std::string& text) {}
+  void showDialog(const std::string& /*text*/) {}
+  void showDialog_returnToControl(const std::string& /*text*/) {}
   void DialogOPenSound();
   // Draws a theme, shows its board and background and the players' checker images; returns it.
   int SetTheems() override;

@@ -146,7 +146,7 @@ std::string executableStamp(std::string_view version) {
   if (ec) return stamp;
   const auto size = std::filesystem::file_size(exe, ec);
   const auto time = std::filesystem::last_write_time(exe, ec).time_since_epoch().count();
-  return stamp + "/" + std::to_string(size) + "/" + std::to_string(time);
+  return stamp + "/" + std::to_string(size) + "/" + std::to_string(static_cast<long long>(time));
 }
 
 }  // namespace eng

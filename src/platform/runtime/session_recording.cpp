@@ -12,6 +12,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/core/float_chars.h"
 #include "platform/runtime/program_name.h"
 
 namespace eng {
@@ -41,7 +42,7 @@ std::string escape(std::string_view text) {
 
 std::string number(float v) {
   char buf[32];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  const auto r = toChars(buf, buf + sizeof buf, v);
   return std::string(buf, r.ptr);
 }
 
@@ -133,7 +134,7 @@ std::optional<T> integer(std::string_view t) {
 std::optional<float> real(std::string_view t, float limit) {
   if (t.empty() || t.size() > 40) return std::nullopt;
   float v = 0;
-  const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+  const auto r = fromChars(t.data(), t.data() + t.size(), v);
   if (r.ec != std::errc{} || r.ptr != t.data() + t.size() || !std::isfinite(v) || std::fabs(v) > limit)
     return std::nullopt;
   return v;
