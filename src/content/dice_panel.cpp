@@ -75,19 +75,18 @@ void DicePanel::update(float) {
 
 void DicePanel::Show() {
   const auto& current = bg::MatchRecorder::CurrentGame();
-  // The game under way counts too (a finished one is already in the files and the run's list).
+  // The rolls of the game under way count too (a finished one is already in the files and the
+  // run's list), but the titles count only finished games.
   const bool underWay = current.winner < 0 && !current.turns.empty();
   // The folder's other files as read so far, and the games this run wrote to its own.
   bg::DiceStatistics all = bg::RecordsSummary::Dice();
   all.Merge(bg::MatchRecorder::WrittenDice());
-  std::size_t allGames = bg::RecordsSummary::Games() + static_cast<std::size_t>(bg::MatchRecorder::GamesWritten());
+  const std::size_t allGames = bg::RecordsSummary::Games() + static_cast<std::size_t>(bg::MatchRecorder::GamesWritten());
   bg::DiceStatistics session = bg::MatchRecorder::SessionDice();
-  std::size_t sessionGames = static_cast<std::size_t>(bg::MatchRecorder::GamesFinished());
+  const std::size_t sessionGames = static_cast<std::size_t>(bg::MatchRecorder::GamesFinished());
   if (underWay) {
     all.Add(current);
-    ++allGames;
     session.Add(current);
-    ++sessionGames;
   }
   fillScope(0, all);
   fillScope(1, session);

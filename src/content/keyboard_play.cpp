@@ -43,13 +43,16 @@ void KeyboardPlay::update(float) {
       setStop(holder, on);
     }
   }
-  // Checkers: stops while they may move and no destination is waiting for the selected one.
+  // Checkers: stops while they may move and no destination is waiting for the selected one;
+  // and the one flying to where it was sent, so that the focus rides with it instead of falling
+  // back to the screen's first control (the hint button) until the next movable checker shows.
   for (std::size_t i = 0; i < board->childCount(); ++i) {
     eng::Node& holder = *board->child(i);
     for (std::size_t k = 0; k < holder.childCount(); ++k) {
       eng::Node& n = *holder.child(k);
       if (const auto* c = n.getComponent<bg::Checker>())
-        setStop(n, c->isCheckerActivate && !computer && !(selected && anyPoint) && !c->isFlying());
+        setStop(n, !computer && ((c->isCheckerActivate && !(selected && anyPoint) && !c->isFlying()) ||
+                                 c->flag_CanMove_Checkers));
     }
   }
 

@@ -5,6 +5,7 @@
 #include "game/board_reader.h"
 #include "game/checker.h"
 #include "game/computer_player.h"
+#include "game/computer_speed.h"
 #include "game/game_play_manager_backgammon.h"
 #include "game/pipe_points_controller.h"
 #include "game/move_generator.h"
@@ -35,8 +36,9 @@ void CheckerController::awake() {
   KILLEDCHECKER_OFPLAYER2.clear();
   // Which player takes the computer's side is chosen once per game scene.
   ComputerPlayer::LoadChoice(engine().prefs());
-  // So are the rules the rule book applies.
+  // So are the rules the rule book applies, and how quickly the computer plays.
   RulesOption::LoadChoice(engine().prefs());
+  ComputerSpeed::Load(engine().prefs());
 }
 
 std::vector<eng::Node*>& CheckerController::GetAll_KilledChecker(PlayerTurn Player) {
@@ -160,7 +162,10 @@ void CheckerController::DialogOPenSound() {
 }
 
 eng::Task CheckerController::FindAI_CheckerMove(std::vector<eng::Node*> Pr_Checkers) {
-  co_await eng::waitSeconds(0.5f);
+  co_await eng::waitSeconds(ComputerSpeed::Wait());
+  // The opening roll's announcement stays its 1.5 s (or until OK): the computer's first move
+  // waits for it to close instead of playing under it.
+  while (openingRollDialoge && openingRollDialoge->activeInHierarchy()) co_await eng::nextFrame();
   FindAI_CheckerToMove(Pr_Checkers);
 }
 

@@ -31,6 +31,8 @@ class CheckerController : public eng::Component {
   eng::Node* PipeController{nullptr};
   eng::Node* gameManager{nullptr};
   eng::Node* noMovesDialogeBox{nullptr};
+  // The opening roll's announcement: while it shows, the computer's first move waits.
+  eng::Node* openingRollDialoge{nullptr};
   eng::Node* bearofPlayer1{nullptr};
   eng::Node* bearoffPlayer2{nullptr};
   eng::AudioClipRef KillChecker_Sound;

@@ -5,6 +5,7 @@
 
 #include "game/app_controller_back_gammon.h"
 #include "game/computer_player.h"
+#include "game/computer_speed.h"
 #include "game/match_play.h"
 #include "game/rules_option.h"
 #include "game/statics.h"
@@ -65,6 +66,10 @@ const std::vector<OptionSwitch>& table() {
        .value = linkTo<RulesOption::current, Rules::kStandard, Rules::kSimplified>(),
        .stored = RulesOption::kPrefsKey,
        .load = &RulesOption::LoadChoice},
+      {.key = "ComputerSpeedSwitch",
+       .labels = {"CPU speed: as designed", "CPU speed: fast"},
+       .value = flagAt<ComputerSpeed::fast>(),
+       .stored = ComputerSpeed::kPrefsKey},
       {.key = "MatchSwitch",
        .labels = {"Match: single game", "Match: 3 points", "Match: 5 points", "Match: 7 points", "Match: 9 points",
                   "Match: 11 points"},

@@ -205,7 +205,7 @@ TEST_P(WindowShape, EveryLabelOfTheScreenFitsItsBox) {
       {"WiningText", {"Player 1 Win.!", "Player 2 Win.!", "You Win.!", "You Lost.!"}},
       {"Name", {"Me", "CPU", "P1", "P2"}},
       {"Pips", {"167", "375"}},
-      {"LastTurnText", {"no move", "24/18 13/11*", "bar/22* bar/22* 22/16* 22/16*", "6/off 6/off 6/off 6/off"}},
+      {"LastTurnText", {"CPU: no move", "Me: 24/18 13/11*", "CPU: bar/3* bar/3* 3/9* 3/9*", "P2: 19/off 19/off 19/off 19/off"}},
       {"Row1Name", {"CPU", "P1"}},
       {"Row2Name", {"Me", "P2"}}};
   int checked = 0;

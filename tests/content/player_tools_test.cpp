@@ -165,26 +165,56 @@ TEST(Hint, MarksTheStrongPlayersMoveAndChangesNoStatistic) {
   EXPECT_EQ(marks.findChild("HintChecker"), nullptr);
 }
 
-TEST(LastTurn, TheTrailAndTheLineShowTheTurnInPointNotationUntilTheNextRoll) {
+// The line says who moved, in side one's numbering (the point numbers' one), and it and the
+// trail stay in view through the next side's roll, until that side's first move.
+TEST(LastTurn, TheTrailAndTheLineShowTheTurnInPointNotationUntilTheNextSideMoves) {
   ToolsGame g;
   EXPECT_EQ(g.line(), "");
   g.roll();
   EXPECT_EQ(g.line(), "") << "a roll without a move yet shows nothing";
   const int mover = g.side();
+  auto said = [&](const bg::MatchRecord::Turn& t) {
+    return std::string(t.side == 0 ? "P1" : "P2") + ": " +
+           bg::MatchRecord::MovesText(content::TurnTrail::FromTheBottom(t.side, t.moves));
+  };
   g.moveOnce();
   const auto& turn = bg::MatchRecorder::CurrentGame().turns.back();
   ASSERT_EQ(turn.moves.size(), 1u);
-  EXPECT_EQ(g.line(), bg::MatchRecord::MovesText(turn.moves));
+  EXPECT_EQ(g.line(), said(turn));
   EXPECT_NE(g.node("LastTurnTrail").findChild("TrailEnd1"), nullptr);
   while (g.side() == mover && !g.shown("RollButton")) g.moveOnce();
   ASSERT_TRUE(g.shown("RollButton"));
-  const std::string played = bg::MatchRecord::MovesText(bg::MatchRecorder::CurrentGame().turns.back().moves);
-  EXPECT_EQ(g.line(), played) << "the turn stays in view while the next side has not rolled";
+  const bg::MatchRecord::Turn played = bg::MatchRecorder::CurrentGame().turns.back();
+  EXPECT_EQ(g.line(), said(played)) << "the turn stays in view while the next side has not rolled";
   EXPECT_NE(g.node("LastTurnTrail").findChild("TrailEnd1"), nullptr);
   g.roll();
-  EXPECT_EQ(g.line(), "");
-  EXPECT_EQ(g.node("LastTurnTrail").findChild("TrailEnd1"), nullptr) << "the next roll clears the trail";
+  EXPECT_EQ(g.line(), said(played)) << "and while it has rolled but not moved";
+  EXPECT_NE(g.node("LastTurnTrail").findChild("TrailEnd1"), nullptr);
+  if (g.marked().empty()) return;  // a roll that cannot be played passes the turn
+  const int next = g.side();
+  g.moveOnce();
+  const auto& now = bg::MatchRecorder::CurrentGame().turns.back();
+  ASSERT_EQ(now.side, next);
+  EXPECT_EQ(g.line(), said(now)) << "the next side's first move takes its place";
+  EXPECT_EQ(g.node("LastTurnTrail").findChild("TrailEnd2"), nullptr) << "only the new turn's one move is marked";
 }
+
+struct BottomCase {
+  const char* name;
+  int side;
+  std::vector<bg::MatchRecord::Move> own, bottom;
+};
+class MovesFromTheBottom : public ::testing::TestWithParam<BottomCase> {};
+TEST_P(MovesFromTheBottom, AreSideOnesPointsWhoeverMoved) {
+  EXPECT_EQ(content::TurnTrail::FromTheBottom(GetParam().side, GetParam().own), GetParam().bottom);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Moves, MovesFromTheBottom,
+    ::testing::Values(BottomCase{"SideOneAsItPlayed", 0, {{24, 18, false}, {13, 11, true}}, {{24, 18, false}, {13, 11, true}}},
+                      BottomCase{"SideTwoMirrored", 1, {{24, 18, false}, {13, 11, true}}, {{1, 7, false}, {12, 14, true}}},
+                      BottomCase{"SideTwoFromTheBar", 1, {{25, 22, true}}, {{25, 3, true}}},
+                      BottomCase{"SideTwoBearingOff", 1, {{6, 0, false}, {1, 0, false}}, {{19, 0, false}, {24, 0, false}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct LineCase {
   const char* name;
@@ -203,16 +233,15 @@ INSTANTIATE_TEST_SUITE_P(Lines, LastTurnLine,
                                            LineCase{"NothingWhileTheTurnIsYoung", "", false, ""}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(BoardAids, ShowOnlyWhenSwitchedOnAndCountFromTheSideToMove) {
+TEST(BoardAids, ShowOnlyWhenSwitchedOnAndCountFromTheBottomSideWhoeverMoves) {
   ToolsGame g;
   EXPECT_FALSE(g.shown("PointNumber0"));
   bg::BoardAids::pointNumbers = true;
   g.h.step();
   ASSERT_TRUE(g.shown("PointNumber0"));
-  // Side one is to move first in the scene's start state; the numbers follow the side to move.
-  const int s = g.side();
-  EXPECT_EQ(g.text(g.node("PointNumber0")), std::to_string(bg::BoardReader::OwnPoint(s, 0)));
-  EXPECT_EQ(g.text(g.node("PointNumber23")), std::to_string(bg::BoardReader::OwnPoint(s, 23)));
+  // Side one's numbering (the side at the bottom), whoever is to move.
+  EXPECT_EQ(g.text(g.node("PointNumber0")), std::to_string(bg::BoardReader::OwnPoint(0, 0)));
+  EXPECT_EQ(g.text(g.node("PointNumber23")), std::to_string(bg::BoardReader::OwnPoint(0, 23)));
   g.roll();
   bg::BoardAids::dieValues = true;
   auto m = g.marked();
@@ -227,7 +256,8 @@ TEST(BoardAids, ShowOnlyWhenSwitchedOnAndCountFromTheSideToMove) {
                                  : "DieValue" + std::to_string(id);
   ASSERT_TRUE(g.shown(badge));
   EXPECT_EQ(g.text(*g.node(badge).child(0)), std::to_string(target->getComponent<bg::Point_Pipes>()->diceIndexID));
-  EXPECT_EQ(g.text(g.node("PointNumber0")), std::to_string(bg::BoardReader::OwnPoint(g.side(), 0)));
+  EXPECT_EQ(g.text(g.node("PointNumber0")), "24") << "side " << g.side() + 1 << " to move";
+  EXPECT_EQ(g.text(g.node("PointNumber23")), "1");
 }
 
 // The real off-screen renderer: with the aids off (the default) the board's pixels are exactly
@@ -366,8 +396,9 @@ TEST(InGameMenu, TheDicePanelShowsTheCountsAndTestsOfTheRecords) {
   }
   EXPECT_EQ(cell(0, 1, 6), "2") << "the two 6-6 of the file (the opening roll is never a double)";
   EXPECT_EQ(cell(0, 0, 6), "2") << "the two 2-2";
-  EXPECT_EQ(g.text(g.node("DiceScope0")), "All recorded games (3 games)");
-  EXPECT_EQ(g.text(g.node("DiceScope1")), "Since the game was started (1 game)");
+  // The game under way adds its rolls but not to the count of games: only finished ones count.
+  EXPECT_EQ(g.text(g.node("DiceScope0")), "All recorded games (2 games)");
+  EXPECT_EQ(g.text(g.node("DiceScope1")), "Since the game was started (0 games)");
   EXPECT_EQ(g.text(g.node("DiceSeed")), "Seed of this game: 77");
 
   // It reads the records again each time: a file that appears later is counted.
@@ -378,7 +409,7 @@ TEST(InGameMenu, TheDicePanelShowsTheCountsAndTestsOfTheRecords) {
     out << file.ToText();
   }
   open();
-  EXPECT_EQ(g.text(g.node("DiceScope0")), "All recorded games (5 games)");
+  EXPECT_EQ(g.text(g.node("DiceScope0")), "All recorded games (4 games)");
   EXPECT_EQ(cell(0, 1, 6), "4");
 }
 
