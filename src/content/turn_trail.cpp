@@ -6,6 +6,7 @@
 #include "content/scene_art_extra.h"
 #include "game/checker.h"
 #include "game/game_play_manager_backgammon.h"
+#include "game/match_play.h"
 #include "game/match_recorder.h"
 #include "game/point_pipes.h"
 #include "platform/log/log.h"
@@ -113,7 +114,9 @@ void TurnTrail::Rebuild() {
   }
   const std::string moves = LineText(bg::MatchRecord::MovesText(FromTheBottom(t.side, t.moves)), over);
   const eng::TextLabel* who = names[t.side == 0 ? 0 : 1];
-  const std::string text = moves.empty() || !who || who->text.empty() ? moves : who->text + ": " + moves;
+  // In a match the plates also carry the score: the line names the side alone.
+  const std::string name = !who ? std::string() : bg::MatchPlay::InMatch() ? bg::MatchPlay::PlateName(t.side) : who->text;
+  const std::string text = moves.empty() || name.empty() ? moves : name + ": " + moves;
   if (line && line->text != text && !moves.empty())
     eng::logInfo("last turn: side " + std::to_string(t.side + 1) + " " + LineText(bg::MatchRecord::MovesText(t.moves), over));
   if (line) line->text = text;

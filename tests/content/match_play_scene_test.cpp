@@ -124,6 +124,9 @@ TEST(MatchScene, AWholeMatchBetweenTwoPeopleWithADoubleAndATakeGoesToTheMatchDia
   EXPECT_EQ(MatchPlay::state.owner, 1 - doubler);
   EXPECT_EQ(m.text("CubeText"), std::string("Cube 2: ") + (doubler == 0 ? "P2" : "P1"));
   EXPECT_TRUE(m.shown("RollButton")) << "the doubler rolls on";
+  // The move line names the side as the plate does, without the score.
+  const std::string moved = m.text("LastTurnText");
+  EXPECT_TRUE(moved.empty() || moved.rfind("P1: ", 0) == 0 || moved.rfind("P2: ", 0) == 0) << moved;
   EXPECT_FALSE(m.shown("DoubleButton")) << "the cube is the taker's now";
 
   // Game by game to the match's end: each game at least doubles the cube's worth in game 1.
