@@ -4,6 +4,7 @@
 
 #include <iostream>
 
+#include "app/analyse.h"
 #include "app/application.h"
 #include "app/command_line.h"
 #include "app/feed_check.h"
@@ -39,6 +40,7 @@ int runCommandLine(const CommandLine& c) {
     case Action::Prefs: return printPrefs(c.dataDir);
     case Action::FeedCheck: return runFeedCheck(c.feedCheck, std::cout, std::cerr);
     case Action::Records: return printRecords(c.dataDir, std::cout);
+    case Action::Analyse: return runAnalyse(c.analyse, std::cout, std::cerr);
     case Action::Run: break;
   }
   handleHangUpAsTerminate();

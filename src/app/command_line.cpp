@@ -153,6 +153,11 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
   CLI::App* recordsCmd = cli.add_subcommand("records", "list the recorded games (match files) of the data directory");
   auto* recordsDirOpt = recordsCmd->add_option("--data-dir", recordsDir, "the data directory to read")->type_name("DIR");
 
+  AnalyseOptions analyse;
+  CLI::App* analyseCmd = cli.add_subcommand("analyse", "review every move of the games of a match file");
+  analyseCmd->add_option("file", analyse.file, "the match file (.mat)")->required()->type_name("FILE.mat");
+  analyseCmd->add_flag("--json", analyse.json, "print one JSON object");
+
   const auto print = [&](std::string text) {
     result.action = Action::Print;
     result.text = std::move(text);
@@ -179,7 +184,8 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
 
   // A flag said twice means what it says once; a value given twice is a mistake (which one was meant?).
   for (const CLI::App* app : {static_cast<const CLI::App*>(&cli), static_cast<const CLI::App*>(prefsCmd),
-                              static_cast<const CLI::App*>(feedCmd), static_cast<const CLI::App*>(recordsCmd)}) {
+                              static_cast<const CLI::App*>(feedCmd), static_cast<const CLI::App*>(recordsCmd),
+                              static_cast<const CLI::App*>(analyseCmd)}) {
     for (const CLI::Option* opt : app->get_options()) {
       if (opt->get_items_expected_max() == 0 || opt->count() < 2) continue;
       // The long name itself: the library names a hidden option (--bench-state) with an empty text.
@@ -203,6 +209,12 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
       return refuse("--kind", "main, banner or interstitial", feedCheck.kind);
     result.action = Action::FeedCheck;
     result.feedCheck = feedCheck;
+    return result;
+  }
+  if (*analyseCmd) {
+    if (analyse.file.empty()) return refuse("analyse", "a match file", analyse.file);
+    result.action = Action::Analyse;
+    result.analyse = analyse;
     return result;
   }
   if (*recordsCmd) {

@@ -16,6 +16,7 @@
 #include "content/game_art.h"
 #include "content/keyboard_play.h"
 #include "content/move_hint.h"
+#include "content/review_panel.h"
 #include "content/records_prefetch.h"
 #include "content/overlay_on_top.h"
 #include "content/pip_count_plates.h"
@@ -625,6 +626,16 @@ void Builder::buildDialogs() {
     addButton(*d.panel, "ReplayButton", {-122, by}, replay, [u = ui] { u->RePlayGame(); });
     addButton(*d.panel, "ModeSelectionButton", {122, by}, secondary("Mode selection"),
               [u = ui] { u->BackToModeSelection(); });
+    // A round button in the title band's right end opens the review of the game just played,
+    // on top of this dialog, which stays open under it.
+    ButtonSpec reviewSpec{art->roundButton, art->roundButtonPressed, "", text_size::kButton, palette::kWhite,
+                          art->iconStats, {0, 0}};
+    addButton(*d.panel, "ReviewButton", {kWinPanel.x / 2 - 40, kWinPanel.y / 2 - band / 2}, reviewSpec, [u = ui] {
+      if (Node* r = u->engine().findNode("ReviewDialoge")) {
+        if (auto* panel = r->getComponent<ReviewPanel>()) panel->Fill();
+        u->OpenDB(r);
+      }
+    });
     d.root->getComponent<DialogPop>()->chime = sounds().dialogOpen;
     d.root->addComponent<bg::GameLoopEndAds>();  // every game's end asks for an advertisement
     manager->WiningDialoge = d.root;
@@ -736,6 +747,34 @@ void Builder::buildDialogs() {
               [u = ui, root = d.root] { u->CloseDB(root); });
     d.root->getComponent<DialogPop>()->chime = sounds().dialogOpen;
     centredDialogs.push_back(d.root);
+  }
+
+  // The review of the game just played (ReviewPanel fills it when the result dialog opens it).
+  {
+    Dialog d = addDialog(*canvas, "ReviewDialoge", art->dicePanel, art->dim, kDicePanel, band, "Review", centre);
+    Node& p = *d.panel;
+    auto& panel = d.root->addComponent<ReviewPanel>();
+    const float width = kDicePanel.x - 60;
+    float y = bodyTop(kDicePanel) - 20;
+    for (std::size_t s = 0; s < 2; ++s, y -= 26)
+      panel.summaries[s] = &addLabel(p, "ReviewSide" + std::to_string(s), "", {0, y}, {width, 24}, text_size::kSmall,
+                                     true, palette::kInk, eng::TextAlign::Left);
+    addLabel(p, "ReviewChartTitle", "Chance of winning of side one after each turn", {0, y - 4}, {width, 22},
+             text_size::kSmall - 2, false, palette::kMuted, eng::TextAlign::Left);
+    const eng::Vec2 chartSize{width, 80};
+    const float chartY = y - 4 - 14 - chartSize.y / 2;
+    addImage(p, "ReviewEven", art->tableRowBand, {0, chartY}).setLocalScale({1.0f, 0.08f, 1});
+    Node& chart = p.createChild("ReviewChart");
+    chart.setRect(eng::RectTransform::centered({0, chartY}, chartSize));
+    panel.chart = &chart;
+    panel.dot = art->marker;
+    y = chartY - chartSize.y / 2 - 16;
+    for (std::size_t i = 0; i < ReviewPanel::kLines; ++i, y -= 22)
+      panel.lines[i] = &addLabel(p, "ReviewLine" + std::to_string(i), "", {0, y}, {width, 22}, text_size::kSmall - 2,
+                                 false, palette::kInk, eng::TextAlign::Left);
+    addButton(p, "ReviewCloseButton", {0, -kDicePanel.y / 2 + 46}, primary("Close"),
+              [u = ui, root = d.root] { u->CloseDB(root); });
+    d.root->getComponent<DialogPop>()->chime = sounds().dialogOpen;
   }
 
   // Reset confirmation.

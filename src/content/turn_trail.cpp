@@ -50,10 +50,22 @@ std::vector<bg::MatchRecord::Move> TurnTrail::FromTheBottom(int side, std::vecto
   return moves;
 }
 
+namespace {
+// The last turn that was a roll: a match's cube actions ("Doubles", "Takes") are no turn to show.
+int lastRoll(const std::vector<bg::MatchRecord::Turn>& turns) {
+  int i = static_cast<int>(turns.size()) - 1;
+  while (i >= 0 && turns[static_cast<std::size_t>(i)].cube != bg::MatchRecord::Cube::kNone) --i;
+  return i;
+}
+}  // namespace
+
 int TurnTrail::ShownTurn(const std::vector<bg::MatchRecord::Turn>& turns, bool lastOver) {
-  if (turns.empty()) return -1;
-  const int last = static_cast<int>(turns.size()) - 1;
-  if (turns.back().moves.empty() && !lastOver && last > 0) return last - 1;
+  const int last = lastRoll(turns);
+  if (last < 0) return -1;
+  if (turns[static_cast<std::size_t>(last)].moves.empty() && !lastOver && last > 0) {
+    const int before = lastRoll({turns.begin(), turns.begin() + last});
+    return before >= 0 ? before : last;
+  }
   return last;
 }
 
@@ -62,11 +74,12 @@ void TurnTrail::awake() { gameAtStart_ = bg::MatchRecorder::GamesStarted(); }
 void TurnTrail::update(float) {
   const bool ours = bg::MatchRecorder::GamesStarted() != gameAtStart_;
   const auto& turns = bg::MatchRecorder::CurrentGame().turns;
-  if (!ours || turns.empty()) {
+  const int rolled = lastRoll(turns);
+  if (!ours || rolled < 0) {
     if (shown_) Rebuild();
     return;
   }
-  const bg::MatchRecord::Turn& t = turns.back();
+  const bg::MatchRecord::Turn& t = turns[static_cast<std::size_t>(rolled)];
   const int toMove =
       manager && manager->GetCurrentPlayerTurn() != bg::AppController_BackGammon::PlayerTurn::PLAYER_1 ? 1 : 0;
   const bool over = t.side != toMove || bg::MatchRecorder::CurrentGame().winner >= 0;
@@ -84,14 +97,13 @@ void TurnTrail::Rebuild() {
   for (std::size_t i = 0; i < overlay.childCount(); ++i) overlay.child(i)->destroy();
   const bool ours = bg::MatchRecorder::GamesStarted() != gameAtStart_;
   const auto& turns = bg::MatchRecorder::CurrentGame().turns;
-  shown_ = ours && !turns.empty();
+  shown_ = ours && lastRoll(turns) >= 0;
   if (!shown_) {
     if (line) line->text.clear();
     if (mover) mover->setActive(false);
     return;
   }
-  const int index = shownTurn_ >= 0 && shownTurn_ < static_cast<int>(turns.size()) ? shownTurn_
-                                                                                  : static_cast<int>(turns.size()) - 1;
+  const int index = shownTurn_ >= 0 && shownTurn_ < static_cast<int>(turns.size()) ? shownTurn_ : lastRoll(turns);
   const bg::MatchRecord::Turn& t = turns[static_cast<std::size_t>(index)];
   // An earlier turn than the last is over; the last one is as update() found it.
   const bool over = index + 1 < static_cast<int>(turns.size()) || over_;

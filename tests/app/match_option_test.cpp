@@ -96,6 +96,11 @@ TEST(MatchOnTheCommandLine, PlaysWholeMatchesForTheRunWithoutStoringTheChoice) {
     EXPECT_NE(rec.find("\n Game 1\n Casual_1 : 0                    Casual_2 : 0\n"), std::string::npos) << rec.substr(0, 400);
   }
   EXPECT_EQ(m.prefs.find("\"Match\""), std::string::npos) << m.prefs;
+  // The review reads past the cube actions: every reviewed turn is a roll.
+  const auto review = testproc::run({"analyse", dir.sub("match") + "/records/" +
+                                                    std::filesystem::directory_iterator(dir.sub("match") + "/records")->path().filename().string()});
+  EXPECT_EQ(review.status, 0) << review.err;
+  EXPECT_EQ(review.out.find(" 00:"), std::string::npos) << review.out.substr(0, 2000);
   // The records list names each file's match and the points won.
   const std::string list = testproc::run({"records", "--data-dir", dir.sub("match")}).out;
   EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 2) << list;

@@ -140,7 +140,7 @@ TEST_P(WindowShape, EveryDialogShowsWhole) {
   const SizeCase& c = GetParam();
   FittedGame g(c.w, c.h);
   for (const char* name : {"PlayerTurnDb", "NoMovesDialoge", "WiningDialoge", "StatisticsDialoge",
-                           "ResetPlayerPrefabWarningDialoge", "MenuDB", "DiceDialoge"}) {
+                           "ResetPlayerPrefabWarningDialoge", "MenuDB", "DiceDialoge", "ReviewDialoge"}) {
     eng::Node& d = g.node(name);
     d.setActive(true);
     g.h.step(30);  // past the pop-in
@@ -169,7 +169,7 @@ TEST_P(WindowShape, EveryButtonLabelFitsItsBox) {
       {"ModeSelectionButton", {}, bm}, {"ResetButton", {}, bm},      {"CloseButton", {}, bm},
       {"YesButton", {}, bm},          {"NoButton", {}, bm},          {"StatisticsItem", {}, bm},
       {"SoundItem", {"Sound: On", "Sound: Off"}, bm}, {"ModeSelectionItem", {}, bm}, {"QuitItem", {}, bm},
-      {"DiceItem", {}, bm}, {"RecordsItem", {}, bm}, {"DiceCloseButton", {}, bm},
+      {"DiceItem", {}, bm}, {"RecordsItem", {}, bm}, {"DiceCloseButton", {}, bm}, {"ReviewCloseButton", {}, bm},
       {"Player1TurnShow", {"Me", "P1"}, bm}, {"Player2TurnShow", {"CPU", "P2"}, bm}, {"HintButton", {}, bm}};
   for (const Labelled& l : all) {
     eng::Node& button = g.node(l.node);

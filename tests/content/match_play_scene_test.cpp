@@ -124,9 +124,10 @@ TEST(MatchScene, AWholeMatchBetweenTwoPeopleWithADoubleAndATakeGoesToTheMatchDia
   EXPECT_EQ(MatchPlay::state.owner, 1 - doubler);
   EXPECT_EQ(m.text("CubeText"), std::string("Cube 2: ") + (doubler == 0 ? "P2" : "P1"));
   EXPECT_TRUE(m.shown("RollButton")) << "the doubler rolls on";
-  // The move line names the side as the plate does, without the score.
+  // The move line still shows the last roll, the other side's, named as its plate names it
+  // without the score: the double and the take are no turn of their own.
   const std::string moved = m.text("LastTurnText");
-  EXPECT_TRUE(moved.empty() || moved.rfind("P1: ", 0) == 0 || moved.rfind("P2: ", 0) == 0) << moved;
+  EXPECT_EQ(moved.rfind(std::string(doubler == 0 ? "P2" : "P1") + ": ", 0), 0u) << moved;
   EXPECT_FALSE(m.shown("DoubleButton")) << "the cube is the taker's now";
 
   // Game by game to the match's end: each game at least doubles the cube's worth in game 1.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,11 +22,15 @@
 #include "game/checker_controller.h"
 #include "game/dice_statistics.h"
 #include "game/game_play_manager_backgammon.h"
+#include "game/match_record.h"
 #include "game/match_recorder.h"
 #include "game/pip_count.h"
 #include "game/pipe_points_controller.h"
+#include "game/play_ranking.h"
 #include "game/point_pipes.h"
 #include "game/records_folder.h"
+#include "game/rules_option.h"
+#include "game/sides.h"
 #include "game/statics.h"
 #include "game/strong_player.h"
 #include "platform/render/animation.h"
@@ -163,6 +168,39 @@ TEST(Hint, MarksTheStrongPlayersMoveAndChangesNoStatistic) {
   g.h.tapNode(*expected->destination);
   g.h.step();
   EXPECT_EQ(marks.findChild("HintChecker"), nullptr);
+}
+
+TEST(Hint, NamesTheWholeMoveAndTheNextTwoWithTheirChancesAboveTheBoard) {
+  ToolsGame g;
+  g.roll();
+  const int side = bg::IsSideOneTurn(g.manager().GetCurrentPlayerTurn()) ? 0 : 1;
+  const bg::BoardPosition position = bg::BoardReader::ReadForRules(g.pipes(), &g.checkers());
+  const auto dice = bg::MoveGenerator::Dice::Of(g.manager().GetCurrentDiceNumbers());
+  const auto plan = bg::StrongPlayer::Planner().Best(position, side, dice, bg::RulesOption::current);
+  ASSERT_FALSE(plan.moves.empty());
+  const auto plays = bg::RankPlays(position, side, dice, bg::RulesOption::current);
+  ASSERT_GE(plays.size(), 3u) << "an opening roll has many plays";
+
+  g.h.tapNode(g.node("HintButton"));
+  g.h.step();
+  eng::Node* line = g.node("HintMarks").findChild("HintLine");
+  ASSERT_NE(line, nullptr);
+  const std::string text = g.text(*line);
+  const std::string best = bg::MatchRecord::MovesText(bg::PlayMoves(position, side, plan.moves));
+  EXPECT_EQ(text.rfind("Hint: " + best + " ", 0), 0u) << "the planner's whole move comes first: " << text;
+  EXPECT_EQ(std::count(text.begin(), text.end(), '|'), 2) << "and two alternatives: " << text;
+  EXPECT_EQ(std::count(text.begin(), text.end(), '%'), 3) << text;
+  EXPECT_NE(text.find(bg::MatchRecord::MovesText(bg::PlayMoves(position, side, plays[1].moves))), std::string::npos);
+  EXPECT_EQ(plays.front().result, plan.result) << "the ranking and the planner agree on the best play";
+
+  // The line goes with the marks once a move is made.
+  const auto choice = bg::StrongPlayer::NextMove(g.pipes(), g.checkers(), g.manager().GetCurrentPlayerTurn(),
+                                                 g.manager().GetCurrentDiceNumbers());
+  ASSERT_TRUE(choice);
+  g.h.tapNode(*choice->checker);
+  g.h.tapNode(*choice->destination);
+  g.h.step();
+  EXPECT_EQ(g.node("HintMarks").findChild("HintLine"), nullptr);
 }
 
 // The line says who moved, in side one's numbering (the point numbers' one), and it and the
