@@ -1,15 +1,12 @@
 #include "app/analyse.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <ostream>
 
+#include "app/regular_file.h"
 #include "game/game_review.h"
 #include "game/match_record.h"
 #include "platform/core/json_writer.h"
@@ -24,49 +21,12 @@ using bg::MatchRecord;
 // A regular file of at most the cap, opened without blocking so that a FIFO with no writer
 // cannot hang the command.
 bool readMatchFile(const std::string& path, std::string& body, std::string& why) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) {
-    why = std::string("cannot open the file (") + std::strerror(errno) + ")";
-    return false;
-  }
-  struct FdGuard {
-    int fd;
-    ~FdGuard() { ::close(fd); }
-  } guard{fd};
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) {
-    why = std::string("cannot examine the file (") + std::strerror(errno) + ")";
-    return false;
-  }
-  if (!S_ISREG(st.st_mode)) {
-    why = S_ISDIR(st.st_mode) ? "it is a folder, not a file" : "it is not a regular file";
-    return false;
-  }
-  const std::string tooLarge = "it is larger than the " + std::to_string(kMaxMatchFileBytes >> 20) +
-                               " MiB a match file may hold";
-  if (static_cast<std::uint64_t>(st.st_size) > kMaxMatchFileBytes) {
-    why = tooLarge;
-    return false;
-  }
-  body.assign(kMaxMatchFileBytes + 1, '\0');  // one byte more: a file that grew while read is seen
-  std::size_t got = 0;
-  while (got < body.size()) {
-    const ssize_t n = ::read(fd, body.data() + got, body.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      why = std::string("cannot read the file (") + std::strerror(errno) + ")";
-      return false;
-    }
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  if (got > kMaxMatchFileBytes) {
-    why = tooLarge;
-    return false;
-  }
-  body.resize(got);
-  body.shrink_to_fit();
-  return true;
+  return readRegularFileUpTo(
+      path, kMaxMatchFileBytes,
+      [](mode_t mode) -> std::string {
+        return S_ISDIR(mode) ? "it is a folder, not a file" : "it is not a regular file";
+      },
+      "it is larger than the " + std::to_string(kMaxMatchFileBytes >> 20) + " MiB a match file may hold", body, why);
 }
 
 // Names from a file go to a terminal: control bytes are shown as '?'.

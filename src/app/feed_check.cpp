@@ -1,17 +1,13 @@
 #include "app/feed_check.h"
 
-#include <fcntl.h>
 #include <plist/plist.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
-#include <cerrno>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -19,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/regular_file.h"
 #include "platform/core/json_writer.h"
 #include "platform/device/package_query.h"
 #include "platform/log/log.h"
@@ -43,55 +40,15 @@ struct Warning {
 // at once: it is opened without blocking, so a FIFO with no writer does not hang the tool.
 bool readRegularFile(const std::string& path, std::string& body, std::string& why) {
   const std::size_t cap = eng::WebSettings{}.maxBodyBytes;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) {
-    why = std::string("cannot open the file (") + std::strerror(errno) + ")";
-    return false;
-  }
-  struct FdGuard {
-    int fd;
-    ~FdGuard() { ::close(fd); }
-  } guard{fd};
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) {
-    why = std::string("cannot examine the file (") + std::strerror(errno) + ")";
-    return false;
-  }
-  if (S_ISDIR(st.st_mode)) {
-    why = "it is a folder, not a file";
-    return false;
-  }
-  if (!S_ISREG(st.st_mode)) {
-    why = S_ISFIFO(st.st_mode) ? "it is a FIFO, not a regular file"
-          : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? "it is a device, not a regular file"
-                                                       : "it is not a regular file";
-    return false;
-  }
-  const std::string tooLarge = "it is larger than the " + std::to_string(cap >> 20) + " MiB the game reads of a feed";
-  if (static_cast<std::uint64_t>(st.st_size) > cap) {
-    why = tooLarge;
-    return false;
-  }
-  body.clear();
-  body.resize(cap + 1);  // one byte more than the cap: a file that grew while read is seen
-  std::size_t got = 0;
-  while (got < body.size()) {
-    const ssize_t n = ::read(fd, body.data() + got, body.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      why = std::string("cannot read the file (") + std::strerror(errno) + ")";
-      return false;
-    }
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  if (got > cap) {
-    why = tooLarge;
-    return false;
-  }
-  body.resize(got);
-  body.shrink_to_fit();
-  return true;
+  return readRegularFileUpTo(
+      path, cap,
+      [](mode_t mode) -> std::string {
+        if (S_ISDIR(mode)) return "it is a folder, not a file";
+        return S_ISFIFO(mode)                   ? "it is a FIFO, not a regular file"
+               : S_ISCHR(mode) || S_ISBLK(mode) ? "it is a device, not a regular file"
+                                                : "it is not a regular file";
+      },
+      "it is larger than the " + std::to_string(cap >> 20) + " MiB the game reads of a feed", body, why);
 }
 
 // Reads the source: a file, or an http(s) address through the game's own web client (same
