@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/core/utf8.h"
 #include "platform/runtime/private_files.h"
 #include "platform/runtime/program_name.h"
 
@@ -74,31 +75,6 @@ void writeAll(const char* data, std::size_t n) {
   }
 }
 
-// Length of the well-formed UTF-8 sequence of two or more bytes at s[i], or 0.
-std::size_t utf8SequenceAt(std::string_view s, std::size_t i) {
-  const auto u = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char c = u(i);
-  std::size_t n = 0;
-  unsigned char lo = 0x80, hi = 0xBF;  // the range of the second byte
-  if (c >= 0xC2 && c <= 0xDF) {
-    n = 2;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    n = 3;
-    if (c == 0xE0) lo = 0xA0;
-    if (c == 0xED) hi = 0x9F;  // no surrogates
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    n = 4;
-    if (c == 0xF0) lo = 0x90;
-    if (c == 0xF4) hi = 0x8F;
-  } else {
-    return 0;
-  }
-  if (i + n > s.size() || u(i + 1) < lo || u(i + 1) > hi) return 0;
-  for (std::size_t k = 2; k < n; ++k)
-    if (u(i + k) < 0x80 || u(i + k) > 0xBF) return 0;
-  return n;
-}
-
 }  // namespace
 
 std::string escapeControlCharacters(std::string_view text) {
@@ -120,7 +96,7 @@ std::string escapeControlCharacters(std::string_view text) {
       default: break;
     }
     if (c >= 0x80) {
-      if (const std::size_t n = utf8SequenceAt(text, i)) {
+      if (const std::size_t n = utf8SequenceLength(text, i)) {
         const unsigned char c1 = static_cast<unsigned char>(text[i + 1]);
         if (c == 0xC2 && c1 < 0xA0) {  // U+0080 to U+009F
           out += "\\u00";
