@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace eng {
 namespace {
@@ -15,27 +16,44 @@ std::string ownerProblem(const struct stat& st) {
   return {};
 }
 
+std::string regularProblem(const struct stat& st) {
+  if (!S_ISREG(st.st_mode)) return "it is not a regular file";
+  return {};
+}
+
+std::string regularOwnedProblem(const struct stat& st) {
+  if (std::string why = regularProblem(st); !why.empty()) return why;
+  return ownerProblem(st);
+}
+
+// Why an open that does not follow a link failed: a link at the last name is named as such.
+int openFailed(std::string& why) {
+  why = errno == ELOOP ? "it is a symbolic link" : std::strerror(errno);
+  return -1;
+}
+
+// Keeps the open `fd` when the file it names passes `problem` (empty: it passes); else closes it
+// and returns -1 with `why` filled. `why` is left as it was on success.
+int keepIf(int fd, std::string& why, std::string (*problem)(const struct stat&)) {
+  struct stat st {};
+  std::string found = ::fstat(fd, &st) != 0 ? std::strerror(errno) : problem(st);
+  if (found.empty()) return fd;
+  why = std::move(found);
+  ::close(fd);
+  return -1;
+}
+
+// Writes to and reads from a regular file never block; the flag only mattered for opening.
+int blocking(int fd) {
+  if (fd >= 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
 int openChecked(const std::string& path, int flags, std::string& why) {
   const int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0600);
-  if (fd < 0) {
-    why = errno == ELOOP ? "it is a symbolic link" : std::strerror(errno);
-    return -1;
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) {
-    why = std::strerror(errno);
-  } else if (!S_ISREG(st.st_mode)) {
-    why = "it is not a regular file";
-  } else {
-    why = ownerProblem(st);
-  }
-  if (!why.empty()) {
-    ::close(fd);
-    return -1;
-  }
-  // Writes to a regular file never block; the flag only mattered for opening.
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return fd;
+  if (fd < 0) return openFailed(why);
+  why.clear();  // these opens always leave `why` empty on success
+  return blocking(keepIf(fd, why, regularOwnedProblem));
 }
 
 }  // namespace
@@ -85,21 +103,8 @@ int openPrivateForWrite(const std::string& path, std::string& why) {
 int openPrivateFolder(const std::string& dir, std::string& why) {
   if (why = makePrivateDirectory(dir); !why.empty()) return -1;
   const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) {
-    why = errno == ELOOP ? "it is a symbolic link" : std::strerror(errno);
-    return -1;
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) {
-    why = std::strerror(errno);
-  } else {
-    why = ownerProblem(st);
-  }
-  if (!why.empty()) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
+  if (fd < 0) return openFailed(why);
+  return keepIf(fd, why, ownerProblem);
 }
 
 int createPrivateFileAt(int dirFd, const std::string& name, std::string& why, bool& exists) {
@@ -112,31 +117,10 @@ int createPrivateFileAt(int dirFd, const std::string& name, std::string& why, bo
   return fd;
 }
 
-namespace {
-
-int checkedRegular(int fd, std::string& why) {
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) {
-    why = std::strerror(errno);
-  } else if (!S_ISREG(st.st_mode)) {
-    why = "it is not a regular file";
-  } else {
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
-  }
-  ::close(fd);
-  return -1;
-}
-
-}  // namespace
-
 int openRegularFileAt(int dirFd, const std::string& name, std::string& why) {
   const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) {
-    why = errno == ELOOP ? "it is a symbolic link" : std::strerror(errno);
-    return -1;
-  }
-  return checkedRegular(fd, why);
+  if (fd < 0) return openFailed(why);
+  return blocking(keepIf(fd, why, regularProblem));
 }
 
 int openRegularFile(const std::string& path, std::string& why) { return openRegularFileAt(AT_FDCWD, path, why); }
