@@ -18,6 +18,8 @@
 # Exit status 1 when a target is missed. gnubg is only run as a program; nothing of it is used
 # by the game. Needs Debian's gnubg (scripts/deps.sh --bench). About a minute for 200 games.
 set -euo pipefail
+# split_games, shared with the other gnubg benchmarks.
+source "$(cd "$(dirname "$0")" && pwd)/../common/gnubg_games.sh"
 
 build=${1:-build}
 games=${2:-200}
@@ -29,17 +31,6 @@ gnubg=$(command -v gnubg || echo /usr/games/gnubg)
 jobs=${JOBS:-4}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-
-# Splits a match file into one file per game, each a one-point match.
-split_games() {
-  local file=$1 out=$2
-  awk -v out="$out" '
-    /^;/ { header = header $0 "\n"; next }
-    /point match/ { next }
-    /^ Game [0-9]+/ { n++; f = sprintf("%s/game-%04d.mat", out, n); printf "%s\n 1 point match\n\n Game 1\n", header > f; next }
-    n > 0 { print >> f }
-  ' "$file"
-}
 
 # play NAME RULES MODE PLAYER OPPONENT COUNT
 play() {

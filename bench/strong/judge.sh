@@ -15,6 +15,8 @@
 # unused, a high value bearing off from a low point) is judged as played. Needs Debian's gnubg
 # (scripts/deps.sh --bench installs it). Takes a few minutes for 100 games.
 set -euo pipefail
+# split_games, shared with the other gnubg benchmarks.
+source "$(cd "$(dirname "$0")" && pwd)/../common/gnubg_games.sh"
 
 build=${1:-build}
 games=${2:-100}
@@ -25,17 +27,6 @@ gnubg=$(command -v gnubg || echo /usr/games/gnubg)
 jobs=${JOBS:-4}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-
-# Splits a match file into one file per game, each a one-point match.
-split_games() {
-  local file=$1 out=$2
-  awk -v out="$out" '
-    /^;/ { header = header $0 "\n"; next }
-    /point match/ { next }
-    /^ Game [0-9]+/ { n++; f = sprintf("%s/game-%04d.mat", out, n); printf "%s\n 1 point match\n\n Game 1\n", header > f; next }
-    n > 0 { print >> f }
-  ' "$file"
-}
 
 play() {
   local name=$1 player=$2 opponent=$3
