@@ -173,17 +173,9 @@ void CurlWebClient::finish(Transfer& t, int curlResult) {
     }
   } else {
     r.body = std::move(t.body);
-    if (r.status >= 400) {
-      r.error = "HTTP " + std::to_string(r.status);
-    } else if (t.kind == WebKind::Image) {
-      r.image = decodeImage(r.body, t.url);
-      if (!r.image) r.error = "could not decode image";
-    }
+    takeBody(r, t.kind);
   }
-  r.ok = r.error.empty();
-  // A failed request is an outcome its caller handles (a missing feed only leaves promotions
-  // off): it belongs in the log file, not on the player's terminal.
-  if (!r.ok) logInfo("web: GET " + t.url + " failed: " + r.error);
+  settleResponse(r);
 
   const RequestId id = t.id;
   Callback done = std::move(t.done);

@@ -4,7 +4,6 @@
 
 #include <utility>
 
-#include "platform/log/log.h"
 
 namespace eng {
 namespace {
@@ -164,15 +163,11 @@ void FetchWebClient::pump() {
       if (r.body.size() > settings_.maxBodyBytes) {
         r.body.clear();
         r.error = capText(settings_.maxBodyBytes);
-      } else if (r.status >= 400) {
-        r.error = "HTTP " + std::to_string(r.status);
-      } else if (t.kind == WebKind::Image) {
-        r.image = decodeImage(r.body, t.url);
-        if (!r.image) r.error = "could not decode image";
+      } else {
+        takeBody(r, t.kind);
       }
     }
-    r.ok = r.error.empty();
-    if (!r.ok) logInfo("web: GET " + t.url + " failed: " + r.error);
+    settleResponse(r);
     if (t.done) t.done(std::move(r));
   }
   pumping_ = false;

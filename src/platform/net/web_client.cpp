@@ -6,6 +6,8 @@
 #include <climits>
 #include <cstring>
 
+#include "platform/log/log.h"
+
 namespace eng {
 
 namespace {
@@ -40,6 +42,22 @@ SDL_RWops* readerOf(const std::string& bytes) {
 }
 
 }  // namespace
+
+void takeBody(WebResponse& r, WebKind kind) {
+  if (r.status >= 400) {
+    r.error = "HTTP " + std::to_string(r.status);
+  } else if (kind == WebKind::Image) {
+    r.image = decodeImage(r.body, r.url);
+    if (!r.image) r.error = "could not decode image";
+  }
+}
+
+void settleResponse(WebResponse& r) {
+  r.ok = r.error.empty();
+  // A failed request is an outcome its caller handles (a missing feed only leaves promotions
+  // off): it belongs in the log file, not on the player's terminal.
+  if (!r.ok) logInfo("web: GET " + r.url + " failed: " + r.error);
+}
 
 std::shared_ptr<const Image> decodeImage(const std::string& bytes, const std::string& name) {
   SDL_RWops* rw = readerOf(bytes);

@@ -49,6 +49,13 @@ class WebClient {
 // libcurl multi interface; http and https only (redirects too), TLS verified, body capped.
 std::unique_ptr<WebClient> makeCurlWebClient(WebSettings settings = {});
 
+// What every back-end makes of a transfer that ended, so that they answer alike. takeBody: for a
+// body that arrived in full (`r.body`, `r.status` set, `r.error` empty), a status from 400 on is
+// the error "HTTP <status>", and an Image request's body is decoded (or "could not decode image").
+// settleResponse: sets `r.ok` from `r.error`, and puts a failure in the log.
+void takeBody(WebResponse& r, WebKind kind);
+void settleResponse(WebResponse& r);
+
 // Decodes PNG/JPEG bytes into an image (native size = pixel size). Null on failure.
 std::shared_ptr<const Image> decodeImage(const std::string& bytes, const std::string& name);
 // The same, as that one format only. Left to itself the image library takes bytes that fail its
