@@ -2,8 +2,10 @@
 // with the casual player's choice imitated (a random movable checker, then a random entry of its
 // destination list, the tray whenever it is one).
 //
-//   bench_strong time [GAMES] [SEED]     decision time of every strong roll of GAMES strong-vs-
-//                                        strong games: p50, p99 and max in microseconds
+//   bench_strong time [GAMES] [SEED] [LEVEL]
+//                                        decision time of every roll of GAMES games of LEVEL
+//                                        (default worldclass) against itself: p50, p99 and max
+//                                        in microseconds, on the core it runs on
 //   bench_strong match [GAMES] [SEED] [weight=value ...]
 //                                        strong (side one, with the weights changed) against
 //                                        casual; the win rate with its 95 % interval
@@ -20,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "game/computer_level.h"
 #include "game/move_generator.h"
 #include "game/move_planner.h"
 
@@ -118,7 +121,7 @@ int main(int argc, char** argv) {
   rng.seed(argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 1);
   // "name=value" changes the challenger's weight; "base.name=value" both players'.
   PositionEvaluator::Weights changed, base;
-  for (int i = 4; i < argc; ++i) {
+  for (int i = mode == "time" ? argc : 4; i < argc; ++i) {
     const std::string a = argv[i];
     if (a.rfind("base.", 0) == 0 && setWeight(base, a.substr(5)) && setWeight(changed, a.substr(5))) continue;
     if (!setWeight(changed, argv[i])) {
@@ -130,13 +133,20 @@ int main(int argc, char** argv) {
   two.planner = MovePlanner(PositionEvaluator(base));
   Player* players[2] = {&one, &two};
   if (mode == "time") {
+    const auto level = LevelFromName(argc > 4 ? argv[4] : "worldclass");
+    if (!level || *level == ComputerLevel::Casual) {
+      std::fprintf(stderr, "time: the level is one of beginner, intermediate, advanced, expert, worldclass\n");
+      return 2;
+    }
+    one.planner = MovePlanner(PositionEvaluator(), SearchFor(*level));
+    two.planner = MovePlanner(PositionEvaluator(), SearchFor(*level));
     one.strong = two.strong = true;
     for (int g = 0; g < games; ++g) playGame(players, true);
     std::sort(decisionMicros.begin(), decisionMicros.end());
     auto q = [](double f) { return decisionMicros[static_cast<std::size_t>(f * (decisionMicros.size() - 1))]; };
-    std::printf("decision time over %zu rolls of %d games: p50 %.0f us, p99 %.0f us, max %.0f us (target p99 < 5000 us)\n",
-                decisionMicros.size(), games, q(0.5), q(0.99), decisionMicros.back());
-    return q(0.99) < 5000 ? 0 : 1;
+    std::printf("%s decision time over %zu rolls of %d games: p50 %.1f ms, p99 %.1f ms, max %.1f ms (target p99 <= 150 ms)\n",
+                argc > 4 ? argv[4] : "worldclass", decisionMicros.size(), games, q(0.5) / 1000, q(0.99) / 1000, decisionMicros.back() / 1000);
+    return q(0.99) <= 150000 ? 0 : 1;
   }
   if (mode == "match") {
     one.strong = true;

@@ -213,7 +213,8 @@ int runApplication(const AppConfig& given) {
   bg::MatchRecorder::seedText = cfg.seed ? std::to_string(*cfg.seed) : "";
   // Autoplay names the computer's player itself; the stored choice is left alone. A replay of an
   // autoplay run does the same, while its presses come from the recording.
-  if (cfg.autoplayGames > 0) bg::ComputerPlayer::forced = cfg.autoplayOpponent == "strong";
+  if (cfg.autoplayGames > 0)
+    bg::ComputerPlayer::forcedLevel = bg::LevelFromName(cfg.autoplayOpponent).value_or(bg::ComputerLevel::Casual);
 
   // Pictures decoded on the worker thread become ready in whichever frame the thread finishes:
   // a recorded (or replayed) run decodes them in the frame that asks instead.
@@ -245,13 +246,17 @@ int runApplication(const AppConfig& given) {
     std::unique_ptr<Autoplay> player;
     if (cfg.autoplayGames > 0) {
       // The record names who played which side, so a judge can tell the players apart.
-      auto title = [](const std::string& who, int side) { return std::string(who == "strong" ? "Strong" : "Casual") + "_" + std::to_string(side); };
+      auto title = [](std::string who, int side) {
+        if (!who.empty()) who[0] = static_cast<char>(who[0] - 'a' + 'A');
+        return who + "_" + std::to_string(side);
+      };
       bg::MatchRecorder::playerNames[0] = title(cfg.autoplayPlayer, 1);
       bg::MatchRecorder::playerNames[1] = title(cfg.autoplayOpponent, 2);
     }
     if (autoplay) {
       player = std::make_unique<Autoplay>(cfg.autoplayGames, cfg.seed ? *cfg.seed : 0, std::cout);
-      player->setStrong(cfg.autoplayPlayer == "strong", cfg.autoplayOpponent == "strong");
+      player->setLevels(bg::LevelFromName(cfg.autoplayPlayer).value_or(bg::ComputerLevel::Casual),
+                        bg::LevelFromName(cfg.autoplayOpponent).value_or(bg::ComputerLevel::Casual));
       lo.afterFrame = [&](eng::Engine& e) {
         player->afterFrame(e);
         if (player->finished()) e.quit();

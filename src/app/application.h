@@ -20,7 +20,7 @@ struct AppConfig {
   std::string feedUrl;
   std::string mode{"ai"};  // "ai" or "multi"
   int autoplayGames{0};
-  std::string autoplayPlayer{"casual"};    // who plays side one in autoplay: casual or strong
+  std::string autoplayPlayer{"casual"};    // who plays side one in autoplay: a level name (ComputerLevel)
   std::string autoplayOpponent{"casual"};  // who plays side two (the computer in AI mode)
   float step{1.0f / 60.0f};  // fixed frame step of headless runs, seconds
   bool verbose{false};  // debug and info lines on the terminal too

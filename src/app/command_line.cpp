@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "app/bench_state.h"
+#include "game/computer_level.h"
 #include "game/scene_index.h"
 
 namespace app {
@@ -96,9 +97,9 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
                                   "start at this scene's build index (0 splash, 1 main menu, 2 mode selection, 3 game)");
   std::string player, opponent;
   auto* playerOpt =
-      cli.add_option("--player", player, "autoplay: who plays side one, casual or strong (default casual)");
+      cli.add_option("--player", player, "autoplay: who plays side one, casual, beginner, intermediate, advanced, expert or worldclass (strong: worldclass; default casual)");
   auto* opponentOpt = cli.add_option(
-      "--opponent", opponent, "autoplay: who plays side two (the computer in ai mode), casual or strong (default casual)");
+      "--opponent", opponent, "autoplay: who plays side two (the computer in ai mode), casual, beginner, intermediate, advanced, expert or worldclass (strong: worldclass; default casual)");
   cli.add_flag("--verbose", cfg.verbose, "also print the log's debug and info lines on the terminal");
   auto* recordOpt = cli.add_option("--record", cfg.record,
                                    "record the run (its options, input, frame times and web replies) into this file");
@@ -195,7 +196,8 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
   for (auto [opt, value, target, name] : {std::tuple{playerOpt, &player, &cfg.autoplayPlayer, "--player"},
                                           std::tuple{opponentOpt, &opponent, &cfg.autoplayOpponent, "--opponent"}}) {
     if (!*opt) continue;
-    if (*value != "casual" && *value != "strong") return refuse(name, "casual or strong", *value);
+    if (!bg::LevelFromName(*value))
+      return refuse(name, "casual, beginner, intermediate, advanced, expert, worldclass or strong", *value);
     *target = *value;
   }
   if (*autoplayOpt) {

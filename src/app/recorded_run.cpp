@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <system_error>
 
+#include "game/computer_level.h"
 #include "game/scene_index.h"
 #include "platform/runtime/session_recorder.h"
 #include "platform/runtime/session_recording.h"
@@ -78,8 +79,8 @@ std::string readRunOptions(const eng::SessionRecording& rec, AppConfig& c, bool&
   if (!readNumber(autoplay, games) || games < 0) return "damaged recording: its autoplay count '" + autoplay + "' is not a count";
   c.autoplayGames = games;
   for (auto [text, target] : {std::pair{&player, &c.autoplayPlayer}, std::pair{&opponent, &c.autoplayOpponent}}) {
-    if (*text != "casual" && *text != "strong")
-      return "damaged recording: an autoplay player '" + *text + "' that is neither casual nor strong";
+    if (!bg::LevelFromName(*text))
+      return "damaged recording: an autoplay player '" + *text + "' that is no level of the computer";
     *target = *text;
   }
   if (drawnText != "0" && drawnText != "1") return "damaged recording: its 'drawn' is neither 0 nor 1";

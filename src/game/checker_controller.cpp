@@ -148,6 +148,10 @@ void CheckerController::DialogOPenSound() {
 }
 
 eng::Task CheckerController::FindAI_CheckerMove(std::vector<eng::Node*> Pr_Checkers) {
+  // The strong player thinks during the wait (on a worker thread), not in the frame that moves.
+  if (ComputerPlayer::strong && pipes() && manager())
+    StrongPlayer::Prepare(*pipes(), *this, manager()->GetCurrentPlayerTurn(), manager()->GetCurrentDiceNumbers(),
+                          ComputerPlayer::Current());
   co_await eng::waitSeconds(0.5f);
   FindAI_CheckerToMove(Pr_Checkers);
 }
@@ -182,7 +186,8 @@ void CheckerController::FindAI_CheckerToMove(const std::vector<eng::Node*>& Pr_C
 
 bool CheckerController::StrongAI_CheckerToMove(const std::vector<eng::Node*>& Pr_Checkers) {
   if (!pipes() || !manager()) return false;
-  const auto choice = StrongPlayer::NextMove(*pipes(), *this, manager()->GetCurrentPlayerTurn(), manager()->GetCurrentDiceNumbers());
+  const auto choice = StrongPlayer::NextMove(*pipes(), *this, manager()->GetCurrentPlayerTurn(),
+                                             manager()->GetCurrentDiceNumbers(), ComputerPlayer::Current());
   if (!choice || std::find(Pr_Checkers.begin(), Pr_Checkers.end(), choice->checker) == Pr_Checkers.end()) {
     // The planner and the marking apply the same rules; should they ever disagree, the casual
     // choice keeps the game going.

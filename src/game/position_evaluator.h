@@ -61,18 +61,28 @@ class PositionEvaluator {
     double netShare{1.0};
     // Chance taken off the net's, per pip of expected loss from the shots of an opponent's
     // checker entering from the bar (the net underrates such a blot).
-    double netBarShotCost{0.003};
+    double netBarShotCost{0.0};
     // Share of the opponent's placement (the same terms seen from its side) taken off ours: a
     // move that breaks the opponent's points or sends its checkers back also counts for what
     // the opponent loses; 1 would judge both sides alike, 0 looks at one's own checkers only.
     double opponentPlacement{0.3};
   };
 
-  PositionEvaluator() : net_(EvaluatorNet::Trained()) {}
-  explicit PositionEvaluator(const Weights& w, const EvaluatorNet* net = EvaluatorNet::Trained()) : w_(w), net_(net) {}
+  PositionEvaluator() = default;
+  // `net` judges positions with contact; `raceNet` races (the contact net too when null), and
+  // the bear-off database, when used, both sides home. Without a contact net the hand-weighted
+  // sum judges everything.
+  explicit PositionEvaluator(const Weights& w, const EvaluatorNet* net = EvaluatorNet::Trained(),
+                             const EvaluatorNet* raceNet = EvaluatorNet::Trained(EvaluatorNet::Kind::Race),
+                             bool bearoff = true)
+      : w_(w), net_(net), raceNet_(raceNet), bearoff_(bearoff) {}
 
-  // The position after `side` has moved; the other side rolls next.
+  // The position after `side` has moved; the other side rolls next: the chance that `side`
+  // wins (1 when it has won, 0 when it has lost).
   double Evaluate(const BoardPosition& position, int side) const;
+  // All the net's chances for `side` (see EvaluatorNet::Output); a finished game gives its
+  // result. Without a net only the winning chance is filled in.
+  EvaluatorNet::Outputs EvaluateAll(const BoardPosition& position, int side) const;
   // No checker of either side can still meet one of the other.
   static bool IsRace(const BoardPosition& position);
   // Of the 36 rolls, how many let `roller` hit at least one blot of the other side.
@@ -83,6 +93,7 @@ class PositionEvaluator {
   // The hand-weighted judgement, whether or not a net is in use.
   double HandEvaluate(const BoardPosition& position, int side) const;
   const EvaluatorNet* net() const { return net_; }
+  const EvaluatorNet* raceNet() const { return raceNet_; }
 
   const Weights& weights() const { return w_; }
   Weights& weights() { return w_; }
@@ -102,7 +113,9 @@ class PositionEvaluator {
   static double ExposureLoss(const BoardPosition& b, int side, double lossBase, double lossPerHomePoint,
                              double* hitChance = nullptr);
   Weights w_;
-  const EvaluatorNet* net_{nullptr};
+  const EvaluatorNet* net_{EvaluatorNet::Trained()};
+  const EvaluatorNet* raceNet_{EvaluatorNet::Trained(EvaluatorNet::Kind::Race)};
+  bool bearoff_{true};
 };
 
 }  // namespace bg

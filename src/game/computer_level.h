@@ -1,0 +1,33 @@
+#pragma once
+// The computer's levels of play: casual (the game's own random player) and five levels of the
+// strong player, from Beginner to World class. The strong levels share one evaluator; the
+// weaker ones add a seeded error to its judgement of each end of the turn (so the same seed
+// still gives the same games), World class looks one roll of the opponent ahead. The errors
+// were set so that GNU Backgammon, as an outside judge (bench/strong/judge.sh), finds each
+// level's error rate in its band (mEMG per move): Beginner 25 to 35, Intermediate 12 to 18,
+// Advanced 8 to 12, Expert 4 to 8, World class at most 2.5.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "game/move_planner.h"
+
+namespace bg {
+
+enum class ComputerLevel { Casual = 0, Beginner = 1, Intermediate = 2, Advanced = 3, Expert = 4, WorldClass = 5 };
+
+inline constexpr int kComputerLevels = 6;
+
+// "casual", "beginner", "intermediate", "advanced", "expert", "worldclass".
+const char* LevelName(ComputerLevel level);
+// The name a person reads: "casual", "Beginner", ..., "World class".
+const char* LevelTitle(ComputerLevel level);
+// A level by its name (LevelName's, or "strong", the old name of World class).
+std::optional<ComputerLevel> LevelFromName(std::string_view name);
+// 0..5 to a level; anything else is casual.
+ComputerLevel LevelFromNumber(int number);
+// How the planner plays at a strong level (Casual gets World class's: it never plans).
+MovePlanner::Search SearchFor(ComputerLevel level);
+
+}  // namespace bg
