@@ -6,6 +6,11 @@
 //                                        decision time of every roll of GAMES games of LEVEL
 //                                        (default worldclass) against itself: p50, p99 and max
 //                                        in microseconds, on the core it runs on
+//   bench_strong frames [GAMES] [SEED]   the computer's turns as the game runs them: the plan is
+//                                        started when the checkers are marked, the frame thread
+//                                        idles through the half-second wait, then asks for each
+//                                        move; prints the longest such ask (the frame it falls
+//                                        in) and how many took over 20 ms
 //   bench_strong match [GAMES] [SEED] [weight=value ...]
 //                                        strong (side one, with the weights changed) against
 //                                        casual; the win rate with its 95 % interval
@@ -20,11 +25,13 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/computer_level.h"
 #include "game/move_generator.h"
 #include "game/move_planner.h"
+#include "game/strong_player.h"
 
 using namespace bg;
 using Dice = MoveGenerator::Dice;
@@ -147,6 +154,48 @@ int main(int argc, char** argv) {
     std::printf("%s decision time over %zu rolls of %d games: p50 %.1f ms, p99 %.1f ms, max %.1f ms (target p99 <= 150 ms)\n",
                 argc > 4 ? argv[4] : "worldclass", decisionMicros.size(), games, q(0.5) / 1000, q(0.99) / 1000, decisionMicros.back() / 1000);
     return q(0.99) <= 150000 ? 0 : 1;
+  }
+  if (mode == "frames") {
+    // World class against itself through StrongPlayer, as the checker controller drives it,
+    // warmed up as a game scene with the strong player starts (over a second before its first
+    // move: the opening roll and the first flights).
+    StrongPlayer::WarmUp();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    std::vector<double> asks;
+    for (int g = 0; g < games; ++g) {
+      BoardPosition b = BoardPosition::Opening();
+      int a = roll(), c = roll();
+      while (a == c) a = roll(), c = roll();
+      int side = a > c ? 0 : 1;
+      Dice dice = Dice::Of({a, c});
+      std::vector<Move> legal;
+      for (int turn = 0; turn < 2000 && b.at(0, 0) < 15 && b.at(1, 0) < 15; ++turn) {
+        for (;;) {
+          MoveGenerator::LegalMoves(b, side, dice, legal);
+          if (legal.empty()) break;
+          // The marking starts the plan; the wait runs on the frame thread's clock; then the
+          // frame that moves asks for the move.
+          StrongPlayer::PreparePlan(b, side, dice, ComputerLevel::WorldClass);
+          std::this_thread::sleep_for(std::chrono::milliseconds(500));
+          const auto t0 = std::chrono::steady_clock::now();
+          const auto m = StrongPlayer::PlannedMove(b, side, dice, ComputerLevel::WorldClass);
+          asks.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+          if (!m) break;
+          MoveGenerator::Apply(b, side, *m);
+          dice = dice.without(m->die);
+          if (b.at(side, 0) == 15 || !MoveGenerator::TurnContinues(b, side, dice)) break;
+        }
+        side = 1 - side;
+        const int x = roll(), y = roll();
+        dice = x == y ? Dice::Of({x, x, x, x}) : Dice::Of({x, y});
+      }
+    }
+    std::sort(asks.begin(), asks.end());
+    const long over = std::count_if(asks.begin(), asks.end(), [](double ms) { return ms > 20.0; });
+    std::printf("computer's moves after the half-second wait: %zu moves of %d games, longest frame's ask %.2f ms, "
+                "%ld over 20 ms (target: none)\n",
+                asks.size(), games, asks.empty() ? 0.0 : asks.back(), over);
+    return over == 0 ? 0 : 1;
   }
   if (mode == "match") {
     one.strong = true;

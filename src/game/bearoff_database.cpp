@@ -38,6 +38,18 @@ int indexOf(const int c[7]) {
 using Dice = MoveGenerator::Dice;
 using Move = MoveGenerator::Move;
 
+// The index of side 0's checkers, known to be all home.
+int homeIndex(const BoardPosition& b) {
+  int r = 0, left = 15;
+  for (int i = 1; i <= 6; ++i) {
+    const int c = b.count[0][static_cast<std::size_t>(i)];
+    const int* w = kWays.w[6 - i];
+    for (int v = 0; v < c; ++v) r += w[left - v];
+    left -= c;
+  }
+  return r;
+}
+
 // The values left, as one of 60 states: an ordered pair of different values (0..35), one value
 // (36..41), or two to four of a double (42..59).
 int diceState(const Dice& d) {
@@ -51,15 +63,16 @@ int diceState(const Dice& d) {
 // by every roll that passes through it. The ends always have fewer pips than the position the
 // turn started from, so their means are known.
 struct Search {
-  explicit Search(const std::vector<float>& m) : mean(m) {}
+  Search(const std::vector<float>& m, const std::vector<BoardPosition>& p) : mean(m), positions(p) {}
   const std::vector<float>& mean;
+  const std::vector<BoardPosition>& positions;
   std::vector<int> memo = std::vector<int>(static_cast<std::size_t>(BearoffDatabase::kPositions) * 60, -1);
   std::vector<Move> scratch[4];
 
   int bestEnd(int idx, const Dice& dice, int depth) {
     int& slot = memo[static_cast<std::size_t>(idx) * 60 + static_cast<std::size_t>(diceState(dice))];
     if (slot >= 0) return slot;
-    const BoardPosition b = BearoffDatabase::Position(idx, 0);
+    const BoardPosition& b = positions[static_cast<std::size_t>(idx)];
     MoveGenerator::LegalMoves(b, 0, dice, scratch[depth]);
     int best = scratch[depth].empty() ? idx : -1;
     for (std::size_t i = 0; i < scratch[depth].size(); ++i) {
@@ -67,7 +80,7 @@ struct Search {
       BoardPosition next = b;
       MoveGenerator::Apply(next, 0, m);
       const Dice left = dice.without(m.die);
-      const int at = BearoffDatabase::Index(next, 0);
+      const int at = homeIndex(next);
       const int end = MoveGenerator::TurnContinues(next, 0, left) && depth < 3 ? bestEnd(at, left, depth + 1) : at;
       if (best < 0 || mean[static_cast<std::size_t>(end)] < mean[static_cast<std::size_t>(best)]) best = end;
     }
@@ -109,8 +122,9 @@ BearoffDatabase::BearoffDatabase()
   // Every move lowers the pips, so a position's successors have fewer pips: fill by pips.
   std::vector<int> order(kPositions);
   std::vector<int> pips(kPositions);
+  std::vector<BoardPosition> positions(kPositions);
   for (int i = 0; i < kPositions; ++i) {
-    const BoardPosition b = Position(i, 0);
+    const BoardPosition& b = positions[static_cast<std::size_t>(i)] = Position(i, 0);
     int p = 0;
     for (int q = 1; q <= 6; ++q) p += q * b.at(0, q);
     pips[static_cast<std::size_t>(i)] = p;
@@ -118,10 +132,10 @@ BearoffDatabase::BearoffDatabase()
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return pips[static_cast<std::size_t>(a)] < pips[static_cast<std::size_t>(b)]; });
   std::vector<double> dist(static_cast<std::size_t>(kPositions) * kTurns, 0.0);
-  Search search(mean_);
+  Search search(mean_, positions);
   for (int idx : order) {
     double* d = &dist[static_cast<std::size_t>(idx) * kTurns];
-    const BoardPosition b = Position(idx, 0);
+    const BoardPosition& b = positions[static_cast<std::size_t>(idx)];
     if (b.at(0, 0) == 15) {
       d[0] = 1.0;
       mean_[static_cast<std::size_t>(idx)] = 0;

@@ -32,6 +32,7 @@ void CheckerController::awake() {
   KILLEDCHECKER_OFPLAYER2.clear();
   // Which player takes the computer's side is chosen once per game scene.
   ComputerPlayer::LoadChoice(engine().prefs());
+  if (ComputerPlayer::strong) StrongPlayer::WarmUp();
 }
 
 std::vector<eng::Node*>& CheckerController::GetAll_KilledChecker(PlayerTurn Player) {

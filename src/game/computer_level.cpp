@@ -26,27 +26,28 @@ ComputerLevel LevelFromNumber(int number) {
 MovePlanner::Search SearchFor(ComputerLevel level) {
   MovePlanner::Search s;
   // Noise in winning chance per end of the turn; each level its own seed, so two levels never
-  // err alike. Measured by bench/strong/judge.sh (40 self-play games, seed 1).
+  // err alike. World class's deeper look costs some 35 ms a roll (p50) on one core.
   switch (level) {
     case ComputerLevel::Beginner:
-      s.noise = 0.10;
+      s.noise = 0.045;
       s.seed = 1;
       break;
     case ComputerLevel::Intermediate:
-      s.noise = 0.045;
+      s.noise = 0.017;
       s.seed = 2;
       break;
     case ComputerLevel::Advanced:
-      s.noise = 0.025;
+      s.noise = 0.004;
       s.seed = 3;
       break;
     case ComputerLevel::Expert:
-      s.noise = 0.01;
+      s.plies = 1;
+      s.noise = 0.002;
       s.seed = 4;
       break;
     case ComputerLevel::Casual:
     case ComputerLevel::WorldClass:
-      s.plies = 1;
+      s.plies = 2;
       break;
   }
   return s;

@@ -2,10 +2,12 @@
 // The computer's levels of play: casual (the game's own random player) and five levels of the
 // strong player, from Beginner to World class. The strong levels share one evaluator; the
 // weaker ones add a seeded error to its judgement of each end of the turn (so the same seed
-// still gives the same games), World class looks one roll of the opponent ahead. The errors
-// were set so that GNU Backgammon, as an outside judge (bench/strong/judge.sh), finds each
-// level's error rate in its band (mEMG per move): Beginner 25 to 35, Intermediate 12 to 18,
-// Advanced 8 to 12, Expert 4 to 8, World class at most 2.5.
+// still gives the same games), Expert looks one roll of the opponent ahead and World class
+// two (for its closest choices). The errors were set so that GNU Backgammon, as an outside
+// judge (bench/strong/judge.sh, 40 self-play games, seed 1), finds each level's error rate in
+// its band (mEMG per move); measured: Beginner 28.3 (band 25 to 35), Intermediate 16.3 (12 to
+// 18), Advanced 9.0 (8 to 12), Expert 6.0 (4 to 8), World class 4.8 with 4 very bad moves (the
+// aim is at most 2.5 and 2: not reached yet).
 
 #include <optional>
 #include <string>

@@ -62,6 +62,16 @@ MovePlanner::Plan MovePlanner::Best(const BoardPosition& position, int side, con
     while (n < ends.size() && n < static_cast<std::size_t>(std::max(1, search_.keep)) && ends[n].score >= top - search_.within) ++n;
     ends.resize(n);
     for (Candidate& c : ends) c.score = LookAhead(c.result, side);
+    if (search_.plies >= 2 && ends.size() > 1) {
+      std::stable_sort(ends.begin(), ends.end(), [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
+      const double best1 = ends.front().score;
+      std::size_t m = 1;
+      while (m < ends.size() && m < static_cast<std::size_t>(std::max(1, search_.keepDeep)) && ends[m].score >= best1 - search_.withinDeep) ++m;
+      if (m > 1) {
+        ends.resize(m);
+        for (Candidate& c : ends) c.score = LookAheadTwo(c.result, side);
+      }
+    }
     plan.positionsScored = scored_;
   }
   if (search_.noise > 0) {
@@ -122,9 +132,28 @@ double MovePlanner::LookAhead(const BoardPosition& position, int mover) {
   return total / weight;
 }
 
+double MovePlanner::LookAheadTwo(const BoardPosition& position, int mover) {
+  const int other = 1 - mover;
+  if (position.at(mover, 0) == 15) return 1.0;
+  if (position.at(other, 0) == 15) return 0.0;
+  const bool ordered = position.homeCount(other) == 15;
+  double total = 0, weight = 0;
+  for (int x = 1; x <= 6; ++x)
+    for (int y = ordered ? 1 : x; y <= 6; ++y) {
+      const MoveGenerator::Dice dice = x == y ? MoveGenerator::Dice::Of({x, x, x, x}) : MoveGenerator::Dice::Of({x, y});
+      const double w = x == y || ordered ? 1.0 : 2.0;
+      BestReply(position, other, dice);
+      const BoardPosition reply = replyBest_;
+      total += w * (1.0 - LookAhead(reply, other));
+      weight += w;
+    }
+  return total / weight;
+}
+
 double MovePlanner::BestReply(const BoardPosition& b, int side, const MoveGenerator::Dice& dice) {
   replySeen_.clear();
   double best = -1.0;
+  replyBest_ = b;
   Reply(b, side, dice, 0, best);
   return best;
 }
@@ -135,7 +164,8 @@ void MovePlanner::Reply(const BoardPosition& b, int side, const MoveGenerator::D
   if (depth == 4 || moves.empty()) {
     if (depth > 0 && !replySeen_.insert(hashOf(b, MoveGenerator::Dice{})).second) return;
     ++scored_;
-    best = std::max(best, eval_.Evaluate(b, side));
+    const double v = eval_.Evaluate(b, side);
+    if (v > best) best = v, replyBest_ = b;
     return;
   }
   for (std::size_t i = 0; i < moves.size(); ++i) {
@@ -146,7 +176,8 @@ void MovePlanner::Reply(const BoardPosition& b, int side, const MoveGenerator::D
     if (!MoveGenerator::TurnContinues(next, side, left)) {
       if (!replySeen_.insert(hashOf(next, MoveGenerator::Dice{})).second) continue;
       ++scored_;
-      best = std::max(best, eval_.Evaluate(next, side));
+      const double v = eval_.Evaluate(next, side);
+      if (v > best) best = v, replyBest_ = next;
       if (best >= 1.0) return;  // a win: nothing beats it
       continue;
     }

@@ -37,6 +37,10 @@ class MovePlanner {
     int plies{0};
     int keep{8};
     double within{0.12};
+    // plies 2: the best few after the first look (up to keepDeep, within withinDeep of the
+    // best) are scored once more, a roll of each side further on.
+    int keepDeep{2};
+    double withinDeep{0.03};
     double noise{0};
     std::uint64_t seed{0};
   };
@@ -60,6 +64,9 @@ class MovePlanner {
   // The mover's winning chance after `position` (the mover just moved), looking one roll of the
   // opponent ahead: the average over its rolls of what its best reply leaves.
   double LookAhead(const BoardPosition& position, int mover);
+  // The same two rolls ahead: the opponent's roll and best reply (by the plain judgement),
+  // then this side's roll scored as LookAhead scores it.
+  double LookAheadTwo(const BoardPosition& position, int mover);
 
   const PositionEvaluator& evaluator() const { return eval_; }
   PositionEvaluator& evaluator() { return eval_; }
@@ -71,6 +78,7 @@ class MovePlanner {
   // The best plain score `side` can reach with `dice` from `b`.
   double BestReply(const BoardPosition& b, int side, const MoveGenerator::Dice& dice);
   void Reply(const BoardPosition& b, int side, const MoveGenerator::Dice& dice, int depth, double& best);
+  BoardPosition replyBest_;
 
   PositionEvaluator eval_;
   Search search_;

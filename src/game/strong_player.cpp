@@ -4,6 +4,7 @@
 #include <future>
 #include <memory>
 
+#include "game/bearoff_database.h"
 #include "game/board_reader.h"
 #include "game/checker_controller.h"
 #include "game/pipe_points_controller.h"
@@ -127,6 +128,14 @@ std::optional<StrongPlayer::Choice> StrongPlayer::NextMove(const Pipe_PointsCont
                       : rules.all_Pipes.at(static_cast<std::size_t>(BoardReader::BoardId(side, m.to)));
   if (!c.destination) return std::nullopt;
   return c;
+}
+
+void StrongPlayer::WarmUp() {
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+  // Kept for the whole process: its destructor at exit waits for the build, if still running.
+  static std::future<void> building = std::async(std::launch::async, [] { BearoffDatabase::Get(); });
+  (void)building;
+#endif
 }
 
 void StrongPlayer::ResetStatics() {

@@ -53,6 +53,10 @@ class StrongPlayer {
   static MovePlanner::Plan PlanTurn(const BoardPosition& position, int side, const MoveGenerator::Dice& dice,
                                     ComputerLevel level);
 
+  // Builds what the first plans would otherwise stop for (the bear-off database) on a worker
+  // thread, once per process; a game with the strong player calls it when its scene starts.
+  static void WarmUp();
+
   // Forgets the kept plans (waiting for one in the making).
   static void ResetStatics();
 };
