@@ -10,7 +10,7 @@
 // package "org.installed.game" counts as installed.
 //
 // Checked: nothing crashes or leaks, the chain always finishes, every address requested is http
-// or https, and the manager's lists stay paired.
+// or https, and the manager's lists stay paired (each picture with the address it came from).
 
 #include <chrono>
 #include <cstdint>
@@ -28,7 +28,11 @@
 #include "platform/audio/audio_backend.h"
 #include "platform/audio/audio_source.h"
 #include "platform/device/ad_network_sdk.h"
-#include "platform/device/services.h"
+#include "platform/device/analytics.h"
+#include "platform/device/package_query.h"
+#include "platform/device/random.h"
+#include "platform/device/screen.h"
+#include "platform/device/url_opener.h"
 #include "platform/engine.h"
 #include "platform/log/log.h"
 #include "platform/net/scripted_web_client.h"
@@ -158,7 +162,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     using M = bg::CP_AdsManager;
     if (M::interstitialPackages.size() != M::bgColorsList.size() ||
-        M::interstitalLinks.size() > M::interstitialPackages.size() || M::bannerPackages.size() != M::bannerLinks.size())
+        M::interstitalLinks.size() > M::interstitialPackages.size() || M::bannerPackages.size() != M::bannerLinks.size() ||
+        M::interstitialPictureUrls.size() != M::interstitalLinks.size())
       std::abort();
     for (const eng::ImageRef& picture : M::interstitalLinks)
       if (!picture) std::abort();  // a picture that does not decode still gives the placeholder

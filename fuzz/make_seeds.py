@@ -168,8 +168,25 @@ def main():
     }
     with tempfile.TemporaryDirectory() as tmp:
         pictures.update(jpegs(tmp))
+    # A progressive JPEG whose last scan is repeated until it has 150 scans: more than the
+    # decoder accepts (each scan is one more pass over the picture).
+    jpeg = pictures["progressive_rgb.jpg"]
+    last, end = jpeg.rfind(b"\xff\xda"), jpeg.rfind(b"\xff\xd9")
+    scans = jpeg.count(b"\xff\xda")
+    pictures["progressive_many_scans.jpg"] = jpeg[:end] + jpeg[last:end] * (150 - scans) + jpeg[end:]
     for name, data in pictures.items():
         write("picture_decoder", name, data)
+
+    # Documents whose reading once cost the square of their length: one opening tag followed by
+    # closing tags only, and a value of nothing but '&' (a reference's ';' looked for to the end).
+    hostile = {
+        "repeated_closing_keys": b"<key>" + b"</key>" * 2700,
+        "repeated_closing_strings": b"<key>a</key><string>" + b"</string>" * 1800,
+        "repeated_closing_integers": b"<key>a</key><integer>" + b"</integer>" * 1600,
+        "ampersands_without_semicolons": b"<dict><key>a</key><string>" + b"&" * 16000 + b"</string></dict>",
+    }
+    for name, data in hostile.items():
+        write("feed_parser", name, data)
 
     # The fetch chain: main feed, banner feed, interstitial feed, then pictures in request order.
     sep = b"\n~~~~\n"
@@ -198,6 +215,20 @@ def main():
     write("feed_chain", "three_feeds_portrait",
           sep.join([main.replace(b"<plist>", b"<plist><!-- Portrait -->"), banner, inter, png_small, b"not a picture"]))
     write("feed_chain", "main_feed_only", main)
+    write("feed_chain", "hostile_main_feed", hostile["repeated_closing_keys"])
+    # Many games: the banner's and the walk's entries are read a slice a frame.
+    many = 600
+    write("feed_chain", "many_games", sep.join([
+        main,
+        plist([("NumberOfGames", str(many)), ("BannerRefreshTime", "2")] +
+              [kv for i in range(many) for kv in (("Game%d" % i, "org.example.g%d" % i), ("Category%d" % i, "board"),
+                                                  ("landBannerImage%d" % i, "https://pics.example.org/b%d.png" % i))]),
+        plist([("IntCrossPromoFirst", "true"), ("Repeat", "true"), ("NumberOfGames", str(many))] +
+              [kv for i in range(many) for kv in (("Game%d" % i, "org.example.g%d" % i),
+                                                  ("Category%d" % i, "board" if i % 100 == 99 else "racing"),
+                                                  ("BgColor%d" % i, "#123456"),
+                                                  ("landIntImage%d" % i, "https://pics.example.org/i%d.png" % i))]),
+        png_small, png_small, png_small, png_small, png_small, png_small]))
     write("feed_chain", "main_feed_fails_to_parse", b"<key>BannerLinks</key><true/>")
     write("feed_chain", "no_banner_feed_address", sep.join([
         plist([("InterstitialLinks", "https://feeds.example.org/int.plist")]), b"", inter, png_small]))

@@ -7,9 +7,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/runtime/program_name.h"
 #include "platform/runtime/session_recording.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // The seeds are the game's recordings, named as the game names itself.
+  eng::setProgramName("backgammon");
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   std::string error;
   const auto rec = eng::SessionRecording::parse(bytes, error);

@@ -15,13 +15,17 @@ build_packages=(
   g++ cmake ninja-build pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libpng-dev libjpeg-dev libcurl4-openssl-dev libsqlite3-dev
-  libcli11-dev libgtest-dev libgmock-dev libcpp-httplib-dev libplist-dev
+  libcli11-dev libgtest-dev libgmock-dev libcpp-httplib-dev libplist-dev libfontconfig-dev
   fonts-dejavu-core xdg-utils
 )
 # xvfb-run needs xauth to hand the X server's cookie to the program it starts; the window test
-# clicks through the menus with xdotool; the install tests validate the desktop entry and the
-# metainfo with desktop-file-utils and appstream.
-test_packages=(xvfb xauth xdotool desktop-file-utils appstream)
+# clicks through the menus with xdotool and reads the window's icon with xprop (x11-utils); the
+# install tests validate the desktop entry and the metainfo with desktop-file-utils and appstream,
+# and build the Debian package (dpkg-dev, file) for lintian and devscripts' hardening-check to
+# judge; the font test draws with a font other than DejaVu (Liberation 2); a standard JSON parser
+# (nlohmann-json3-dev) reads what the game's JSON writer writes.
+test_packages=(xvfb xauth xdotool x11-utils desktop-file-utils appstream dpkg-dev file lintian devscripts fonts-liberation2
+  nlohmann-json3-dev)
 # SDL's accelerated renderer under Xvfb is OpenGL on Mesa's software rasteriser (llvmpipe).
 # GNU Backgammon referees the strong player's records (bench/strong/judge.sh).
 bench_packages=(xvfb xauth libgl1-mesa-dri gnubg)

@@ -9,7 +9,11 @@
 
 #include "platform/audio/audio_backend.h"
 #include "platform/device/ad_network_sdk.h"
-#include "platform/device/services.h"
+#include "platform/device/analytics.h"
+#include "platform/device/package_query.h"
+#include "platform/device/random.h"
+#include "platform/device/screen.h"
+#include "platform/device/url_opener.h"
 #include "platform/engine.h"
 #include "platform/net/web_client.h"
 #include "platform/prefs/prefs_store.h"

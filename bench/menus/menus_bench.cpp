@@ -24,8 +24,8 @@
 #include "game/scene_index.h"
 #include "game/statics.h"
 #include "platform/engine.h"
+#include "platform/input/hit_area.h"
 #include "platform/log/log.h"
-#include "platform/input/controls.h"
 #include "platform/render/canvas.h"
 #include "platform/runtime/platform.h"
 

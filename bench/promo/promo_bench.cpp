@@ -6,8 +6,18 @@
 // percentile and the process's peak resident memory. The server is a child process, so the
 // memory is the game's alone.
 //
-//   bench_promo --feed full|none|silent [--seconds S] [--window WxH] [--show-every S]
+//   bench_promo --feed full|none|silent|hostile-key|hostile-string|hostile-integer|hostile-amp|
+//                      many|long-links|kept-3000 [--seconds S] [--window WxH] [--show-every S]
+//   bench_promo --write-hostile DIR
 //   bench_promo --faults [--case NAME] [--window WxH]
+//
+// hostile-*: the main feed is a document just under the 8 MiB cap made to cost the reader the
+// most: one opening tag followed by closing tags only (</key>, </string>, </integer>), or a
+// value of nothing but '&'. many: banner and interstitial feeds of 20,000 games each (the
+// interstitial's all of another category but the last). long-links: a main feed whose two
+// addresses are 4 MiB long each. kept-3000: an interstitial feed of 3,000 games, each with its
+// own picture of about 3 MiB, for the memory the kept pictures take. --write-hostile writes the
+// four hostile documents into DIR (for timing `backgammon feed-check` on them).
 //
 // full: the 20-game feed; none: the same run without a feed (the memory baseline); silent: a
 // server that accepts connections and never answers, and the player plays one whole game
@@ -51,6 +61,7 @@
 #include "platform/core/allocator.h"
 #include "platform/engine.h"
 #include "platform/log/log.h"
+#include "platform/render/image_decoder.h"
 #include "platform/render/sdl_renderer.h"
 #include "platform/runtime/platform.h"
 #include "promo/cp_ads_manager.h"
@@ -77,6 +88,40 @@ std::string plist(const std::vector<std::pair<std::string, std::string>>& entrie
   std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n";
   for (const auto& [k, v] : entries) s += "  <key>" + k + "</key>\n  <string>" + v + "</string>\n";
   return s + "</dict>\n</plist>\n";
+}
+
+// A document just under the 8 MiB body cap that costs a reader cutting at tags the most.
+std::string hostileDocument(const std::string& shape) {
+  const std::size_t size = (8u << 20) - 1024;
+  std::string head, unit, tail;
+  if (shape == "key") {
+    head = "<key>";
+    unit = "</key>";
+  } else if (shape == "string") {
+    head = "<key>a</key><string>";
+    unit = "</string>";
+  } else if (shape == "integer") {
+    head = "<key>a</key><integer>";
+    unit = "</integer>";
+  } else {
+    head = "<dict><key>a</key><string>";
+    unit = "&";
+    tail = "</string></dict>";
+  }
+  std::string s = head;
+  s.reserve(size);
+  while (s.size() + unit.size() + tail.size() <= size) s += unit;
+  return s + tail;
+}
+
+const std::vector<std::string> kHostileShapes{"key", "string", "integer", "amp"};
+
+// A picture of about 3 MiB that decodes fast (noise a PNG cannot compress, 900 x 850).
+std::string threeMiBPicture(int seed) {
+  eng::Bitmap b(900, 850);
+  std::mt19937 rng(seed);
+  for (std::uint8_t& v : b.rgba) v = std::uint8_t(rng());
+  return eng::encodePng(b);
 }
 
 // A 4096 x 2304 picture: a flat colour with enough rows of noise that the PNG is about
@@ -125,6 +170,46 @@ void writeFeed(const fs::path& dir, const std::string& base) {
   std::ofstream(dir / "interstitial.plist") << plist(inter);
 }
 
+// The feeds of the modes other than full, none and silent, written into `dir`.
+void writeModeFeed(const fs::path& dir, const std::string& mode, const std::string& base) {
+  fs::create_directories(dir);
+  if (mode.rfind("hostile-", 0) == 0) {
+    std::ofstream(dir / "main.plist", std::ios::binary) << hostileDocument(mode.substr(8));
+    return;
+  }
+  if (mode == "long-links") {
+    const std::string pad(4u << 20, 'x');
+    std::ofstream(dir / "main.plist") << plist(
+        {{"InterstitialLinks", base + "/interstitial.plist?" + pad}, {"BannerLinks", base + "/banner.plist?" + pad}});
+    return;
+  }
+  const int games = mode == "many" ? 20000 : 3000;
+  std::vector<std::pair<std::string, std::string>> banner{{"NumberOfGames", std::to_string(games)},
+                                                          {"BannerRefreshTime", "3"}};
+  std::vector<std::pair<std::string, std::string>> inter{
+      {"IntCrossPromoFirst", "true"}, {"Repeat", "true"}, {"NumberOfGames", std::to_string(games)}};
+  for (int i = 0; i < games; ++i) {
+    const std::string n = std::to_string(i);
+    const std::string pkg = "bench.game" + n;
+    if (mode == "many")
+      banner.insert(banner.end(), {{"Game" + n, pkg},
+                                   {"Category" + n, "board"},
+                                   {"PortBannerImage" + n, base + "/b.png"},
+                                   {"landBannerImage" + n, base + "/b.png"}});
+    const bool taken = mode != "many" || i + 1 == games;
+    inter.insert(inter.end(), {{"Game" + n, pkg},
+                               {"Category" + n, taken ? "board" : "racing"},
+                               {"BgColor" + n, "#203040"},
+                               {"PortIntImage" + n, base + "/k" + n + ".png"},
+                               {"landIntImage" + n, base + "/k" + n + ".png"}});
+  }
+  std::ofstream(dir / "main.plist") << plist(
+      {{"InterstitialLinks", base + "/interstitial.plist"}, {"BannerLinks", base + "/banner.plist"}});
+  std::ofstream(dir / "banner.plist") << plist(banner);
+  std::ofstream(dir / "interstitial.plist") << plist(inter);
+  writeCapPicture(dir / "b.png", 3);
+}
+
 // Listens and never accepts: a connection completes in the backlog and then hears nothing.
 int silentListener(int& port) {
   const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -158,16 +243,25 @@ Server startServer(const std::string& mode, const fs::path& dir) {
     int port = 0;
     if (mode == "silent") {
       silentListener(port);
-      ::write(ready[1], &port, sizeof port);
+      if (::write(ready[1], &port, sizeof port) != sizeof port) ::_exit(1);
       for (;;) ::pause();
     }
     httplib::Server server;
     port = server.bind_to_any_port("127.0.0.1");
+    const std::string base = "http://127.0.0.1:" + std::to_string(port);
     if (mode == "full") {
-      writeFeed(dir, "http://127.0.0.1:" + std::to_string(port));
+      writeFeed(dir, base);
       server.set_mount_point("/", dir.string());
+    } else if (mode != "none") {
+      writeModeFeed(dir, mode, base);
+      server.set_mount_point("/", dir.string());
+      // Every game's picture is its own (a few of them, served in turn): about 3 MiB each.
+      static const std::vector<std::string> pictures{threeMiBPicture(1), threeMiBPicture(2), threeMiBPicture(3)};
+      server.Get(R"(/k(\d+)\.png)", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(pictures[std::stoul(req.matches[1]) % pictures.size()], "image/png");
+      });
     }
-    ::write(ready[1], &port, sizeof port);
+    if (::write(ready[1], &port, sizeof port) != sizeof port) ::_exit(1);
     server.listen_after_bind();
     ::_exit(0);
   }
@@ -177,6 +271,12 @@ Server startServer(const std::string& mode, const fs::path& dir) {
   if (::read(ready[0], &s.port, sizeof s.port) != sizeof s.port) s.pid = -1;
   ::close(ready[0]);
   return s;
+}
+
+bool fetcherFinished(eng::Engine& engine) {
+  eng::Node* n = engine.persistentRoot().findChild("FetchAdsData");
+  auto* fetcher = n ? n->getComponent<bg::FetchAdsData>() : nullptr;
+  return fetcher && fetcher->finished();
 }
 
 struct FaultRun {
@@ -293,6 +393,13 @@ int main(int argc, char** argv) {
   }
   eng::setConsoleLogQuiet(true);
   if (faults) return runFaults(onlyCase, w, h);
+  for (int i = 1; i + 1 < argc; ++i)
+    if (!std::strcmp(argv[i], "--write-hostile")) {
+      fs::create_directories(argv[i + 1]);
+      for (const std::string& shape : kHostileShapes)
+        std::ofstream(fs::path(argv[i + 1]) / ("hostile-" + shape + ".plist"), std::ios::binary) << hostileDocument(shape);
+      return 0;
+    }
 
   // The server runs in a child process, started before this one has any thread: the game's
   // memory is measured alone, without the pictures the server paints or the buffers it reads
@@ -317,6 +424,8 @@ int main(int argc, char** argv) {
   double chainDone = -1;
   int gamesPlayed = 0;
   int shows = 0, closed = 0;
+  double longest = 0, longestAt = 0;  // the longest frame after the first, and when it began
+  double firstMs = 0;                  // the first frame: the scene is built there, before any network
   {
     eng::Engine engine(s);
     content::SceneOptions so;
@@ -343,7 +452,13 @@ int main(int argc, char** argv) {
       const auto t1 = Clock::now();
       player.afterFrame(engine);
       ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-      if (chainDone < 0 && static_cast<int>(bg::CP_AdsManager::interstitalLinks.size()) == kGames)
+      if (ms.size() == 1) firstMs = ms.back();
+      if (ms.size() > 1 && ms.back() > longest) {
+        longest = ms.back();
+        longestAt = wall;
+      }
+      if (chainDone < 0 && (mode == "full" ? static_cast<int>(bg::CP_AdsManager::interstitalLinks.size()) == kGames
+                                           : fetcherFinished(engine)))
         chainDone = wall;
       if (!silent) {
         next += std::chrono::microseconds(16667);
@@ -357,11 +472,14 @@ int main(int argc, char** argv) {
 
   std::sort(ms.begin(), ms.end());
   const double p99 = ms.empty() ? 0 : ms[std::min(ms.size() - 1, static_cast<std::size_t>(ms.size() * 0.99))];
+  std::size_t held = 0;
+  for (const eng::ImageRef& img : bg::CP_AdsManager::interstitalLinks) held += eng::ImageDecoder::shared().heldBytes(img) > 0;
   std::printf("feed=%s renderer=%s window=%dx%d frames=%zu max_ms=%.3f p99_ms=%.3f median_ms=%.3f "
-              "peak_rss_mib=%.1f start_rss_mib=%.1f pictures=%zu chain_done_s=%.2f games=%d asked=%d shown=%d\n",
+              "peak_rss_mib=%.1f start_rss_mib=%.1f pictures=%zu chain_done_s=%.2f games=%d asked=%d shown=%d held=%zu "
+              "first_frame_ms=%.3f max_after_first_ms=%.3f longest_at_s=%.2f\n",
               mode.c_str(), platform->renderer().driverName().c_str(), w, h, ms.size(), ms.empty() ? 0 : ms.back(),
               p99, ms.empty() ? 0 : ms[ms.size() / 2], rssPeak / 1024.0, rssBefore / 1024.0,
-              bg::CP_AdsManager::interstitalLinks.size(), chainDone, gamesPlayed, shows, closed);
+              bg::CP_AdsManager::interstitalLinks.size(), chainDone, gamesPlayed, shows, closed, held, firstMs, longest, longestAt);
   bg::resetAllStatics();
   ::kill(server.pid, SIGTERM);
   ::waitpid(server.pid, nullptr, 0);

@@ -2,7 +2,8 @@
 # Promotions: frames and memory while the chain reads a 20-game feed with pictures as large as
 # the game accepts (and while its full-screen promotions are shown), the game against a server
 # that never answers, the longest frame while each network fault of the test table plays out,
-# and the feed reader's throughput against libplist. Run from the repository root after
+# hostile and large feeds, 3,000 full-screen games, feed-check on hostile documents, and the
+# feed reader's throughput against libplist. Run from the repository root after
 # scripts/build.sh.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -46,5 +47,34 @@ echo "network faults (longest frame per case, target < 50 ms):"
 faults_status=0
 "$bench" --faults 2>/dev/null || faults_status=$?
 echo "every network fault within the frame target: $([ "$faults_status" = 0 ] && echo PASS || echo FAIL)"
+
+# Hostile documents just under the 8 MiB cap served as the main feed (one opening tag and then
+# closing tags only, or a value of '&' alone), the large legitimate feeds (20,000 games; two
+# addresses of 4 MiB) and a feed of 3,000 full-screen games with pictures of about 3 MiB each,
+# shown every 3 s. The first frame builds the scene before any network and is reported apart.
+echo "hostile and large feeds (longest frame after the first, target < 50 ms):"
+for mode in hostile-key hostile-string hostile-integer hostile-amp long-links many; do
+  line=$("$bench" --feed "$mode" --seconds 10 2>/dev/null)
+  hmax=$(field max_after_first_ms "$line")
+  echo "  $mode: $hmax ms, chain over after $(field chain_done_s "$line") s: $(verdict "$hmax" 50)"
+done
+kept=$("$bench" --feed kept-3000 --seconds "$seconds" --show-every 3 2>/dev/null)
+echo "3,000 full-screen games: $kept"
+kgrow=$(awk -v a="$(field peak_rss_mib "$kept")" -v b="$(field peak_rss_mib "$none")" 'BEGIN { printf "%.1f", a - b }')
+kmax=$(field max_after_first_ms "$kept")
+echo "  peak memory above the run without a feed: $kgrow MiB (target < 200 MiB): $(verdict "$kgrow" 200)"
+echo "  longest frame after the first: $kmax ms (target < 50 ms): $(verdict "$kmax" 50)"
+echo "  pictures read $(field pictures "$kept"), holding their bytes at the end $(field held "$kept")"
+
+# feed-check on the hostile documents: each in under a second.
+hostile=$(mktemp -d)
+trap 'rm -rf "$hostile"' EXIT
+"$bench" --write-hostile "$hostile"
+for f in "$hostile"/*.plist; do
+  start=$(date +%s.%N)
+  "$build/backgammon" feed-check "$f" > /dev/null 2>&1 || true
+  took=$(awk -v a="$start" -v b="$(date +%s.%N)" 'BEGIN { printf "%.3f", b - a }')
+  echo "feed-check $(basename "$f"): $took s (target < 1 s): $(verdict "$took" 1)"
+done
 
 "$build/bench/promo/bench_feed_parser"

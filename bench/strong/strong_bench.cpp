@@ -28,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include "game/bearoff_database.h"
 #include "game/computer_level.h"
 #include "game/move_generator.h"
 #include "game/move_planner.h"
@@ -65,6 +66,7 @@ struct Player {
 };
 
 std::vector<double> decisionMicros;
+std::vector<double> decisionPositions;
 
 // Plays one game; returns the winning side.
 int playGame(Player* players[2], bool timeIt) {
@@ -79,9 +81,12 @@ int playGame(Player* players[2], bool timeIt) {
     std::vector<Move> plan;
     if (p.strong) {
       const auto t0 = std::chrono::steady_clock::now();
-      plan = p.planner.Best(b, side, dice).moves;
-      if (timeIt)
+      const MovePlanner::Plan made = p.planner.Best(b, side, dice);
+      plan = made.moves;
+      if (timeIt) {
         decisionMicros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+        decisionPositions.push_back(made.positionsScored);
+      }
     }
     for (std::size_t k = 0;; ++k) {
       MoveGenerator::LegalMoves(b, side, dice, legal);
@@ -148,11 +153,18 @@ int main(int argc, char** argv) {
     one.planner = MovePlanner(PositionEvaluator(), SearchFor(*level));
     two.planner = MovePlanner(PositionEvaluator(), SearchFor(*level));
     one.strong = two.strong = true;
+    // The game builds the bear-off database when a game with the strong player starts, before
+    // its first decision; so does this.
+    BearoffDatabase::Get();
     for (int g = 0; g < games; ++g) playGame(players, true);
     std::sort(decisionMicros.begin(), decisionMicros.end());
     auto q = [](double f) { return decisionMicros[static_cast<std::size_t>(f * (decisionMicros.size() - 1))]; };
     std::printf("%s decision time over %zu rolls of %d games: p50 %.1f ms, p99 %.1f ms, max %.1f ms (target p99 <= 150 ms)\n",
                 argc > 4 ? argv[4] : "worldclass", decisionMicros.size(), games, q(0.5) / 1000, q(0.99) / 1000, decisionMicros.back() / 1000);
+    std::sort(decisionPositions.begin(), decisionPositions.end());
+    std::printf("positions judged per decision: p50 %.0f, p99 %.0f, max %.0f\n",
+                decisionPositions[decisionPositions.size() / 2], decisionPositions[decisionPositions.size() * 99 / 100],
+                decisionPositions.back());
     return q(0.99) <= 150000 ? 0 : 1;
   }
   if (mode == "frames") {

@@ -12,17 +12,18 @@
 #include <malloc.h>
 #endif
 
+#include "content/way_forward.h"
 #include "game/app_controller_back_gammon.h"
 #include "game/checker.h"
-#include "game/scene_index.h"
 #include "game/checker_controller.h"
-#include "game/pipe_points_controller.h"
-#include "game/strong_player.h"
 #include "game/game_play_manager_backgammon.h"
+#include "game/pipe_points_controller.h"
 #include "game/point_pipes.h"
 #include "game/roll_the_dice_controller.h"
 #include "game/sides.h"
-#include "platform/input/controls.h"
+#include "game/strong_player.h"
+#include "platform/input/button.h"
+#include "platform/input/hit_area.h"
 #include "platform/log/log.h"
 #include "platform/render/animation.h"
 #include "ui/ui_game_play_controller.h"
@@ -234,16 +235,13 @@ void Autoplay::checkPlaces(eng::Engine& e) {
     if (m.one && m.two && !m.arriving) fail(e, "point '" + m.point->name + "' holds checkers of both sides");
 }
 
-// The stored counters, as committed by the frame that just ended: a test that kills the process
-// may rely on each reported value being on disk.
-std::string Autoplay::countersJson(eng::Engine& e) const {
-  std::string out = "{";
-  for (const std::string& key : statisticsKeys()) {
-    if (!e.prefs().hasKey(key)) continue;
-    if (out.size() > 1) out += ",";
-    out += "\"" + key + "\":" + std::to_string(e.prefs().getInt(key));
-  }
-  return out + "}";
+// The stored counters, as committed by the frame that just ended, as one object: a test that
+// kills the process may rely on each reported value being on disk.
+void Autoplay::writeCounters(eng::Engine& e, eng::JsonWriter& json) const {
+  json.beginObject();
+  for (const std::string& key : statisticsKeys())
+    if (e.prefs().hasKey(key)) json.key(key).integer(e.prefs().getInt(key));
+  json.endObject();
 }
 
 void Autoplay::afterFrame(eng::Engine& e) {
@@ -278,9 +276,12 @@ void Autoplay::afterFrame(eng::Engine& e) {
       const std::string winner = sideOneWon ? "PLAYER_1" : (ai ? "AI" : "PLAYER_2");
       wins_[winner]++;
       ++done_;
-      out_ << "{\"game\":" << done_ << ",\"winner\":\"" << winner << "\",\"turns\":" << turns_
-           << ",\"moves\":" << moves_ << ",\"hits\":" << (hitCount(e) - hitsAtStart_)
-           << ",\"seconds\":" << (e.time() - gameStart_) << ",\"counters\":" << countersJson(e) << "}" << std::endl;
+      eng::JsonWriter json;
+      json.beginObject().key("game").integer(done_).key("winner").string(winner).key("turns").integer(turns_);
+      json.key("moves").integer(moves_).key("hits").integer(hitCount(e) - hitsAtStart_);
+      json.key("seconds").number(e.time() - gameStart_).key("counters");
+      writeCounters(e, json);
+      out_ << json.endObject().text() << std::endl;
       if (reportRss_ && (rssGames_.count(done_) || finished())) reportMemory();
       if (finished()) return;
     }
@@ -326,33 +327,17 @@ bool Autoplay::closePromotion(eng::Engine& e) {
   return true;
 }
 
+// Every screen before a game says how a player gets on from it (content/way_forward.h); a
+// screen without one (the splash) moves on by itself.
 void Autoplay::pressThroughMenus(eng::Engine& e) {
   if (e.time() - lastPressAt_ < kPressInterval) return;
-  const auto shown = [&](const char* name) -> eng::Node* {
-    eng::Node* n = e.findNode(name);
-    return n && n->activeInHierarchy() ? n : nullptr;
-  };
-  if (e.activeSceneIndex() == bg::SceneIndex::MainMenu) {
-    if (eng::Node* prompt = shown("ConsentPrompt")) {
-      eng::Node* accept = prompt->find("AcceptButton");
-      auto* button = accept ? accept->getComponent<eng::Button>() : nullptr;
-      if (button && button->interactable)
-        press(e, *accept);
-      else if (eng::Node* toggle = shown("ConsentToggle"))
-        press(e, *toggle);
-    } else if (eng::Node* play = shown("PlayButton")) {
-      press(e, *play);
-    }
-  } else if (e.activeSceneIndex() == bg::SceneIndex::ModeSelection) {
-    // The card of the mode already set, then Play: the game is played in the mode asked for.
-    eng::Node* card = shown(App::gamePlayMode == App::PlayMode::AI ? "VsAIBtn" : "VsPlayerBtn");
-    if (card && !menuCardPressed_) {
-      press(e, *card);
-      menuCardPressed_ = true;
-    } else if (eng::Node* play = shown("PlayButton")) {
-      press(e, *play);
-    }
+  if (wayGeneration_ != e.sceneGeneration()) {
+    wayGeneration_ = e.sceneGeneration();
+    auto* way = findComponent<content::WayForward>(e);
+    way_ = way ? way->weakAs<content::WayForward>() : eng::Weak<content::WayForward>{};
   }
+  if (content::WayForward* way = way_.get())
+    if (eng::Node* control = way->Next()) press(e, *control);
 }
 
 void Autoplay::act(eng::Engine& e) {
@@ -414,13 +399,11 @@ void Autoplay::actStrong(eng::Engine& e, const std::vector<eng::Node*>& points, 
 }
 
 void Autoplay::printSummary(double wall) {
-  out_ << "{\"games\":" << done_ << ",\"wins\":{";
-  bool first = true;
-  for (const auto& [side, n] : wins_) {
-    out_ << (first ? "" : ",") << "\"" << side << "\":" << n;
-    first = false;
-  }
-  out_ << "},\"games_per_second\":" << (wall > 0 ? done_ / wall : 0.0) << "}" << std::endl;
+  eng::JsonWriter json;
+  json.beginObject().key("games").integer(done_).key("wins").beginObject();
+  for (const auto& [side, n] : wins_) json.key(side).integer(n);
+  json.endObject().key("games_per_second").number(wall > 0 ? done_ / wall : 0.0).endObject();
+  out_ << json.text() << std::endl;
 }
 
 }  // namespace app

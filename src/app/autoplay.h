@@ -3,8 +3,9 @@
 // a person uses — it presses the roll button when it is shown to a person, then a random
 // marked checker, then a random highlighted point — for PLAYER_1, and for PLAYER_2 in
 // two-player mode; the computer plays its own side. Between games it presses Replay. Started
-// before the game scene, it presses its way through the menus: it waits out the splash, gives
-// consent, presses Play, chooses the card of the play mode already set and presses Play again.
+// before the game scene, it presses its way through the menus as each screen's WayForward
+// names the controls (content/way_forward.h): it waits out the splash, gives consent, presses
+// Play, chooses the card of the play mode already set and presses Play again.
 // Either side of the scripted player can be the strong player instead (setStrong): it then
 // presses the checker and the point that the strong player's plan names, and makes no random
 // choice of its own.
@@ -25,12 +26,13 @@
 #include <optional>
 #include <set>
 #include <string>
-
 #include <vector>
 
 #include "game/computer_level.h"
-#include "platform/device/services.h"
+#include "platform/core/json_writer.h"
+#include "platform/device/random.h"
 #include "platform/engine.h"
+#include "platform/scene/weak.h"
 
 namespace bg {
 class Checker;
@@ -42,6 +44,9 @@ class CheckerController;
 }  // namespace bg
 namespace eng {
 class Animation;
+}
+namespace content {
+class WayForward;
 }
 
 namespace app {
@@ -81,7 +86,7 @@ class Autoplay {
   void press(eng::Engine& e, const eng::Node& n);
   void actStrong(eng::Engine& e, const std::vector<eng::Node*>& points, const std::vector<eng::Node*>& marked);
   void learnScene(eng::Engine& e);
-  std::string countersJson(eng::Engine& e) const;
+  void writeCounters(eng::Engine& e, eng::JsonWriter& json) const;
   void pressThroughMenus(eng::Engine& e);
   bool closePromotion(eng::Engine& e);  // true while one is on screen
   void reportMemory() const;
@@ -122,7 +127,8 @@ class Autoplay {
   bool winSeen_{false};
   double lastPressAt_{-1};
   double lastGameSeenAt_{0};
-  bool menuCardPressed_{false};
+  eng::Weak<content::WayForward> way_;  // the current screen's way on, found once per scene
+  std::uint64_t wayGeneration_{~0ull};
   int promotionsClosed_{0};
   eng::Weak<eng::Node> closeControl_;  // the full-screen promotion's close control
   std::uint64_t closeLookupGeneration_{~0ull};

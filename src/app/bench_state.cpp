@@ -7,7 +7,7 @@
 #include "game/roll_the_dice_controller.h"
 #include "game/scene_index.h"
 #include "platform/engine.h"
-#include "platform/input/controls.h"
+#include "platform/input/hit_area.h"
 #include "platform/render/animation.h"
 #include "platform/runtime/platform.h"
 
@@ -15,6 +15,7 @@ namespace app {
 
 void addBenchStateSwitch(CLI::App& cli, AppConfig& cfg) {
   cli.add_option("--bench-state", cfg.benchState, "a state for the idle benchmark")
+      ->type_name("NAME")
       ->each([&cfg](const std::string& name) {
         if (name != "roll" && name != "pulse" && name != "flight" && name != "hidden" && name != "ring")
           throw CLI::ConversionError("--bench-state: expected roll, pulse, flight, hidden or ring, got '" + name + "'");

@@ -25,6 +25,11 @@ namespace app {
 struct AppConfig;
 class Autoplay;
 
+// Why a benchmark state and autoplay are never given together: each drives the game after every
+// frame, and one would silently replace the other.
+inline constexpr const char* kBenchStateBesideAutoplay =
+    "--bench-state and --autoplay cannot be used together: each plays the game in its own way";
+
 // Adds the hidden switch; a state also chooses its play mode and starting scene.
 void addBenchStateSwitch(CLI::App& cli, AppConfig& cfg);
 

@@ -6,6 +6,7 @@
 #include "app/command_line.h"
 #include "app/feed_check.h"
 #include "app/records_list.h"
+#include "platform/runtime/program_name.h"
 
 namespace app {
 
@@ -22,6 +23,10 @@ int runCommandLine(const CommandLine& c) {
   return runApplication(c.config);
 }
 
-int runMain(int argc, char** argv) { return runCommandLine(CommandLine::parse(argc, argv)); }
+int runMain(int argc, char** argv) {
+  // The engine's own messages and the session recordings carry the program's name.
+  eng::setProgramName("backgammon");
+  return runCommandLine(CommandLine::parse(argc, argv));
+}
 
 }  // namespace app

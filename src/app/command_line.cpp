@@ -76,52 +76,79 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
   cli.name("backgammon");
   cli.set_version_flag("--version", std::string("backgammon ") + BG_VERSION, "print the version and exit");
 
+  // A value option given twice is read as given once here, and refused below in our own words.
+  cli.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+
   CommandLine result;
   AppConfig& cfg = result.config;
-  // Values are taken as text and read strictly below, so that every message is ours.
+  // Values are taken as text and read strictly below, so that every message is ours; the type
+  // names say in --help what each one takes.
   std::string window, dataDir, runFor, seed, step, mode, autoplay, scene;
-  auto* windowOpt = cli.add_option("--window", window, "window size in pixels, WxH (headless: the off-screen frame)");
-  auto* dataDirOpt = cli.add_option("--data-dir", dataDir, "where the preferences, analytics and log live");
+  auto* windowOpt = cli.add_option("--window", window, "window size in pixels, WxH (headless: the off-screen frame)")
+                        ->type_name("WxH");
+  auto* dataDirOpt =
+      cli.add_option("--data-dir", dataDir, "where the preferences, analytics and log live")->type_name("DIR");
   cli.add_flag("--headless", cfg.headless, "no window and no audio device, paced to real time");
   cli.add_flag("--fast", cfg.fast, "headless, as fast as the CPU allows");
   auto* runForOpt =
-      cli.add_option("--run-for", runFor, "quit after this much game time in seconds (0: after the first frame)");
-  cli.add_option("--screenshot", cfg.screenshot, "write the last frame to this PNG file when quitting");
-  auto* seedOpt = cli.add_option("--seed", seed, "seed the random source so that a run can be repeated");
-  auto* feedOpt = cli.add_option("--feed", cfg.feedUrl, "address of the main promotion feed");
-  auto* stepOpt = cli.add_option("--step", step, "fixed frame step of headless runs in seconds (default 1/60)");
-  auto* modeOpt = cli.add_option("--mode", mode, "play mode at start: ai or multi");
+      cli.add_option("--run-for", runFor, "quit after this much game time in seconds (0: after the first frame)")
+          ->type_name("SECONDS");
+  cli.add_option("--screenshot", cfg.screenshot, "write the last frame to this PNG file when quitting")->type_name("FILE");
+  auto* seedOpt =
+      cli.add_option("--seed", seed, "seed the random source so that a run can be repeated")->type_name("N");
+  auto* feedOpt = cli.add_option("--feed", cfg.feedUrl, "address of the main promotion feed")->type_name("URL");
+  auto* stepOpt = cli.add_option("--step", step, "fixed frame step of headless runs in seconds (default 1/60)")
+                      ->type_name("SECONDS");
+  auto* modeOpt = cli.add_option("--mode", mode, "play mode at start: ai or multi")->type_name("{ai,multi}");
   auto* autoplayOpt =
-      cli.add_option("--autoplay", autoplay, "play this many games with a scripted player and report them");
+      cli.add_option("--autoplay", autoplay, "play this many games with a scripted player and report them")
+          ->type_name("N");
   auto* sceneOpt = cli.add_option("--scene", scene,
-                                  "start at this scene's build index (0 splash, 1 main menu, 2 mode selection, 3 game)");
+                                  "start at this scene's build index (0 splash, 1 main menu, 2 mode selection, 3 game)")
+                       ->type_name("N");
   std::string player, opponent;
   auto* playerOpt =
-      cli.add_option("--player", player, "autoplay: who plays side one, casual, beginner, intermediate, advanced, expert or worldclass (strong: worldclass; default casual)");
-  auto* opponentOpt = cli.add_option(
-      "--opponent", opponent, "autoplay: who plays side two (the computer in ai mode), casual, beginner, intermediate, advanced, expert or worldclass (strong: worldclass; default casual)");
+      cli.add_option("--player", player,
+                     "autoplay: who plays side one: casual (default), beginner, intermediate, advanced, expert or "
+                     "worldclass (strong: worldclass)")
+          ->type_name("{casual,beginner,intermediate,advanced,expert,worldclass,strong}");
+  auto* opponentOpt =
+      cli.add_option("--opponent", opponent,
+                     "autoplay: who plays side two (the computer in ai mode): casual (default), beginner, "
+                     "intermediate, advanced, expert or worldclass (strong: worldclass)")
+          ->type_name("{casual,beginner,intermediate,advanced,expert,worldclass,strong}");
+  std::string rules;
+  auto* rulesOpt = cli.add_option("--rules", rules,
+                                  "the rules for this run, simplified or standard (the stored option is left alone)")
+                       ->type_name("{simplified,standard}");
   cli.add_flag("--verbose", cfg.verbose, "also print the log's debug and info lines on the terminal");
   auto* recordOpt = cli.add_option("--record", cfg.record,
-                                   "record the run (its options, input, frame times and web replies) into this file");
+                                   "record the run (its options, input, frame times and web replies) into this file")
+                        ->type_name("FILE");
   auto* replayOpt = cli.add_option("--replay", cfg.replay,
-                                   "play a recorded run back from this file (headless or in a window), ignoring live input");
+                                   "play a recorded run back from this file (headless or in a window), ignoring live input")
+                        ->type_name("FILE");
   addBenchStateSwitch(cli, cfg);
 
   std::string prefsDir;
   CLI::App* prefsCmd = cli.add_subcommand("prefs", "print every preference as one JSON object");
-  auto* prefsDirOpt = prefsCmd->add_option("--data-dir", prefsDir, "the data directory to read");
+  auto* prefsDirOpt = prefsCmd->add_option("--data-dir", prefsDir, "the data directory to read")->type_name("DIR");
 
   FeedCheckOptions feedCheck;
   CLI::App* feedCmd = cli.add_subcommand("feed-check", "read one promotion feed document as the game reads it");
-  feedCmd->add_option("source", feedCheck.source, "the feed: an http(s) address or a file")->required();
+  feedCmd->add_option("source", feedCheck.source, "the feed: an http(s) address or a file")
+      ->required()
+      ->type_name("FILE|URL");
   feedCmd->add_option("--kind", feedCheck.kind, "main, banner or interstitial (guessed from the keys when not given)")
-      ->check(CLI::IsMember({"main", "banner", "interstitial"}));
-  feedCmd->add_option("--category", feedCheck.category, "the category the game promotes (default board)");
+      ->check(CLI::IsMember({"main", "banner", "interstitial"}))
+      ->type_name("KIND");
+  feedCmd->add_option("--category", feedCheck.category, "the category the game promotes (default board)")
+      ->type_name("CATEGORY");
   feedCmd->add_flag("--json", feedCheck.json, "print one JSON object");
 
   std::string recordsDir;
   CLI::App* recordsCmd = cli.add_subcommand("records", "list the recorded games (match files) of the data directory");
-  auto* recordsDirOpt = recordsCmd->add_option("--data-dir", recordsDir, "the data directory to read");
+  auto* recordsDirOpt = recordsCmd->add_option("--data-dir", recordsDir, "the data directory to read")->type_name("DIR");
 
   const auto print = [&](std::string text) {
     result.action = Action::Print;
@@ -145,6 +172,21 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
     result.text = std::string("backgammon: ") + e.what() + kSeeHelp;
     result.status = 2;
     return result;
+  }
+
+  // A flag said twice means what it says once; a value given twice is a mistake (which one was meant?).
+  for (const CLI::App* app : {static_cast<const CLI::App*>(&cli), static_cast<const CLI::App*>(prefsCmd),
+                              static_cast<const CLI::App*>(feedCmd), static_cast<const CLI::App*>(recordsCmd)}) {
+    for (const CLI::Option* opt : app->get_options()) {
+      if (opt->get_items_expected_max() == 0 || opt->count() < 2) continue;
+      // The long name itself: the library names a hidden option (--bench-state) with an empty text.
+      const std::string name = opt->get_lnames().empty() ? opt->get_name(true) : "--" + opt->get_lnames().front();
+      result.action = Action::Refuse;
+      result.text = "backgammon: " + name + ": given " + std::to_string(opt->count()) +
+                    " times; it takes one value" + kSeeHelp;
+      result.status = 2;
+      return result;
+    }
   }
 
   if (*prefsCmd) {
@@ -200,6 +242,10 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
       return refuse(name, "casual, beginner, intermediate, advanced, expert, worldclass or strong", *value);
     *target = *value;
   }
+  if (*rulesOpt) {
+    if (rules != "simplified" && rules != "standard") return refuse("--rules", "simplified or standard", rules);
+    cfg.rules = rules;
+  }
   if (*autoplayOpt) {
     const auto v = parseUnsigned(autoplay, kMaxGames);
     if (!v || *v < 1) return refuse("--autoplay", "a whole number of games from 1 to 100000000", autoplay);
@@ -228,6 +274,12 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
       return result;
     }
     if (!cfg.benchState.empty()) return refuse("--bench-state", "no --replay beside it", cfg.benchState);
+  }
+  if (!cfg.benchState.empty() && *autoplayOpt) {
+    result.action = Action::Refuse;
+    result.text = std::string("backgammon: ") + kBenchStateBesideAutoplay + kSeeHelp;
+    result.status = 2;
+    return result;
   }
   if (cfg.fast) cfg.headless = true;
   result.action = Action::Run;

@@ -1,22 +1,27 @@
 #include "app/feed_check.h"
 
+#include <fcntl.h>
 #include <plist/plist.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
+#include <cerrno>
 #include <iostream>
 #include <map>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <thread>
 #include <vector>
 
-#include "platform/device/services.h"
+#include "platform/core/json_writer.h"
+#include "platform/device/package_query.h"
+#include "platform/log/log.h"
 #include "platform/net/web_client.h"
 #include "promo/cp_ads_manager.h"
 #include "promo/fetch_ads_data.h"
@@ -33,26 +38,60 @@ struct Warning {
   std::string key, message;
 };
 
-std::string jsonEscape(const std::string& s) {
-  std::string o;
-  for (unsigned char c : s) {
-    switch (c) {
-      case '"': o += "\\\""; break;
-      case '\\': o += "\\\\"; break;
-      case '\n': o += "\\n"; break;
-      case '\r': o += "\\r"; break;
-      case '\t': o += "\\t"; break;
-      default:
-        if (c < 0x20) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", c);
-          o += buf;
-        } else {
-          o.push_back(char(c));
-        }
-    }
+// Reads a file the way the game reads a feed: a regular file, no larger than the body cap of
+// the game's web client. Anything else (a folder, a FIFO, a device such as /dev/zero) is refused
+// at once: it is opened without blocking, so a FIFO with no writer does not hang the tool.
+bool readRegularFile(const std::string& path, std::string& body, std::string& why) {
+  const std::size_t cap = eng::WebSettings{}.maxBodyBytes;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    why = std::string("cannot open the file (") + std::strerror(errno) + ")";
+    return false;
   }
-  return o;
+  struct FdGuard {
+    int fd;
+    ~FdGuard() { ::close(fd); }
+  } guard{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    why = std::string("cannot examine the file (") + std::strerror(errno) + ")";
+    return false;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    why = "it is a folder, not a file";
+    return false;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    why = S_ISFIFO(st.st_mode) ? "it is a FIFO, not a regular file"
+          : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? "it is a device, not a regular file"
+                                                       : "it is not a regular file";
+    return false;
+  }
+  const std::string tooLarge = "it is larger than the " + std::to_string(cap >> 20) + " MiB the game reads of a feed";
+  if (static_cast<std::uint64_t>(st.st_size) > cap) {
+    why = tooLarge;
+    return false;
+  }
+  body.clear();
+  body.resize(cap + 1);  // one byte more than the cap: a file that grew while read is seen
+  std::size_t got = 0;
+  while (got < body.size()) {
+    const ssize_t n = ::read(fd, body.data() + got, body.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      why = std::string("cannot read the file (") + std::strerror(errno) + ")";
+      return false;
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  if (got > cap) {
+    why = tooLarge;
+    return false;
+  }
+  body.resize(got);
+  body.shrink_to_fit();
+  return true;
 }
 
 // Reads the source: a file, or an http(s) address through the game's own web client (same
@@ -77,15 +116,7 @@ bool readSource(const std::string& source, std::string& body, std::string& why) 
     body = std::move(got.body);
     return true;
   }
-  std::ifstream in(source, std::ios::binary);
-  if (!in) {
-    why = "cannot open the file";
-    return false;
-  }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  body = ss.str();
-  return true;
+  return readRegularFile(source, body, why);
 }
 
 bool hasStem(const Entries& e, const std::string& stem) {
@@ -133,7 +164,7 @@ class Checker {
       warn("BannerRefreshTime", "not an integer: the first banner stays up and never rotates");
     }
     if (!n) return;
-    for (int i = 0; i < *n; ++i) {
+    for (int i : indicesBelow(*n)) {
       if (!entryTaken(i, "banner")) continue;
       for (const char* stem : {"landBannerImage", "PortBannerImage"}) {
         const std::string k = stem + std::to_string(i);
@@ -171,8 +202,8 @@ class Checker {
       try {
         (void)bg::CP_AdsManager::hexToColor(e_.at(colour));
       } catch (const std::exception& ex) {
-        warn(colour, std::string("does not convert (") + ex.what() +
-                         "): the promotion's panel comes up without its colour and picture");
+        warn(colour, std::string("does not convert (") + ex.what() + "): the game skips this entry");
+        continue;
       }
       for (const char* stem : {"landIntImage", "PortIntImage"}) {
         const std::string k = stem + std::to_string(i);
@@ -189,6 +220,22 @@ class Checker {
  private:
   using cut = bg::PlistCutParser;
   void warn(std::string key, std::string message) { warnings.push_back({std::move(key), std::move(message)}); }
+
+  // The indices below `n` that some "Game<i>" or "Category<i>" key names, in increasing order:
+  // a count can be as large as 2147483647 however few entries the document holds.
+  std::vector<int> indicesBelow(int n) const {
+    std::vector<int> out;
+    for (const auto& [k, v] : e_)
+      for (const std::string stem : {"Game", "Category"}) {
+        if (k.size() <= stem.size() || k.compare(0, stem.size(), stem) != 0) continue;
+        const std::string digits = k.substr(stem.size());
+        const std::optional<int> i = cut::toInt(digits);
+        if (i && *i >= 0 && *i < n && std::to_string(*i) == digits) out.push_back(*i);
+      }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+  }
 
   std::optional<int> count(const std::string& key, const std::string& effect) {
     if (!e_.count(key)) {
@@ -229,6 +276,12 @@ class Checker {
 
 // What a standard property-list reader makes of the document's top-level dictionary.
 std::optional<std::map<std::string, std::string>> standardReading(const std::string& body, std::string& why) {
+  // XML allows no NUL character anywhere, and libplist stops the whole process on one inside a
+  // string (an assertion); such a document is not handed to it.
+  if (body.find('\0') != std::string::npos) {
+    why = "a standard property-list reader cannot read this document: it holds a NUL byte, which XML does not allow";
+    return std::nullopt;
+  }
   plist_t root = nullptr;
   plist_from_xml(body.data(), static_cast<std::uint32_t>(body.size()), &root);
   if (!root) {
@@ -254,10 +307,10 @@ std::optional<std::map<std::string, std::string>> standardReading(const std::str
     std::string text;
     switch (plist_get_node_type(val)) {
       case PLIST_STRING: {
-        char* s = nullptr;
-        plist_get_string_val(val, &s);
-        text = s ? s : "";
-        std::free(s);
+        // With its length: a string value holding a NUL is then never cut short or fatal.
+        std::uint64_t length = 0;
+        const char* s = plist_get_string_ptr(val, &length);
+        text = s ? std::string(s, static_cast<std::size_t>(length)) : std::string();
         break;
       }
       case PLIST_UINT: {
@@ -281,6 +334,10 @@ std::optional<std::map<std::string, std::string>> standardReading(const std::str
   return out;
 }
 
+// Text of the document (and the source's name) as printed for a terminal: control characters
+// written out, so that a feed cannot move the cursor, retitle the window or forge lines.
+std::string shown(const std::string& text) { return eng::escapeControlCharacters(text); }
+
 }  // namespace
 
 int runFeedCheck(const FeedCheckOptions& o, std::ostream& out, std::ostream& err) {
@@ -295,16 +352,18 @@ int runFeedCheck(const FeedCheckOptions& o, std::ostream& out, std::ostream& err
   }
   std::string body, why;
   if (!readSource(o.source, body, why)) {
-    err << "backgammon feed-check: cannot read " << o.source << ": " << why << "\n";
+    err << "backgammon feed-check: cannot read " << shown(o.source) << ": " << why << "\n";
     return 2;
   }
 
   const bg::PlistCutParser::Result parsed = bg::PlistCutParser::parse(body);
   if (!parsed.ok) {
     if (o.json) {
-      out << "{\"ok\": false, \"error\": \"" << jsonEscape(parsed.error) << "\"}\n";
+      eng::JsonWriter json(eng::JsonWriter::Spacing::Spaced);
+      json.beginObject().key("ok").boolean(false).key("error").string(parsed.error).endObject();
+      out << json.text() << "\n";
     } else {
-      out << "The game cannot read " << o.source << ": " << parsed.error << ".\n"
+      out << "The game cannot read " << shown(o.source) << ": " << shown(parsed.error) << ".\n"
           << "Nothing of this document would be applied.\n";
     }
     return 1;
@@ -336,30 +395,24 @@ int runFeedCheck(const FeedCheckOptions& o, std::ostream& out, std::ostream& err
   }
 
   if (o.json) {
-    out << "{\"ok\": true, \"entries\": {";
-    bool first = true;
-    for (const auto& [k, v] : parsed.entries) {
-      out << (first ? "" : ", ") << "\"" << jsonEscape(k) << "\": \"" << jsonEscape(v) << "\"";
-      first = false;
-    }
-    out << "}, \"warnings\": [";
-    first = true;
-    for (const Warning& w : warnings) {
-      out << (first ? "" : ", ") << "{\"key\": \"" << jsonEscape(w.key) << "\", \"message\": \"" << jsonEscape(w.message)
-          << "\"}";
-      first = false;
-    }
-    out << "]}\n";
+    eng::JsonWriter json(eng::JsonWriter::Spacing::Spaced);
+    json.beginObject().key("ok").boolean(true).key("entries").beginObject();
+    for (const auto& [k, v] : parsed.entries) json.key(k).string(v);
+    json.endObject().key("warnings").beginArray();
+    for (const Warning& w : warnings)
+      json.beginObject().key("key").string(w.key).key("message").string(w.message).endObject();
+    json.endArray().endObject();
+    out << json.text() << "\n";
     return 0;
   }
-  out << "The game reads " << o.source << " as " << (kind.empty() ? "a feed of unknown kind" : "the " + kind + " feed")
+  out << "The game reads " << shown(o.source) << " as " << (kind.empty() ? "a feed of unknown kind" : "the " + kind + " feed")
       << " (category " << o.category << "), " << parsed.entries.size() << " entries:\n";
-  for (const auto& [k, v] : parsed.entries) out << "  " << k << " = \"" << v << "\"\n";
+  for (const auto& [k, v] : parsed.entries) out << "  " << shown(k) << " = \"" << shown(v) << "\"\n";
   if (warnings.empty()) {
     out << "No warnings.\n";
   } else {
     out << warnings.size() << (warnings.size() == 1 ? " warning:\n" : " warnings:\n");
-    for (const Warning& w : warnings) out << "  " << (w.key.empty() ? "" : w.key + ": ") << w.message << "\n";
+    for (const Warning& w : warnings) out << "  " << shown(w.key.empty() ? w.message : w.key + ": " + w.message) << "\n";
   }
   return 0;
 }

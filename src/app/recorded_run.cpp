@@ -45,6 +45,7 @@ void writeRunOptions(const AppConfig& c, bool drawn, eng::SessionRecorder& r) {
   r.option("autoplay", std::to_string(c.autoplayGames));
   r.option("player", c.autoplayPlayer);
   r.option("opponent", c.autoplayOpponent);
+  r.option("rules", c.rules);
   r.option("drawn", drawn ? "1" : "0");
 }
 
@@ -83,6 +84,10 @@ std::string readRunOptions(const eng::SessionRecording& rec, AppConfig& c, bool&
       return "damaged recording: an autoplay player '" + *text + "' that is no level of the computer";
     *target = *text;
   }
+  // Recordings made before the rules could be chosen have no such option: the stored one then.
+  c.rules = rec.option("rules").value_or("");
+  if (!c.rules.empty() && c.rules != "simplified" && c.rules != "standard")
+    return "damaged recording: its rules '" + c.rules + "' are neither simplified nor standard";
   if (drawnText != "0" && drawnText != "1") return "damaged recording: its 'drawn' is neither 0 nor 1";
   drawn = drawnText == "1";
   return {};

@@ -3,7 +3,7 @@
 // little, so a press is felt before the click lands.
 
 #include "platform/core/bitmap.h"
-#include "platform/input/controls.h"
+#include "platform/input/button.h"
 #include "platform/render/graphics.h"
 #include "platform/scene/component.h"
 

@@ -6,47 +6,48 @@
 #include <string>
 
 #include "content/art/art.h"
+#include "content/background_cover.h"
 #include "content/board_aid_marks.h"
 #include "content/board_draw_order.h"
-#include "content/dice_panel.h"
 #include "content/board_layout.h"
 #include "content/dialog_pop.h"
+#include "content/dice_panel.h"
 #include "content/game_art.h"
 #include "content/keyboard_play.h"
 #include "content/move_hint.h"
 #include "content/overlay_on_top.h"
 #include "content/pip_count_plates.h"
 #include "content/scene_art_extra.h"
-#include "content/background_cover.h"
 #include "content/selection_assist.h"
 #include "content/selection_look.h"
 #include "content/sound/sound_bank.h"
 #include "content/sound_switch.h"
 #include "content/statistics_side_art.h"
-#include "content/turn_trail.h"
 #include "content/survivors.h"
+#include "content/turn_trail.h"
 #include "content/ui_builder.h"
 #include "game/app_controller_back_gammon.h"
 #include "game/checker.h"
 #include "game/checker_controller.h"
 #include "game/dice_id.h"
 #include "game/game_play_manager_backgammon.h"
+#include "game/match_recorder.h"
 #include "game/pipe_points_controller.h"
 #include "game/point_pipes.h"
-#include "game/match_recorder.h"
-#include "game/records_folder.h"
 #include "game/pos_provider.h"
+#include "game/records_folder.h"
 #include "game/roll_the_dice_controller.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine.h"
-#include "platform/input/controls.h"
+#include "platform/input/button.h"
 #include "platform/input/focusable.h"
+#include "platform/input/toggle.h"
 #include "platform/log/log.h"
 #include "platform/render/animation.h"
 #include "platform/render/canvas.h"
 #include "platform/render/graphics.h"
-#include "ui/camera_multi_resolution.h"
 #include "promo/game_loop_end_ads.h"
+#include "ui/camera_multi_resolution.h"
 #include "ui/statis_tics_script.h"
 #include "ui/ui_game_play_controller.h"
 
@@ -233,7 +234,7 @@ struct Builder {
   bg::CheckerController* checkers{nullptr};
   bg::UIGamePlay_Controller* ui{nullptr};
   SelectionAssist* assist{nullptr};
-  BoardSpots spots;
+  BoardSpots spots{};
   MoveHint* hint{nullptr};
   TurnTrail* trail{nullptr};
   PipCountPlates* pips{nullptr};

@@ -1,6 +1,6 @@
 #include "content/interactable_look.h"
 
-#include "platform/input/controls.h"
+#include "platform/input/button.h"
 #include "platform/render/graphics.h"
 
 namespace content {

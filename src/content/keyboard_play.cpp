@@ -7,8 +7,9 @@
 #include "game/pipe_points_controller.h"
 #include "game/point_pipes.h"
 #include "platform/engine.h"
-#include "platform/input/controls.h"
+#include "platform/input/button.h"
 #include "platform/input/focusable.h"
+#include "platform/input/hit_area.h"
 #include "platform/input/keyboard_focus.h"
 #include "platform/render/canvas.h"
 

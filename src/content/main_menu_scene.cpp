@@ -9,9 +9,11 @@
 #include "content/promotions.h"
 #include "content/survivors.h"
 #include "content/ui_builder.h"
+#include "content/way_forward.h"
 #include "game/app_controller_back_gammon.h"
 #include "platform/engine.h"
-#include "platform/input/controls.h"
+#include "platform/input/button.h"
+#include "platform/input/hit_area.h"
 #include "platform/render/animation.h"
 #include "platform/render/graphics.h"
 #include "promo/cp_ads_manager.h"
@@ -227,6 +229,16 @@ void buildMainMenuScene(eng::Scene& scene) {
         });
     }
   }
+  // The way on: agree and accept while the consent prompt asks, then Play.
+  root.createChild("WayForward").addComponent<WayForward>().next = [prompt = consent.root, play = &playBtn] {
+    if (WayForward::Shown(prompt)) {
+      Node* accept = prompt->find("AcceptButton");
+      auto* button = accept ? accept->getComponent<eng::Button>() : nullptr;
+      if (button && button->interactable) return WayForward::Shown(accept);
+      return WayForward::Shown(prompt->find("ConsentToggle"));
+    }
+    return WayForward::Shown(play);
+  };
   ensureSurvivors(scene);
 }
 

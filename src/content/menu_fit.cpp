@@ -5,14 +5,22 @@
 
 #include "platform/engine.h"
 #include "platform/render/graphics.h"
+#include "ui/camera_multi_resolution.h"
 
 namespace content {
 
 namespace {
 constexpr float kRefW = 1280, kRefH = 720;
-}
+// The lowest ratio the menu table of CameraMultiResolution has a row for: 4:3.
+constexpr int kLowestTableRatio = 133;
+}  // namespace
 
-bool MenuFit::narrow(float w, float h, float minWidth) { return w > 0 && h > 0 && w / h < minWidth / kRefH; }
+bool MenuFit::narrow(float w, float h, float minWidth) {
+  if (w <= 0 || h <= 0 || w / h >= minWidth / kRefH) return false;
+  const int ratio = bg::CameraMultiResolution::RatioHundredths(static_cast<int>(std::lround(w)),
+                                                                static_cast<int>(std::lround(h)));
+  return ratio < kLowestTableRatio;
+}
 
 float MenuFit::narrowMatch(float w, float h, float minWidth) {
   const float lw = std::log2(w / kRefW), lh = std::log2(h / kRefH);

@@ -1,23 +1,27 @@
 #include "content/mode_selection_scene.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "content/art/art.h"
 #include "content/art/menu_art.h"
 #include "content/menu_scene_parts.h"
+#include "content/option_switch_page.h"
 #include "content/page_slide_guard.h"
-#include "content/stored_option_switches.h"
 #include "content/survivors.h"
 #include "content/ui_builder.h"
+#include "content/way_forward.h"
 #include "game/app_controller_back_gammon.h"
 #include "game/scene_index.h"
-#include "platform/input/controls.h"
+#include "platform/input/button.h"
 #include "platform/input/focusable.h"
 #include "platform/input/scroll_view.h"
 #include "platform/render/graphics.h"
 #include "ui/circle_tap_movement.h"
+#include "ui/option_switches.h"
 #include "ui/potrait_kro_screneko.h"
 #include "ui/rotationray.h"
 #include "ui/ui_controller_back_gammon.h"
@@ -34,8 +38,28 @@ using namespace menu_size;
 constexpr Vec2 kViewport{900, 390};
 constexpr float kPageWidth = kFirstPageX - kSecondPageX;  // one viewport: the pages lie side by side
 const eng::Color kHint = eng::Color::rgb8(236, 214, 176);
-// The options page's four rows of two plates, under its heading.
+// The options page's plates, two to a line under its heading: up to four lines at these
+// heights, more spread evenly over a little more of the page and shrunk to fit.
 constexpr std::array<float, 4> kOptionRowY{112, 34, -44, -122};
+constexpr float kOptionColumnX = 215;
+constexpr float kOptionLineStep = kOptionRowY[0] - kOptionRowY[1];
+constexpr float kManyLinesTop = 124, kManyLinesBottom = -150;
+
+struct OptionPlace {
+  Vec2 centre;
+  float scale{1};
+};
+
+OptionPlace optionPlace(std::size_t index, std::size_t count) {
+  const std::size_t lines = (count + 1) / 2, line = index / 2;
+  const float side = index % 2 == 0 ? -1.0f : 1.0f;
+  if (lines <= kOptionRowY.size()) return {{side * kOptionColumnX, kOptionRowY[line]}, 1};
+  const float step = (kManyLinesTop - kManyLinesBottom) / static_cast<float>(lines - 1);
+  const float scale = std::min(1.0f, step / kOptionLineStep);
+  // Shrunk plates keep the gap between the two columns.
+  const float x = kOptionColumnX - (1 - scale) * kOptionPlate.x / 2;
+  return {{side * x, kManyLinesTop - step * static_cast<float>(line)}, scale};
+}
 
 struct CardSpec {
   const char* name;
@@ -116,67 +140,23 @@ void buildModeSelectionScene(eng::Scene& scene) {
   }
 
   addLabel(options, "Heading", "Options", {0, 172}, {600, 36}, text_size::kButton + 3, true, palette::kCream);
-  struct OptionSpec {
-    const char* name;
-    const char* label;
-    bool on;
-    void (bg::UI_ControllerBackGammon::*press)(eng::Button*);
-    Vec2 at;
-  };
-  const std::array<OptionSpec, 4> opts{{
-      {"ShowLegalMovesSwitch", "Show legal moves", App::ShowLegal_Moves == App::ShowLegalMoves::ShowLegalMoves_ON,
-       &bg::UI_ControllerBackGammon::ShowLegalMove_OnOff, {-215, kOptionRowY[0]}},
-      {"FlashLegalMoveSwitch", "Flash legal moves", App::FlashLegal_Move == App::FlashLegalMove::FlashLegalMove_ON,
-       &bg::UI_ControllerBackGammon::FlashLegalMove_ONOff, {215, kOptionRowY[0]}},
-      {"HelpPromoterSwitch", "Mark movable checkers", App::ShowHep_Promoter == App::ShowHepPromoter::HeplPromoter_On,
-       &bg::UI_ControllerBackGammon::ShowHelpPromoter_OnOff, {-215, kOptionRowY[1]}},
-      {"ScreenTransitionSwitch", "Screen transition",
-       App::Screen_Transition == App::ScreenTransition::ScreenTrans_ON,
-       &bg::UI_ControllerBackGammon::ScreenTrasition_OnOff, {215, kOptionRowY[1]}},
-  }};
-  for (const OptionSpec& o : opts) {
-    Node& plate = addImage(options, std::string(o.name) + "Plate", art.optionPlate, o.at);
-    addLabel(plate, "Label", o.label, {-kOptionPlate.x / 2 + 18 + 135, 0}, {270, 60}, text_size::kButton - 2, true,
-             palette::kCream, eng::TextAlign::Left);
-    ButtonSpec spec{o.on ? art.switchOn : art.switchOff, nullptr, "", 0, palette::kWhite, nullptr, {0, 0}};
-    Node& sw = addButton(plate, o.name, {kOptionPlate.x / 2 - 62, 0}, spec, {});
-    auto* button = sw.getComponent<eng::Button>();
-    button->onClick = [u = &ui, b = button, fn = o.press] { (u->*fn)(b); };
-  }
-
-  // Below the four options, the three choices the preferences store keeps (their looks are
-  // set from the store when the page is created).
-  auto& stored = options.addComponent<StoredOptionSwitches>();
-  stored.onSprite = art.switchOn;
-  stored.offSprite = art.switchOff;
-  using Choice = StoredOptionSwitches::Choice;
-  struct StoredSpec {
-    const char* name;
-    Choice choice;
-    Vec2 at;
-  };
-  const std::array<StoredSpec, 3> storedOpts{{
-      {"StrongComputerSwitch", Choice::StrongComputer, {-215, kOptionRowY[2]}},
-      {"PointNumbersSwitch", Choice::PointNumbers, {215, kOptionRowY[2]}},
-      {"DieValuesSwitch", Choice::DieValues, {-215, kOptionRowY[3]}},
-  }};
-  for (const StoredSpec& o : storedOpts) {
-    Node& plate = addImage(options, std::string(o.name) + "Plate", art.optionPlate, o.at);
-    const char* text = o.choice == Choice::StrongComputer ? "Computer: casual"
-                       : o.choice == Choice::PointNumbers ? "Point numbers"
-                                                          : "Die values on targets";
-    eng::TextLabel& label = addLabel(plate, "Label", text, {-kOptionPlate.x / 2 + 18 + 135, 0}, {270, 60},
+  // One plate per row of the options table, in its order; the page reads the stored ones back
+  // and shows every switch's look when it is created.
+  auto& switches = options.addComponent<OptionSwitchPage>();
+  switches.onSprite = art.switchOn;
+  switches.offSprite = art.switchOff;
+  switches.controller = &ui;
+  const std::vector<bg::OptionSwitch>& rows = bg::OptionSwitches::All();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const bg::OptionSwitch& row = rows[i];
+    const OptionPlace at = optionPlace(i, rows.size());
+    Node& plate = addImage(options, std::string(row.key) + "Plate", art.optionPlate, at.centre);
+    if (at.scale != 1) plate.setLocalScale({at.scale, at.scale, 1});
+    eng::TextLabel& label = addLabel(plate, "Label", row.Label(), {-kOptionPlate.x / 2 + 18 + 135, 0}, {270, 60},
                                      text_size::kButton - 2, true, palette::kCream, eng::TextAlign::Left);
     ButtonSpec spec{art.switchOff, nullptr, "", 0, palette::kWhite, nullptr, {0, 0}};
-    Node& sw = addButton(plate, o.name, {kOptionPlate.x / 2 - 62, 0}, spec,
-                         [s = &stored, c = o.choice] { s->Toggle(c); });
-    auto* button = sw.getComponent<eng::Button>();
-    if (o.choice == Choice::StrongComputer) {
-      stored.strongComputer = button;
-      stored.computerLabel = &label;
-    }
-    if (o.choice == Choice::PointNumbers) stored.pointNumbers = button;
-    if (o.choice == Choice::DieValues) stored.dieValues = button;
+    Node& sw = addButton(plate, row.key, {kOptionPlate.x / 2 - 62, 0}, spec, [p = &switches, i] { p->Press(i); });
+    switches.entries.push_back({&row, sw.getComponent<eng::Button>(), &label});
   }
 
   // Page dots: each slides the content to its page, the scroll view holding still meanwhile.
@@ -197,7 +177,18 @@ void buildModeSelectionScene(eng::Scene& scene) {
            false, kHint);
 
   ButtonSpec play{art.play, art.playPressed, "PLAY", text_size::kTitle, palette::kWhite, art.iconPlay, {0, 0}};
-  addButton(canvas, "PlayButton", {0, -234}, play, [u = &ui] { u->GamePlayStartLoadScene(); });
+  Node& playBtn = addButton(canvas, "PlayButton", {0, -234}, play, [u = &ui] { u->GamePlayStartLoadScene(); });
+  // The way on: the card of the mode already chosen (so a game is played in the mode asked
+  // for), once, then Play.
+  root.createChild("WayForward").addComponent<WayForward>().next =
+      [ai = ui.VsAIBtn, multi = ui.VsPlayerBtn, play = &playBtn, cardPressed = false]() mutable -> Node* {
+    Node* card = WayForward::Shown(App::gamePlayMode == App::PlayMode::AI ? ai : multi);
+    if (card && !cardPressed) {
+      cardPressed = true;
+      return card;
+    }
+    return WayForward::Shown(play);
+  };
 
   scene.root().createChild("StartUp").addComponent<bg::PotraitKroScreneko>();  // no consent here
   // The looks of this visit: the current mode on the cards and its ring turning.

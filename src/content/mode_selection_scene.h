@@ -3,9 +3,9 @@
 //
 // A horizontally scrolled content ("ScrollContent" inside the viewport "ScrollView") holds two
 // pages: the two mode cards ("VsAIBtn", "VsPlayerBtn", each with its turning ring
-// "VSAICircleRotater" / "VSPlayerCircleRotater") and the four option switches
-// ("ShowLegalMovesSwitch", "FlashLegalMoveSwitch", "HelpPromoterSwitch",
-// "ScreenTransitionSwitch"). The content rests at an anchored x of 300 on the first page and
+// "VSAICircleRotater" / "VSPlayerCircleRotater") and the option switches, one plate per row of
+// the options table (ui/option_switches.h), each switch named by its row's key
+// ("ShowLegalMovesSwitch", ...). The content rests at an anchored x of 300 on the first page and
 // of -600 on the second (one viewport further); the page dots ("ModCircle1", "modCircle2")
 // follow the rule of UI_ControllerBackGammon (first page while 110 < x <= 300), and a tap on a
 // dot slides the content to its page (CircleTapMovement). The viewport is the engine's

@@ -1,7 +1,6 @@
 #include "content/privacy_page.h"
 
 #include <filesystem>
-#include <system_error>
 
 #include "platform/runtime/install_dirs.h"
 
@@ -26,13 +25,12 @@ std::string fileUrl(std::string_view path) {
 }
 
 std::string privacyPageUrl() {
-  const std::string relative = std::string(BG_DOC_SUBDIR) + "/privacy.html";
-  if (const auto installed = eng::findSharedFile(relative)) return fileUrl(*installed);
-  std::error_code ec;
-  if (std::filesystem::is_regular_file(BG_SOURCE_PRIVACY_PAGE, ec)) return fileUrl(BG_SOURCE_PRIVACY_PAGE);
-  const auto candidates = eng::sharedFileCandidates(relative, eng::executableDir());
+  constexpr std::string_view kRelative = "backgammon/privacy.html";
+  if (const auto found = eng::findSharedFile(kRelative)) return fileUrl(*found);
+  // Nothing beside the program: the installed location, so that the browser says what is missing.
+  const auto candidates = eng::sharedFileCandidates(kRelative, eng::executableDir());
   if (!candidates.empty()) return fileUrl(std::filesystem::path(candidates.back()).lexically_normal().string());
-  return fileUrl(BG_SOURCE_PRIVACY_PAGE);
+  return fileUrl("/usr/share/" + std::string(kRelative));
 }
 
 }  // namespace content

@@ -5,7 +5,7 @@
 #include "content/art/art.h"
 #include "content/picture_fit.h"
 #include "content/ui_builder.h"
-#include "platform/input/controls.h"
+#include "platform/input/button.h"
 #include "platform/render/canvas.h"
 #include "platform/render/graphics.h"
 #include "promo/cp_ads_manager.h"

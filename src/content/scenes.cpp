@@ -1,6 +1,6 @@
 #include "content/scenes.h"
 
-#include <utility>
+#include <iterator>
 
 #include "content/game_scene.h"
 #include "content/main_menu_scene.h"
@@ -22,14 +22,30 @@ std::function<void(eng::Scene&)> withPromotions(void (*build)(eng::Scene&), cons
     build(scene);
   };
 }
+
+// The screens, one row each: the build index every load goes by (named once, in
+// game/scene_index.h), the scene's name, and the builder that makes it. A new screen is a new
+// index, a row here and its builder; how a player gets on from it the builder says itself
+// (way_forward.h).
+struct SceneRow {
+  int index;
+  const char* name;
+  void (*build)(eng::Scene&);
+};
+constexpr SceneRow kScenes[] = {
+    {bg::SceneIndex::Splash, "Splash", buildSplashScene},
+    {bg::SceneIndex::MainMenu, bg::SceneIndex::kMainMenuName, buildMainMenuScene},
+    {bg::SceneIndex::ModeSelection, "ModeSelection", buildModeSelectionScene},
+    {bg::SceneIndex::Game, "Game", buildGameScene},
+};
+static_assert(std::size(kScenes) == bg::SceneIndex::Count, "every build index has its row");
+
 }  // namespace
 
 eng::SceneTable makeSceneTable(const SceneOptions& options) {
   eng::SceneTable table(bg::SceneIndex::Count);
-  table[bg::SceneIndex::Splash] = {"Splash", withPromotions(buildSplashScene, options)};
-  table[bg::SceneIndex::MainMenu] = {bg::SceneIndex::kMainMenuName, withPromotions(buildMainMenuScene, options)};
-  table[bg::SceneIndex::ModeSelection] = {"ModeSelection", withPromotions(buildModeSelectionScene, options)};
-  table[bg::SceneIndex::Game] = {"Game", withPromotions(buildGameScene, options)};
+  for (const SceneRow& row : kScenes)
+    table.at(static_cast<std::size_t>(row.index)) = {row.name, withPromotions(row.build, options)};
   return table;
 }
 

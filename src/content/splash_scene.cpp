@@ -10,7 +10,6 @@
 #include "ui/destroy_fader.h"
 #include "ui/potrait_kro_screneko.h"
 #include "ui/rotationray.h"
-#include "ui/sorting.h"
 #include "ui/splash.h"
 
 namespace content {
@@ -25,7 +24,6 @@ void buildSplashScene(eng::Scene& scene) {
   MenuFrame f = buildMenuFrame(scene, MenuFitRule::MainScreen);
   const MenuArt& art = *f.art;
   eng::Node& canvas = *f.canvas;
-  canvas.addComponent<bg::sorting>();
 
   addImage(canvas, "Hero", art.hero, {0, 176});
   addImage(canvas, "TitleRibbon", art.ribbon, {0, 34});

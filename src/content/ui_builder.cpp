@@ -6,7 +6,7 @@
 #include "content/art/art.h"
 #include "content/button_look.h"
 #include "content/dialog_pop.h"
-#include "platform/input/controls.h"
+#include "platform/input/button.h"
 
 namespace content {
 

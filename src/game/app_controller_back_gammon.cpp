@@ -1,7 +1,7 @@
 #include "game/app_controller_back_gammon.h"
 
 #include "platform/engine.h"
-#include "platform/input/controls.h"
+#include "platform/input/hit_area.h"
 
 namespace bg {
 

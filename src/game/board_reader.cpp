@@ -20,6 +20,19 @@ int BoardReader::BoardId(int side, int ownPoint) { return rises(side) ? 24 - own
 
 int BoardReader::OwnPoint(int side, int boardId) { return rises(side) ? 24 - boardId : boardId + 1; }
 
+namespace {
+
+void readBarsAndTrays(BoardPosition& b, const Pipe_PointsController& rules, const CheckerController* checkers) {
+  if (checkers) {
+    b.count[0][BoardPosition::kBar] = static_cast<std::int8_t>(checkers->KILLEDCHECKER_OFPLAYER1.size());
+    b.count[1][BoardPosition::kBar] = static_cast<std::int8_t>(checkers->KILLEDCHECKER_OFPLAYER2.size());
+  }
+  if (rules.player1BearOffBoard) b.count[0][BoardPosition::kOff] = static_cast<std::int8_t>(rules.player1BearOffBoard->childCount());
+  if (rules.player2BearOffBoard) b.count[1][BoardPosition::kOff] = static_cast<std::int8_t>(rules.player2BearOffBoard->childCount());
+}
+
+}  // namespace
+
 BoardPosition BoardReader::Read(const Pipe_PointsController& rules, const CheckerController& checkers) {
   BoardPosition b;
   for (std::size_t id = 0; id < rules.all_Pipes.size() && id < 24; ++id) {
@@ -30,10 +43,20 @@ BoardPosition BoardReader::Read(const Pipe_PointsController& rules, const Checke
       b.count[side][OwnPoint(side, static_cast<int>(id))]++;
     }
   }
-  b.count[0][BoardPosition::kBar] = static_cast<std::int8_t>(checkers.KILLEDCHECKER_OFPLAYER1.size());
-  b.count[1][BoardPosition::kBar] = static_cast<std::int8_t>(checkers.KILLEDCHECKER_OFPLAYER2.size());
-  if (rules.player1BearOffBoard) b.count[0][BoardPosition::kOff] = static_cast<std::int8_t>(rules.player1BearOffBoard->childCount());
-  if (rules.player2BearOffBoard) b.count[1][BoardPosition::kOff] = static_cast<std::int8_t>(rules.player2BearOffBoard->childCount());
+  readBarsAndTrays(b, rules, &checkers);
+  return b;
+}
+
+BoardPosition BoardReader::ReadForRules(const Pipe_PointsController& rules, const CheckerController* checkers) {
+  BoardPosition b;
+  for (std::size_t id = 0; id < rules.all_Pipes.size() && id < 24; ++id) {
+    const eng::Node* point = rules.all_Pipes[id];
+    if (!point || point->childCount() == 0) continue;
+    const int side = IsSideOne(*point->child(point->childCount() - 1)) ? 0 : 1;
+    auto& n = b.count[side][OwnPoint(side, static_cast<int>(id))];
+    n = static_cast<std::int8_t>(n + static_cast<int>(point->childCount()));
+  }
+  readBarsAndTrays(b, rules, checkers);
   return b;
 }
 

@@ -6,9 +6,11 @@
 #include "game/checker_controller.h"
 #include "game/game_play_manager_backgammon.h"
 #include "game/match_recorder.h"
+#include "game/move_generator.h"
 #include "game/pipe_points_controller.h"
 #include "game/point_pipes.h"
 #include "game/pos_provider.h"
+#include "game/rules_option.h"
 #include "game/sides.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine.h"
@@ -246,7 +248,10 @@ void Checker::checkerReachedToPoint() {
   }
   const std::vector<int> dice = gm->GetCurrentDiceNumbers();
   const PlayerTurn current = gm->GetCurrentPlayerTurn();
-  if (!dice.empty() && rules->getCheckerCount_OnHomeBoardPipes(current) >= 1)
+  // Whether the side moves on is the rule book's: under the game's own rules only with values
+  // left and at least one checker home (home points or tray).
+  if (MoveGenerator::TurnContinues(rules->ReadBoard(), IsSideOneTurn(current) ? 0 : 1, MoveGenerator::Dice::Of(dice),
+                                   RulesOption::current))
     cc->HighLight_MoveableChecker(current, dice);
   else
     gm->StartTurn();

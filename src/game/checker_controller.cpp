@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "game/board_reader.h"
 #include "game/checker.h"
 #include "game/computer_player.h"
 #include "game/game_play_manager_backgammon.h"
 #include "game/pipe_points_controller.h"
+#include "game/move_generator.h"
 #include "game/point_pipes.h"
+#include "game/rules_option.h"
 #include "game/sides.h"
 #include "game/strong_player.h"
 #include "platform/audio/audio_source.h"
@@ -32,6 +35,8 @@ void CheckerController::awake() {
   KILLEDCHECKER_OFPLAYER2.clear();
   // Which player takes the computer's side is chosen once per game scene.
   ComputerPlayer::LoadChoice(engine().prefs());
+  // So are the rules the rule book applies.
+  RulesOption::LoadChoice(engine().prefs());
   if (ComputerPlayer::strong) StrongPlayer::WarmUp();
 }
 
@@ -40,43 +45,50 @@ std::vector<eng::Node*>& CheckerController::GetAll_KilledChecker(PlayerTurn Play
 }
 
 bool CheckerController::IsAllCheckerIn_HomeBoard(PlayerTurn Player) const {
-  return pipes()->getCheckerCount_OnHomeBoardPipes(Player) == 15;
+  return BoardReader::ReadForRules(*pipes(), this).homeCount(IsSideOneTurn(Player) ? 0 : 1) == 15;
 }
 
-bool CheckerController::IsTopChecker_FeasibleToMove(eng::Node* Pr_TopChecker, const std::vector<int>& Pr_DiceNoList,
-                                                    bool canBearOff) {
-  Checker* c = checkerOf(Pr_TopChecker);
-  const int position = c ? c->getPipeNo(Pr_TopChecker) : pipes()->GetCurrentPosition(Pr_TopChecker);
-  for (int value : Pr_DiceNoList) {
-    eng::Node* dest = pipes()->GetDestination_Pipe(position, value, Pr_TopChecker, canBearOff);
-    if (dest && pipes()->IsCheckerPlaceableOnPipe(dest, Pr_TopChecker)) return true;
-  }
-  return false;
+std::vector<int> CheckerController::RuleBookMovable(PlayerTurn Player, const std::vector<int>& Pr_DiceNoList) const {
+  return MoveGenerator::Movable(BoardReader::ReadForRules(*pipes(), this), IsSideOneTurn(Player) ? 0 : 1,
+                                MoveGenerator::Dice::Of(Pr_DiceNoList), RulesOption::current);
 }
 
 std::vector<eng::Node*> CheckerController::getKilledChecker_FeasibleToMove(PlayerTurn Player,
                                                                            const std::vector<int>& Pr_DiceNoList) {
+  // Only the checker hit first may enter, and only when the rule book lets the bar move.
   std::vector<eng::Node*> list;
   auto& bar = GetAll_KilledChecker(Player);
-  if (!bar.empty() && IsTopChecker_FeasibleToMove(bar.front(), Pr_DiceNoList, false)) list.push_back(bar.front());
+  if (bar.empty()) return list;
+  const std::vector<int> movable = RuleBookMovable(Player, Pr_DiceNoList);
+  if (std::find(movable.begin(), movable.end(), BoardPosition::kBar) != movable.end()) list.push_back(bar.front());
   return list;
+}
+
+std::vector<eng::Node*> CheckerController::RuleBookTopCheckers(PlayerTurn Player, const std::vector<int>& Pr_DiceNoList) {
+  // The top checker of each point the rule book lets the side move from, in id order.
+  const int side = IsSideOneTurn(Player) ? 0 : 1;
+  std::vector<std::pair<int, eng::Node*>> byId;
+  for (int own : RuleBookMovable(Player, Pr_DiceNoList)) {
+    if (own < 1 || own > 24) continue;
+    eng::Node* point = pipes()->NodeOf(side, own);
+    if (point && point->childCount() > 0)
+      byId.emplace_back(BoardReader::BoardId(side, own), point->child(point->childCount() - 1));
+  }
+  std::sort(byId.begin(), byId.end());
+  std::vector<eng::Node*> tops;
+  for (const auto& [id, top] : byId) tops.push_back(top);
+  return tops;
 }
 
 std::vector<eng::Node*> CheckerController::getBearOffChecker_FeasibleToMove(PlayerTurn Player,
                                                                            const std::vector<int>& Pr_DiceNoList) {
-  topCheckersList_forCurrentPlayer = pipes()->getTopChekcers_OnPipes(Player);
-  for (std::size_t i = topCheckersList_forCurrentPlayer.size(); i-- > 0;)
-    if (!IsTopChecker_FeasibleToMove(topCheckersList_forCurrentPlayer[i], Pr_DiceNoList, true))
-      topCheckersList_forCurrentPlayer.erase(topCheckersList_forCurrentPlayer.begin() + static_cast<std::ptrdiff_t>(i));
+  topCheckersList_forCurrentPlayer = RuleBookTopCheckers(Player, Pr_DiceNoList);
   return topCheckersList_forCurrentPlayer;
 }
 
 std::vector<eng::Node*> CheckerController::getTopChecker_FeasibleToMove(PlayerTurn Player,
                                                                         const std::vector<int>& Pr_DiceNoList) {
-  topCheckersList_forCurrentPlayer = pipes()->getTopChekcers_OnPipes(Player);
-  for (std::size_t i = topCheckersList_forCurrentPlayer.size(); i-- > 0;)
-    if (!IsTopChecker_FeasibleToMove(topCheckersList_forCurrentPlayer[i], Pr_DiceNoList, false))
-      topCheckersList_forCurrentPlayer.erase(topCheckersList_forCurrentPlayer.begin() + static_cast<std::ptrdiff_t>(i));
+  topCheckersList_forCurrentPlayer = RuleBookTopCheckers(Player, Pr_DiceNoList);
   return topCheckersList_forCurrentPlayer;
 }
 

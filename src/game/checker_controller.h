@@ -1,6 +1,7 @@
 #pragma once
-// Decides which checkers of the side to move may move for the remaining dice values and marks
-// them (on the node "CheckersController"):
+// Marks the checkers of the side to move that may move for the remaining dice values (on the
+// node "CheckersController"). Which ones may is the rule book's answer (MoveGenerator, under the
+// rules in force) on the board as BoardReader reads it; this class maps it onto the nodes:
 //  - with checkers on its bar, only the one hit first may move, and only if it can enter;
 //  - a side that is all home may move any top checker that can bear off or move;
 //  - otherwise any top checker that can make an ordinary move.
@@ -64,7 +65,10 @@ class CheckerController : public eng::Component {
   std::vector<eng::Node*> getBearOffChecker_FeasibleToMove(PlayerTurn Player, const std::vector<int>& Pr_DiceNoList);
   std::vector<eng::Node*> getTopChecker_FeasibleToMove(PlayerTurn Player, const std::vector<int>& Pr_DiceNoList);
   bool IsAllCheckerIn_HomeBoard(PlayerTurn Player) const;
-  bool IsTopChecker_FeasibleToMove(eng::Node* Pr_TopChecker, const std::vector<int>& Pr_DiceNoList, bool canBearOff);
+  // The rule book's movable own points of the side (25: the bar), and the top checkers of the
+  // board points among them in id order.
+  std::vector<int> RuleBookMovable(PlayerTurn Player, const std::vector<int>& Pr_DiceNoList) const;
+  std::vector<eng::Node*> RuleBookTopCheckers(PlayerTurn Player, const std::vector<int>& Pr_DiceNoList);
   std::vector<eng::Node*>& GetAll_KilledChecker(PlayerTurn Player);
   void Offlight_Deactivate_Checkers(const std::vector<eng::Node*>& Pr_Checkers);
   void NoMoveDialogeTrue();

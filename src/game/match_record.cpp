@@ -108,7 +108,7 @@ std::string MatchRecord::GameText(const Game& game, int number) const {
   int line = 0;
   std::size_t i = 0;
   auto prefix = [&] {
-    char buf[8];
+    char buf[16];  // room for any int: the compiler cannot know a game has few lines
     std::snprintf(buf, sizeof buf, "%3d) ", ++line);
     return std::string(buf);
   };

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "game/board_reader.h"
+#include "game/rules_option.h"
 #include "platform/log/log.h"
 
 namespace bg {
@@ -22,6 +23,7 @@ void MatchRecorder::ResetStatics() {
   sessionDice_ = {};
   finished_ = 0;
   file_.clear();
+  fileRules_ = Rules::kSimplified;
   written_ = 0;
   started_ = 0;
 }
@@ -72,7 +74,8 @@ void MatchRecorder::Append(const MatchRecord::Game& game) {
   const bool ai = App::gamePlayMode == App::PlayMode::AI;
   header.players[0] = !playerNames[0].empty() ? playerNames[0] : ai ? "Player" : "Player1";
   header.players[1] = !playerNames[1].empty() ? playerNames[1] : ai ? "Computer" : "Player2";
-  const bool fresh = file_.empty();
+  // A file holds games of one set of rules: a change of the rules option starts a new one.
+  const bool fresh = file_.empty() || fileRules_ != RulesOption::current;
   if (fresh) {
     // Named at the first game of the run; a second run in the same second gets a suffix.
     const std::time_t now = std::time(nullptr);
@@ -86,7 +89,10 @@ void MatchRecorder::Append(const MatchRecord::Game& game) {
     header.comments = {{"Program", "backgammon-desktop"},
                        {"PlayMode", ToString(App::gamePlayMode)},
                        {"Seed", seedText.empty() ? "none" : seedText},
-                       {"Rules", "one die per move; no obligation to use both dice; any higher die bears off"}};
+                       {"Rules", RulesOption::Standard()
+                                     ? "standard: both dice when possible, else the larger; a higher die bears off "
+                                       "only from the highest point"
+                                     : "one die per move; no obligation to use both dice; any higher die bears off"}};
     std::ofstream out(name, std::ios::binary);
     if (!out) {
       eng::logInfo("records: cannot create " + name);
@@ -94,6 +100,8 @@ void MatchRecorder::Append(const MatchRecord::Game& game) {
     }
     out << header.HeaderText();
     file_ = name;
+    fileRules_ = RulesOption::current;
+    written_ = 0;
   }
   std::ofstream out(file_, std::ios::binary | std::ios::app);
   if (!out) {

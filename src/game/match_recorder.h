@@ -7,7 +7,8 @@
 // Setting: `recordsDirectory`, set by the application at start to <data dir>/records. Empty
 // (the default, and in tests) means no records are written; so does a directory that cannot
 // be created or a file that cannot be opened (the game goes on, the log says why).
-// The run's file is named once, at the first finished game: <UTC date>-<time>[-<n>].mat.
+// The run's file is named once, at the first finished game: <UTC date>-<time>[-<n>].mat; a
+// game under other rules than the file's (the rules option changed) starts a new file.
 
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "game/app_controller_back_gammon.h"
 #include "game/dice_statistics.h"
 #include "game/match_record.h"
+#include "game/move_generator.h"
 
 namespace bg {
 
@@ -57,6 +59,7 @@ class MatchRecorder {
   inline static DiceStatistics sessionDice_{};
   inline static int finished_{0};
   inline static std::string file_{};
+  inline static Rules fileRules_{Rules::kSimplified};
   inline static int written_{0};
   inline static int started_{0};
 };

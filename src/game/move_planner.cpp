@@ -34,8 +34,9 @@ double normalOf(std::uint64_t key) {
 }  // namespace
 
 std::vector<MovePlanner::Candidate> MovePlanner::Candidates(const BoardPosition& position, int side,
-                                                            const MoveGenerator::Dice& dice) {
+                                                            const MoveGenerator::Dice& dice, Rules rules) {
   side_ = side;
+  rules_ = rules;
   scored_ = 0;
   seen_.clear();
   found_.clear();
@@ -46,8 +47,9 @@ std::vector<MovePlanner::Candidate> MovePlanner::Candidates(const BoardPosition&
   return out;
 }
 
-MovePlanner::Plan MovePlanner::Best(const BoardPosition& position, int side, const MoveGenerator::Dice& dice) {
-  std::vector<Candidate> ends = Candidates(position, side, dice);
+MovePlanner::Plan MovePlanner::Best(const BoardPosition& position, int side, const MoveGenerator::Dice& dice,
+                                    Rules rules) {
+  std::vector<Candidate> ends = Candidates(position, side, dice, rules);
   Plan plan;
   plan.positionsScored = scored_;
   if (ends.empty()) {
@@ -69,7 +71,17 @@ MovePlanner::Plan MovePlanner::Best(const BoardPosition& position, int side, con
       while (m < ends.size() && m < static_cast<std::size_t>(std::max(1, search_.keepDeep)) && ends[m].score >= best1 - search_.withinDeep) ++m;
       if (m > 1) {
         ends.resize(m);
-        for (Candidate& c : ends) c.score = LookAheadTwo(c.result, side);
+        std::vector<double> first;
+        for (const Candidate& c : ends) first.push_back(c.score);
+        deepLimit_ = scored_ + search_.deepBudget;
+        bool complete = true;
+        for (Candidate& c : ends) {
+          c.score = LookAheadTwo(c.result, side);
+          complete = complete && scored_ <= deepLimit_;
+        }
+        deepLimit_ = 0;
+        if (!complete)
+          for (std::size_t i = 0; i < ends.size(); ++i) ends[i].score = first[i];
       }
     }
     plan.positionsScored = scored_;
@@ -89,7 +101,7 @@ MovePlanner::Plan MovePlanner::Best(const BoardPosition& position, int side, con
 
 void MovePlanner::Collect(const BoardPosition& b, const MoveGenerator::Dice& dice, int depth) {
   std::vector<MoveGenerator::Move>& moves = scratch_[depth];
-  if (depth < 4) MoveGenerator::LegalMoves(b, side_, dice, moves);
+  if (depth < 4) MoveGenerator::LegalMoves(b, side_, dice, moves, rules_);
   if (depth == 4 || moves.empty()) {
     if (depth > 0 && !seen_.insert(hashOf(b, MoveGenerator::Dice{})).second) return;
     ++scored_;
@@ -102,7 +114,7 @@ void MovePlanner::Collect(const BoardPosition& b, const MoveGenerator::Dice& dic
     MoveGenerator::Apply(next, side_, m);
     const MoveGenerator::Dice left = dice.without(m.die);
     path_[depth] = m;
-    if (!MoveGenerator::TurnContinues(next, side_, left)) {
+    if (!MoveGenerator::TurnContinues(next, side_, left, rules_)) {
       // The turn ends here (no values left, or the game is won): score it as it stands.
       if (!seen_.insert(hashOf(next, MoveGenerator::Dice{})).second) continue;
       ++scored_;
@@ -142,6 +154,7 @@ double MovePlanner::LookAheadTwo(const BoardPosition& position, int mover) {
     for (int y = ordered ? 1 : x; y <= 6; ++y) {
       const MoveGenerator::Dice dice = x == y ? MoveGenerator::Dice::Of({x, x, x, x}) : MoveGenerator::Dice::Of({x, y});
       const double w = x == y || ordered ? 1.0 : 2.0;
+      if (deepLimit_ > 0 && scored_ > deepLimit_) return 0.0;  // over budget: the caller drops it
       BestReply(position, other, dice);
       const BoardPosition reply = replyBest_;
       total += w * (1.0 - LookAhead(reply, other));
@@ -160,7 +173,7 @@ double MovePlanner::BestReply(const BoardPosition& b, int side, const MoveGenera
 
 void MovePlanner::Reply(const BoardPosition& b, int side, const MoveGenerator::Dice& dice, int depth, double& best) {
   std::vector<MoveGenerator::Move>& moves = replyScratch_[depth];
-  if (depth < 4) MoveGenerator::LegalMoves(b, side, dice, moves);
+  if (depth < 4) MoveGenerator::LegalMoves(b, side, dice, moves, rules_);
   if (depth == 4 || moves.empty()) {
     if (depth > 0 && !replySeen_.insert(hashOf(b, MoveGenerator::Dice{})).second) return;
     ++scored_;
@@ -173,7 +186,7 @@ void MovePlanner::Reply(const BoardPosition& b, int side, const MoveGenerator::D
     BoardPosition next = b;
     MoveGenerator::Apply(next, side, m);
     const MoveGenerator::Dice left = dice.without(m.die);
-    if (!MoveGenerator::TurnContinues(next, side, left)) {
+    if (!MoveGenerator::TurnContinues(next, side, left, rules_)) {
       if (!replySeen_.insert(hashOf(next, MoveGenerator::Dice{})).second) continue;
       ++scored_;
       const double v = eval_.Evaluate(next, side);

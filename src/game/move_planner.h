@@ -1,7 +1,8 @@
 #pragma once
-// Plans a whole turn for one roll: every sequence of single-die moves this game's rules allow
+// Plans a whole turn for one roll: every sequence of single-die moves the rule book allows
 // (every order of the values, a double as four moves, entering from the bar first, bearing off
-// with a higher value, values that cannot be used lost), each final position scored by the
+// with a higher value, values that cannot be used lost; under the standard rules only maximal
+// plays), each final position scored by the
 // PositionEvaluator (the mover's winning chance), the best sequence kept. Positions reached
 // twice with the same values left are searched once. Deterministic: ties keep the sequence
 // found first.
@@ -41,6 +42,9 @@ class MovePlanner {
     // best) are scored once more, a roll of each side further on.
     int keepDeep{2};
     double withinDeep{0.03};
+    // The deeper look gives up (the first look's scores stand) once it has judged this many
+    // positions: a count, not a time, so the plan never depends on the machine's speed.
+    int deepBudget{60000};
     double noise{0};
     std::uint64_t seed{0};
   };
@@ -49,8 +53,10 @@ class MovePlanner {
   explicit MovePlanner(const PositionEvaluator& evaluator) : eval_(evaluator) {}
   MovePlanner(const PositionEvaluator& evaluator, const Search& search) : eval_(evaluator), search_(search) {}
 
-  // The best turn of `side` for the remaining values `dice`, from `position`.
-  Plan Best(const BoardPosition& position, int side, const MoveGenerator::Dice& dice);
+  // The best turn of `side` for the remaining values `dice`, from `position`, under `rules`
+  // (which the look ahead plays too).
+  Plan Best(const BoardPosition& position, int side, const MoveGenerator::Dice& dice,
+            Rules rules = Rules::kSimplified);
 
   // Every distinct end of the turn with its moves and plain score, best first (the order Best
   // chooses from before any look further or noise).
@@ -59,10 +65,12 @@ class MovePlanner {
     std::vector<MoveGenerator::Move> moves;
     double score{0};
   };
-  std::vector<Candidate> Candidates(const BoardPosition& position, int side, const MoveGenerator::Dice& dice);
+  std::vector<Candidate> Candidates(const BoardPosition& position, int side, const MoveGenerator::Dice& dice,
+                                    Rules rules = Rules::kSimplified);
 
   // The mover's winning chance after `position` (the mover just moved), looking one roll of the
-  // opponent ahead: the average over its rolls of what its best reply leaves.
+  // opponent ahead: the average over its rolls of what its best reply leaves (under the rules
+  // of the last Best or Candidates).
   double LookAhead(const BoardPosition& position, int mover);
   // The same two rolls ahead: the opponent's roll and best reply (by the plain judgement),
   // then this side's roll scored as LookAhead scores it.
@@ -83,7 +91,9 @@ class MovePlanner {
   PositionEvaluator eval_;
   Search search_;
   int side_{0};
+  Rules rules_{Rules::kSimplified};
   int scored_{0};
+  int deepLimit_{0};  // LookAheadTwo stops when scored_ passes it (0: no limit)
   MoveGenerator::Move path_[4];
   std::vector<MoveGenerator::Move> scratch_[5];
   std::vector<MoveGenerator::Move> replyScratch_[5];

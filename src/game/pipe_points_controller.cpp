@@ -1,8 +1,13 @@
 #include "game/pipe_points_controller.h"
 
+#include "game/board_reader.h"
+#include "game/checker_controller.h"
 #include "game/game_play_manager_backgammon.h"
+#include "game/move_generator.h"
 #include "game/point_pipes.h"
+#include "game/rules_option.h"
 #include "game/sides.h"
+#include "platform/engine.h"
 
 namespace bg {
 
@@ -29,6 +34,28 @@ int Pipe_PointsController::GetStartingPointNumber(const eng::Node* pr_Checker) c
   return risesForSide(IsSideOne(*pr_Checker)) ? -1 : 24;
 }
 
+const CheckerController* Pipe_PointsController::checkerController() const {
+  eng::Node* n = engine().findNode("CheckersController");
+  return n ? n->getComponent<CheckerController>() : nullptr;
+}
+
+BoardPosition Pipe_PointsController::ReadBoard() const { return BoardReader::ReadForRules(*this, checkerController()); }
+
+eng::Node* Pipe_PointsController::NodeOf(int side, int ownPoint) const {
+  if (ownPoint == BoardPosition::kOff) return side == 0 ? player1BearOffBoard : player2BearOffBoard;
+  if (ownPoint < 1 || ownPoint > 24) return nullptr;
+  const auto id = static_cast<std::size_t>(BoardReader::BoardId(side, ownPoint));
+  return id < all_Pipes.size() ? all_Pipes[id] : nullptr;
+}
+
+int Pipe_PointsController::ownPointOf(const eng::Node* checker, const eng::Node* where) const {
+  const int side = IsSideOne(*checker) ? 0 : 1;
+  for (std::size_t id = 0; id < all_Pipes.size() && id < 24; ++id)
+    if (where && all_Pipes[id] == where) return BoardReader::OwnPoint(side, static_cast<int>(id));
+  if (where && isTray(where)) return -1;
+  return BoardPosition::kBar;
+}
+
 int Pipe_PointsController::GetCurrentPosition(const eng::Node* checker) const {
   if (auto* p = pointOf(checker->parent())) return p->Getpipe_Id();
   return GetStartingPointNumber(checker);
@@ -41,7 +68,9 @@ eng::Node* Pipe_PointsController::GetDestination_Pipe(int Pr_currentPipeId, int 
   if (result >= 0 && result <= 23) return all_Pipes.at(static_cast<std::size_t>(result));
   const bool pastOff = rising ? result >= 24 : result <= -1;
   if (!pastOff || !GamePlayManager_Backgammon_Script) return nullptr;
-  if (getCheckerCount_OnHomeBoardPipes(GamePlayManager_Backgammon_Script->GetCurrentPlayerTurn()) != 15) return nullptr;
+  // The rule book's bear-off gate: the current side is all home.
+  const int current = IsSideOneTurn(GamePlayManager_Backgammon_Script->GetCurrentPlayerTurn()) ? 0 : 1;
+  if (ReadBoard().homeCount(current) != 15) return nullptr;
   return trayOf(checker);
 }
 
@@ -94,17 +123,19 @@ std::vector<eng::Node*> Pipe_PointsController::getTopChekcers_OnPipes(PlayerTurn
 
 std::vector<eng::Node*> Pipe_PointsController::GetListOf_PlaceableDestinationPipes_WRT_DiceCombination(
     eng::Node* Pr_CurrenPipe, const std::vector<int>& Pr_DiceNosCombination, eng::Node* Pr_Checker) {
-  // Position: the point's id, or the entry position when the checker is on its bar.
-  auto* point = pointOf(Pr_CurrenPipe);
-  const int position = point ? point->Getpipe_Id() : GetStartingPointNumber(Pr_Checker);
+  // The rule book lists the destinations in dice order, repetitions kept: a double names its
+  // point four times, two values that both bear off name the tray twice.
   std::vector<eng::Node*> list;
-  for (int value : Pr_DiceNosCombination) {
-    if (value == 0) continue;
-    eng::Node* dest = GetDestination_Pipe(position, value, Pr_Checker);
+  const int side = IsSideOne(*Pr_Checker) ? 0 : 1;
+  const int from = ownPointOf(Pr_Checker, Pr_CurrenPipe);
+  if (from < 0) return list;  // a borne-off checker goes nowhere
+  const auto moves = MoveGenerator::Destinations(ReadBoard(), side, MoveGenerator::Dice::Of(Pr_DiceNosCombination),
+                                                 from, RulesOption::current);
+  for (const MoveGenerator::Move& m : moves) {
+    eng::Node* dest = NodeOf(side, m.to);
     if (!dest) continue;
-    if (!IsCheckerPlaceableOnPipe(dest, Pr_Checker)) continue;
     // The later value wins when several values lead to the same destination.
-    if (auto* dp = pointOf(dest)) dp->diceIndexID = value;
+    if (auto* dp = pointOf(dest)) dp->diceIndexID = m.die;
     list.push_back(dest);
   }
   return list;

@@ -1,11 +1,8 @@
 #pragma once
-// The rule book of the board (on the node "PipeController"). Rules of this game:
-//  - every move uses exactly one die value; a double gives four values used one at a time;
-//  - a point is open when empty, holding own checkers, or holding exactly one opposing checker
-//    (which is then hit); two or more opposing checkers block it; a tray is always open;
-//  - a checker on the bar enters on the first six points of its path (die 1 = first point);
-//  - bearing off is allowed while all fifteen checkers of the side are on its home points or in
-//    its tray; then any value that reaches or passes the end of the path bears off.
+// The board's side of the rule book (on the node "PipeController"): the scene nodes of the
+// points, trays and paths, and the highlighting of a selected checker's destinations. What is
+// legal is decided by the pure rule book (MoveGenerator, under the rules in force, RulesOption)
+// on the board as BoardReader reads it; this class maps its answers onto the nodes.
 // Paths (boardDirection RIGHT): side one -1 (bar) -> 0..23 -> 24 (off); side two 24 -> 23..0
 // -> -1. LEFT swaps the directions.
 //
@@ -15,12 +12,14 @@
 #include <vector>
 
 #include "game/app_controller_back_gammon.h"
+#include "game/board_position.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/scene/component.h"
 
 namespace bg {
 
 class GamePlayManager_Backgammon;
+class CheckerController;
 
 class Pipe_PointsController : public eng::Component {
  public:
@@ -44,6 +43,10 @@ class Pipe_PointsController : public eng::Component {
   int GetStartingPointNumber(const eng::Node* pr_Checker) const;
   // Position of a checker: its point's id, or its side's entry position when not on a point.
   int GetCurrentPosition(const eng::Node* checker) const;
+  // The board as the rule book sees it (the bars from the checker controller).
+  BoardPosition ReadBoard() const;
+  // The node of a side's own point (1..24) or, for 0, of the side's tray.
+  eng::Node* NodeOf(int side, int ownPoint) const;
   // Destination of one die value, bear-off gated by the current side being all home.
   eng::Node* GetDestination_Pipe(int Pr_currentPipeId, int Pr_diceNumber, const eng::Node* checker);
   // The same movement, bear-off gated by the caller's flag.
@@ -51,10 +54,13 @@ class Pipe_PointsController : public eng::Component {
                                  bool canBearOff);
   bool IsCheckerPlaceableOnPipe(const eng::Node* Pr_destinationPipe, const eng::Node* Pr_topChecker) const;
   // Checkers of the side on its home points (points topped by the side) plus its tray.
+  // The placement rule on a stack of nodes (the bottom checker decides). The rule book applies
+  // the same rule to positions, where no stack holds both sides.
   int getCheckerCount_OnHomeBoardPipes(PlayerTurn player) const;
   // Top checkers of the side's points, in id order.
   std::vector<eng::Node*> getTopChekcers_OnPipes(PlayerTurn player) const;
-  // Computes the destinations of the checker for the remaining dice values and highlights them.
+  // Asks the rule book for the destinations of the checker for the remaining dice values and
+  // highlights them.
   void HighLightActivatePipes_WRT_Checker(eng::Node* Pr_CurrentChecker, const std::vector<int>& Pr_DiceNosCombination);
   std::vector<eng::Node*> GetDestinationPipesList() const { return destinationPipes; }
   void Offlight_Deactivate_SelectedPoints();
@@ -67,6 +73,10 @@ class Pipe_PointsController : public eng::Component {
   void Offlight_Deactivate_Points(const std::vector<eng::Node*>* Pr_Points);
   bool risesForSide(bool sideOne) const;
   eng::Node* trayOf(const eng::Node* checker) const;
+  // A checker's own point for the rule book: 1..24 on a point, 25 elsewhere (its bar), -1 in a
+  // tray.
+  int ownPointOf(const eng::Node* checker, const eng::Node* where) const;
+  const CheckerController* checkerController() const;
 };
 
 }  // namespace bg

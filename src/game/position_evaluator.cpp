@@ -96,12 +96,6 @@ EvaluatorNet::Outputs PositionEvaluator::EvaluateAll(const BoardPosition& b, int
   return out;
 }
 
-double PositionEvaluator::HandEvaluate(const BoardPosition& b, int side) const {
-  if (b.at(side, 0) == 15) return 1.0;
-  if (b.at(1 - side, 0) == 15) return 0.0;
-  return IsRace(b) ? Race(b, side) : Contact(b, side);
-}
-
 namespace {
 int longestPrime(const BoardPosition& b, int side) {
   int best = 0;

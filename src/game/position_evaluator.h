@@ -93,8 +93,6 @@ class PositionEvaluator {
 
   // The net's inputs for the position after `side` has moved.
   void Inputs(const BoardPosition& position, int side, EvaluatorNet::Inputs& out) const;
-  // The hand-weighted judgement, whether or not a net is in use.
-  double HandEvaluate(const BoardPosition& position, int side) const;
   const EvaluatorNet* net() const { return net_; }
   const EvaluatorNet* raceNet() const { return raceNet_; }
 

@@ -7,6 +7,7 @@
 #include "game/data_manager.h"
 #include "game/match_recorder.h"
 #include "game/player_pre_manager.h"
+#include "game/rules_option.h"
 
 namespace bg {
 namespace {
@@ -28,6 +29,7 @@ void resetAllStatics() {
   ComputerPlayer::ResetStatics();
   MatchRecorder::ResetStatics();
   PlayerPreManager::ResetStatics();
+  RulesOption::ResetStatics();
   for (auto* reset : registered()) reset();
 }
 

@@ -44,14 +44,17 @@ class StrongPlayer {
   static void Prepare(const Pipe_PointsController& rules, const CheckerController& checkers,
                       AppController_BackGammon::PlayerTurn turn, const std::vector<int>& dice, ComputerLevel level);
 
-  // The same away from the scene: the move of `side` at `level` for the values left, from the
-  // turn's kept plan when the position is on it.
+  // The same away from the scene: the move of `side` at `level` under `rules` for the values
+  // left, from the turn's kept plan when the position is on it. (On the scene the rules are
+  // RulesOption::current.)
   static std::optional<MoveGenerator::Move> PlannedMove(const BoardPosition& position, int side,
-                                                        const MoveGenerator::Dice& dice, ComputerLevel level);
-  static void PreparePlan(const BoardPosition& position, int side, const MoveGenerator::Dice& dice, ComputerLevel level);
+                                                        const MoveGenerator::Dice& dice, ComputerLevel level,
+                                                        Rules rules = Rules::kSimplified);
+  static void PreparePlan(const BoardPosition& position, int side, const MoveGenerator::Dice& dice, ComputerLevel level,
+                          Rules rules = Rules::kSimplified);
   // A whole turn's plan at a level, computed now (no keeping).
   static MovePlanner::Plan PlanTurn(const BoardPosition& position, int side, const MoveGenerator::Dice& dice,
-                                    ComputerLevel level);
+                                    ComputerLevel level, Rules rules = Rules::kSimplified);
 
   // Builds what the first plans would otherwise stop for (the bear-off database) on a worker
   // thread, once per process; a game with the strong player calls it when its scene starts.

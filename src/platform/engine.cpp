@@ -6,12 +6,12 @@
 #include <functional>
 
 #include "platform/audio/audio_source.h"
-#include "platform/input/controls.h"
+#include "platform/input/hit_area.h"
+#include "platform/input/widget.h"
 #include "platform/log/log.h"
 #include "platform/render/animation.h"
 #include "platform/render/canvas.h"
 #include "platform/render/graphics.h"
-#include "platform/input/widget.h"
 
 namespace eng {
 namespace {

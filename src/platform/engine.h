@@ -40,7 +40,11 @@
 
 #include "platform/audio/audio_backend.h"
 #include "platform/device/ad_network_sdk.h"
-#include "platform/device/services.h"
+#include "platform/device/analytics.h"
+#include "platform/device/package_query.h"
+#include "platform/device/random.h"
+#include "platform/device/screen.h"
+#include "platform/device/url_opener.h"
 #include "platform/input/input_state.h"
 #include "platform/input/layer_mask.h"
 #include "platform/net/web_client.h"
@@ -122,7 +126,7 @@ class Engine {
   // null. Scripted players and tests use it to check what they are about to press.
   Node* topmostAt(Vec2 screenPoint);
 
-  // --- 2D queries over the hit areas (input/controls.h), in world units ---
+  // --- 2D queries over the hit areas (input/hit_area.h), in world units ---
   // Every active, enabled hit area on a layer of `mask` counts, whatever its clip; results are
   // in drawing order from the top: the first is the one drawn last.
   HitArea* overlapPoint(Vec2 worldPoint, LayerMask mask = LayerMask::everything());

@@ -4,7 +4,7 @@
 
 #include "game/statics.h"
 #include "platform/audio/audio_source.h"
-#include "platform/device/services.h"
+#include "platform/device/package_query.h"
 #include "platform/engine.h"
 #include "platform/log/log.h"
 #include "platform/render/canvas.h"
@@ -12,9 +12,9 @@
 #include "platform/render/image_decoder.h"
 #include "promo/app_controller_ads.h"
 #include "promo/network_ads_adapter.h"
-#include "promo/promo_statics.h"
 #include "promo/plist_cut_parser.h"
 #include "promo/promo_picture.h"
+#include "promo/promo_statics.h"
 
 namespace bg {
 
@@ -49,6 +49,7 @@ void CP_AdsManager::ResetStatics() {
   bannerPackages.clear();
   bannerLinks.clear();
   bgColorsList.clear();
+  interstitialPictureUrls.clear();
 }
 
 void CP_AdsManager::awake() {
@@ -76,9 +77,7 @@ std::string CP_AdsManager::StoreUrl(const std::string& package) {
 }
 
 CP_AdsManager::Color32 CP_AdsManager::hexToColor(const std::string& hexIn) {
-  std::string hex = hexIn;
-  for (std::string_view cut : {std::string_view("0x"), std::string_view("#")})
-    for (std::size_t p = hex.find(cut); p != std::string::npos; p = hex.find(cut, p)) hex.erase(p, cut.size());
+  const std::string hex = PlistCutParser::withoutAll(PlistCutParser::withoutAll(hexIn, "0x"), "#");
   if (hex.size() < 6) throw std::invalid_argument("colour \"" + hexIn + "\" has fewer than six hexadecimal digits");
   auto digit = [&](std::size_t i) -> int {
     const char c = hex[i];
@@ -140,14 +139,65 @@ void CP_AdsManager::RequestInterstitial() {
 void CP_AdsManager::LoadingInterstitial() {
   LoadedInst = nullptr;
   if (linkNumber >= 0 && linkNumber < static_cast<int>(interstitalLinks.size())) LoadedInst = interstitalLinks[linkNumber];
-  // The pictures are kept compressed: decode this one on the worker now, so that the frame
-  // that first shows it does not wait for the decode.
+  KeepPicturesInShowingOrder();
+  // The pictures are kept compressed: decode this one on the worker now, so that it is ready
+  // when the promotion is shown.
   eng::ImageDecoder::shared().prepare(LoadedInst);
+}
+
+void CP_AdsManager::KeepPicturesInShowingOrder() {
+  eng::ImageDecoder& decoder = eng::ImageDecoder::shared();
+  const int n = static_cast<int>(interstitalLinks.size());
+  if (n == 0) return;
+  const bool wraps = engine().prefs().getString("Repeat") == "true";
+  std::vector<bool> keep(static_cast<std::size_t>(n), false);
+  std::size_t bytes = 0;
+  int kept = 0;
+  for (int k = 0; k < n && kept < kKeptPromotions; ++k) {
+    long long i = static_cast<long long>(std::max(linkNumber, 0)) + k;
+    if (i >= n) {
+      if (!wraps) break;
+      i %= n;
+    }
+    const eng::ImageRef& img = interstitalLinks[static_cast<std::size_t>(i)];
+    const std::size_t held = decoder.heldBytes(img);
+    if (kept > 0 && bytes + held > kKeptPromotionBytes) break;
+    keep[static_cast<std::size_t>(i)] = true;
+    bytes += held;
+    ++kept;
+  }
+  std::size_t wanted = interstitalLinks.size();  // the first dropped one to fetch again
+  for (std::size_t i = 0; i < interstitalLinks.size(); ++i) {
+    const eng::ImageRef& img = interstitalLinks[i];
+    if (!keep[i]) {
+      if (img != LoadedInst) decoder.dropKept(img);
+    } else if (eng::ImageDecoder::isDroppedKept(*img) && wanted == interstitalLinks.size()) {
+      wanted = i;
+    }
+  }
+  if (refetching_ || wanted == interstitalLinks.size() || wanted >= interstitialPictureUrls.size()) return;
+  refetching_ = interstitalLinks[wanted];
+  startTask(refetchPicture(refetching_, interstitialPictureUrls[wanted]));
+}
+
+eng::Task CP_AdsManager::refetchPicture(eng::ImageRef target, std::string url) {
+  eng::WebResponse r;
+  if (PromoPicture::isWebAddress(url)) r = co_await eng::webGet(url, eng::WebKind::Text);
+  auto job = eng::ImageDecoder::shared().submitKept(std::move(r.body), url);
+  while (!job->done()) co_await eng::nextFrame();
+  refetching_ = nullptr;
+  // A picture that no longer decodes stays without pixels (its panel shows its colour only).
+  if (!job->image || !eng::ImageDecoder::shared().adoptKept(target, job->image))
+    eng::logInfo("promotion picture fetched again does not decode: " + url);
+  // The next dropped one within the bounds, if the promotions moved on meanwhile.
+  if (job->image) KeepPicturesInShowingOrder();
 }
 
 void CP_AdsManager::UpdateIntList(int index) {
   if (index < 0 || index >= static_cast<int>(interstitalLinks.size())) return;
   interstitalLinks.erase(interstitalLinks.begin() + index);
+  if (index < static_cast<int>(interstitialPictureUrls.size()))
+    interstitialPictureUrls.erase(interstitialPictureUrls.begin() + index);
   interstitialPackages.erase(interstitialPackages.begin() + index);
   bgColorsList.erase(bgColorsList.begin() + index);
   totalInterstitialLinks = static_cast<int>(interstitalLinks.size());
@@ -156,25 +206,40 @@ void CP_AdsManager::UpdateIntList(int index) {
 
 void CP_AdsManager::ShowCustomInterstitial() {
   if (!InterstitialIsLoaded()) return;
-  try {
-    setAllVolumes(0);
-    InterstitialShowed = true;
-    if (NetworkAdsAdapter* a = adapter()) a->HideNetworkBanner();
-    HideBanner();
-    eng::Node* panel = interstitialPanel();
-    if (!panel) throw std::runtime_error("the manager has no interstitial panel");
-    panel->setActive(true);
-    const Color32 c = hexToColor(linkNumber < static_cast<int>(bgColorsList.size()) ? bgColorsList[linkNumber] : "");
-    if (auto* w = panel->getComponent<eng::ImageWidget>()) w->color = eng::Color::rgb8(c.r, c.g, c.b, c.a);
-    eng::Node* picture = interstitialPicture();
-    auto* pw = picture ? picture->getComponent<eng::ImageWidget>() : nullptr;
-    if (!pw) throw std::runtime_error("the interstitial panel has no picture");
-    pw->overrideImage = LoadedInst;
-    pw->preserveAspect = true;
-    LoadedInst = nullptr;
-  } catch (const std::exception& ex) {
-    eng::logInfo(std::string("Error ") + ex.what());
+  // Everything that can fail is decided before anything changes, so a promotion comes up whole
+  // or not at all: applied step by step, a colour that did not convert left a blank panel over
+  // a muted game. A failure is logged and leaves the promotion ready, as it was.
+  eng::Node* panel = interstitialPanel();
+  eng::Node* picture = interstitialPicture();
+  auto* pictureWidget = picture ? picture->getComponent<eng::ImageWidget>() : nullptr;
+  std::string failure;
+  Color32 colour;
+  if (!panel) {
+    failure = "the manager has no interstitial panel";
+  } else if (!pictureWidget) {
+    failure = "the interstitial panel has no picture";
+  } else if (linkNumber < 0 || linkNumber >= static_cast<int>(bgColorsList.size())) {
+    failure = "the promotion has no colour";
+  } else {
+    try {
+      colour = hexToColor(bgColorsList[linkNumber]);
+    } catch (const std::invalid_argument& ex) {
+      failure = ex.what();
+    }
   }
+  if (!failure.empty()) {
+    eng::logInfo("Error " + failure);
+    return;
+  }
+  setAllVolumes(0);
+  InterstitialShowed = true;
+  if (NetworkAdsAdapter* a = adapter()) a->HideNetworkBanner();
+  HideBanner();
+  panel->setActive(true);
+  if (auto* w = panel->getComponent<eng::ImageWidget>()) w->color = eng::Color::rgb8(colour.r, colour.g, colour.b, colour.a);
+  pictureWidget->overrideImage = LoadedInst;
+  pictureWidget->preserveAspect = true;
+  LoadedInst = nullptr;
 }
 
 void CP_AdsManager::restoreBannerAfterPromotion() {

@@ -48,6 +48,15 @@ class CP_AdsManager : public eng::Component {
   inline static std::vector<std::string> bannerPackages{};
   inline static std::vector<std::string> bannerLinks{};
   inline static std::vector<std::string> bgColorsList{};
+  // The address each full-screen picture came from, same index as interstitalLinks: a picture
+  // dropped to bound memory (see KeepPicturesInShowingOrder) is fetched again from there.
+  inline static std::vector<std::string> interstitialPictureUrls{};
+
+  // How many full-screen pictures hold what they decode from, and how many bytes they may hold
+  // together (the one at linkNumber always does): a feed of thousands of games with pictures of
+  // several MiB would otherwise keep them all for the whole process.
+  static constexpr int kKeptPromotions = 4;
+  static constexpr std::size_t kKeptPromotionBytes = std::size_t(48) << 20;
 
   // The rating dialog (built by the main menu); the scene sets it.
   eng::Weak<eng::Node> rateUsDB;
@@ -74,6 +83,10 @@ class CP_AdsManager : public eng::Component {
   void CancelInterstitial();
   void HideInterstitial();
   void UpdateIntList(int index);
+  // Keeps the pictures of the next promotions in the order they are shown (from linkNumber on,
+  // round to the start when "Repeat" is "true"), up to the bounds above; drops every other one
+  // and fetches again, one at a time, a dropped one that comes within them.
+  void KeepPicturesInShowingOrder();
   void ShowInterstitial();  // custom or network, by the feed's order of preference
 
   // --- the banner ---
@@ -104,8 +117,10 @@ class CP_AdsManager : public eng::Component {
   void LoadingInterstitial();
   void ShowBannerVisual();
   eng::Task bannerImageLoading(std::string url);
+  eng::Task refetchPicture(eng::ImageRef target, std::string url);
   void setAllVolumes(float v);
   void restoreBannerAfterPromotion();
+  eng::ImageRef refetching_;  // the dropped picture being fetched again, if any
 };
 
 }  // namespace bg

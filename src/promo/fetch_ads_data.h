@@ -11,13 +11,19 @@
 // downloads the full-screen pictures of the taken entries one at a time in feed order. Each
 // step is a task around one web request; a failure ends the chain where the feed's rules say.
 // Addresses taken from a feed are only requested when they are http or https; any other
-// counts as a failed request. Pictures are decoded off the frame loop (ImageDecoder); a body
+// counts as a failed request. Nothing of the reading holds up a frame: each document is read
+// on the picture worker and its result taken in a later frame, and the entries of a document
+// are examined a few hundred a frame (a count, so that the frames things land in do not depend
+// on the machine). Pictures are decoded off the frame loop (ImageDecoder); a body
 // that is no picture gives the placeholder, and the entry is still added. The full-screen
-// pictures are held for the whole process, so they are kept pictures: compressed, and decoded
-// again only while one is in use (the manager prepares the one it loads to show next).
+// pictures are kept pictures: compressed, and decoded again only while one is in use (the
+// manager prepares the one it loads to show next); only the next few in showing order hold
+// their bytes, the others are fetched again from their addresses when their turn comes near
+// (CP_AdsManager::KeepPicturesInShowingOrder).
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -77,13 +83,23 @@ class FetchAdsData : public eng::Component {
   eng::Task portLandCheck(std::string url);
   eng::Task GetBannerUrl(std::string url);
   eng::Task GetInterstitialUrl(std::string url);
-  void ReadAds();
+  eng::Task ReadAds();
   eng::Task GetImage(std::string url);
-  // The indices i below `count` for which the document has a "Game<i>" key, in increasing
-  // order. The banner step skips every other index, so it walks only these: a feed's count can
-  // be as large as 2147483647 however few entries it holds.
-  std::vector<int> gameIndicesBelow(int count) const;
+  // The indices i for which the document has a "Game<i>" key, in increasing order. The banner
+  // step skips every other index, so it walks only these: a feed's count can be as large as
+  // 2147483647 however few entries it holds.
+  static std::vector<int> gameIndicesOf(const std::map<std::string, std::string>& doc);
+  struct ReadDocument;
+  static std::shared_ptr<ReadDocument> readOffFrame(std::string body);
   bool passesCategory(const std::string& category) const;
+  // The chain ends here (with a line for the log, if any).
+  void ended(const std::string& logLine = {});
+  // Takes the document just read as the one the step works on; false (and the chain ended)
+  // when it did not parse.
+  bool takeDocument(ReadDocument& read);
+  // The walk's step past entry n to the next: false once the walk has ended there.
+  bool advanceWalk(int n);
+  static bool colourConverts(const std::string& text);
   bool portrait() const;
   bool has(const std::string& key) const { return ratingDictionary.count(key) > 0; }
 

@@ -37,10 +37,6 @@ std::size_t spaceBefore(std::string_view s, std::size_t end) {
   return 0;
 }
 
-void eraseAll(std::string& s, std::string_view what) {
-  for (std::size_t p = s.find(what); p != std::string::npos; p = s.find(what, p)) s.erase(p, what.size());
-}
-
 void appendUtf8(std::string& out, std::uint32_t cp) {
   if (cp < 0x80) {
     out.push_back(char(cp));
@@ -69,6 +65,20 @@ constexpr std::array<std::string_view, 3> kOpening{"<key>", "<string>", "<intege
 
 }  // namespace
 
+// One pass: erasing the occurrences one at a time moved the rest of the text each time, so a
+// value made of many closing tags cost the square of its length.
+std::string PlistCutParser::withoutAll(std::string_view s, std::string_view what) {
+  std::string out;
+  out.reserve(s.size());
+  std::size_t from = 0;
+  for (std::size_t p = s.find(what); p != std::string_view::npos; p = s.find(what, from)) {
+    out.append(s.substr(from, p - from));
+    from = p + what.size();
+  }
+  out.append(s.substr(from));
+  return out;
+}
+
 std::string PlistCutParser::trim(std::string_view s) {
   std::size_t b = 0, e = s.size();
   while (b < e) {
@@ -95,9 +105,12 @@ std::string PlistCutParser::decodeReferences(std::string_view s) {
       out.push_back(s[i++]);
       continue;
     }
-    const std::size_t semi = s.find(';', i + 1);
-    // References are short; a far-away ';' belongs to other text.
-    if (semi == std::string_view::npos || semi - i > 12) {
+    // References are short; a far-away ';' belongs to other text, so it is not looked for
+    // beyond the longest reference (a text of many '&' and no ';' is then read in one pass).
+    constexpr std::size_t kLongest = 12;  // from the '&' to its ';'
+    const std::size_t near = s.substr(i + 1, kLongest).find(';');
+    const std::size_t semi = near == std::string_view::npos ? near : i + 1 + near;
+    if (semi == std::string_view::npos) {
       out.push_back(s[i++]);
       continue;
     }
@@ -182,9 +195,7 @@ PlistCutParser::Result PlistCutParser::parse(std::string_view text) {
   for (std::string_view piece : pieces) {
     // 2. Key.
     if (const std::size_t close = piece.find("</key>"); close != std::string_view::npos) {
-      std::string k(piece);
-      eraseAll(k, "</key>");
-      r.keys.push_back(decodeReferences(trim(k)));
+      r.keys.push_back(decodeReferences(trim(PlistCutParser::withoutAll(piece, "</key>"))));
       std::string after = trim(piece.substr(close + 6));
       if (after.size() > 40) after = after.substr(0, 40) + "...";
       r.keyInfo.push_back({r.keys.back(), decodeReferences(trim(piece.substr(0, close))), false, std::move(after)});
@@ -203,9 +214,7 @@ PlistCutParser::Result PlistCutParser::parse(std::string_view text) {
       if (first == 0) continue;
       value = trim(piece.substr(0, first));
     } else {
-      std::string v(piece);
-      eraseAll(v, closing);
-      value = trim(v);
+      value = trim(PlistCutParser::withoutAll(piece, closing));
     }
     r.values.push_back(decodeReferences(value));
     if (!r.keyInfo.empty()) r.keyInfo.back().hasOwnValue = true;

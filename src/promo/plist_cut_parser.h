@@ -47,6 +47,10 @@ class PlistCutParser {
   // Trims white space at both ends: ASCII and the other Unicode white space (UTF-8).
   static std::string trim(std::string_view s);
   static std::string decodeReferences(std::string_view s);
+  // The text with every occurrence of `what` left out, found from left to right in the text as
+  // given: an occurrence that only forms once another is gone stays ("<</b>/b>" less "</b>" is
+  // "</b>").
+  static std::string withoutAll(std::string_view s, std::string_view what);
   // A count or time: decimal, optional sign, white space allowed around it, 32 bits.
   static std::optional<int> toInt(std::string_view s);
 };

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "game/statics.h"
-#include "promo/cp_ads_manager.h"
 #include "platform/engine.h"
-#include "platform/input/controls.h"
+#include "platform/input/hit_area.h"
 #include "platform/render/canvas.h"
+#include "promo/cp_ads_manager.h"
 
 namespace bg {
 namespace {

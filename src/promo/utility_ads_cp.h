@@ -2,12 +2,11 @@
 // Static utilities of the promotion module: its touch queries, a screen setting, and the one
 // call the triggers make for a full-screen advertisement.
 //
-// The touch queries differ from the game's (ui/utility_backgammon.h) in
-// three settled ways: the tap queries read touch 0's own position rather than the pointer's;
-// none of them looks at the dialog flag; and is2dColliderFound_underWorldPositionVector2D looks
-// through every hit area at a point, so it also finds one lying under another.
+// The tap queries read touch 0's own position rather than the pointer's; none of them looks at
+// the dialog flag; and is2dColliderFound_underWorldPositionVector2D looks through every hit area
+// at a point, so it also finds one lying under another.
 //
-// "Exactly one touch is down" is strict, as in the game's set. Every query that computes a result
+// "Exactly one touch is down" is strict. Every query that computes a result
 // also stores it in the fields below. Statics start from the values below at every run start.
 
 #include <optional>

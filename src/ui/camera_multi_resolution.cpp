@@ -1,12 +1,12 @@
 #include "ui/camera_multi_resolution.h"
 
 #include <array>
-#include <cfenv>
 #include <cmath>
 #include <cstdio>
 
 #include "platform/engine.h"
 #include "platform/log/log.h"
+#include "ui/round_half_even.h"
 
 namespace bg {
 namespace {
@@ -24,14 +24,6 @@ const std::array<Row, 7> kGameTable{{
     {217, 1.0f, 0.463f, {}, Vec2{178, 72}, Vec2{-185, 69}, Vec2{480, 60}},
     {222, 1.0f, 0.209f, {}, Vec2{178, 72}, Vec2{-185, 69}, Vec2{480, 60}},
 }};
-
-double roundHalfEven(double v) {
-  const int saved = std::fegetround();
-  std::fesetround(FE_TONEAREST);
-  const double r = std::nearbyint(v);
-  std::fesetround(saved);
-  return r;
-}
 
 Vec2 anchoredOf(const eng::Node* n) {
   const eng::RectTransform* r = n ? n->rectOrNull() : nullptr;

@@ -1,7 +1,7 @@
 #include "ui/privacy_script.h"
 
 #include "platform/engine.h"
-#include "platform/input/controls.h"
+#include "platform/input/hit_area.h"
 
 namespace bg {
 

@@ -2,21 +2,16 @@
 
 #include "game/app_controller_back_gammon.h"
 #include "platform/engine.h"
+#include "ui/rating_key.h"
 
 namespace bg {
 
-void RateUs::start() {
-  eng::PrefsStore& prefs = engine().prefs();
-  if (prefs.hasKey("Rated")) return;
-  prefs.setInt("Rated", 0);
-  prefs.save();
-}
+void RateUs::start() { rating_key::NoteUnrated(engine().prefs()); }
 
 void RateUs::RateUS_Fun() {
   if (AppController_BackGammon::isDialogue) return;
-  engine().prefs().setInt("Rated", 1);
-  engine().prefs().save();
-  engine().urls().open("market://details?id=" + GameId);
+  rating_key::MarkRated(engine().prefs());
+  engine().urls().open(rating_key::StorePage(GameId));
   if (dialog) dialog->setActive(false);
 }
 

@@ -2,22 +2,17 @@
 
 #include "game/app_controller_back_gammon.h"
 #include "platform/engine.h"
+#include "ui/rating_key.h"
 
 namespace bg {
 
-void RateUsBtn::start() {
-  eng::PrefsStore& prefs = engine().prefs();
-  if (prefs.hasKey("Rated")) return;
-  prefs.setInt("Rated", 0);
-  prefs.save();
-}
+void RateUsBtn::start() { rating_key::NoteUnrated(engine().prefs()); }
 
 void RateUsBtn::Clicked() {
   if (AppController_BackGammon::isExitDialoge) return;
-  engine().prefs().setInt("Rated", 1);
-  engine().prefs().save();
+  rating_key::MarkRated(engine().prefs());
   engine().analytics().logEvent("Rate Clicked");
-  engine().urls().open("market://details?id=" + GameId);
+  engine().urls().open(rating_key::StorePage(GameId));
 }
 
 }  // namespace bg

@@ -1,22 +1,14 @@
 #include "ui/resolution_ratio.h"
 
-#include <cfenv>
 #include <cmath>
 #include <sstream>
 
 #include "platform/log/log.h"
+#include "ui/round_half_even.h"
 
 namespace bg {
 namespace {
 
-// Halves to the even neighbour, whatever the process's rounding mode was left at.
-double roundHalfEven(double v) {
-  const int saved = std::fegetround();
-  std::fesetround(FE_TONEAREST);
-  const double r = std::nearbyint(v);
-  std::fesetround(saved);
-  return r;
-}
 double roundTwoDecimals(double v) { return roundHalfEven(v * 100.0) / 100.0; }
 
 // The search ends for every positive ratio: by n = 100 the two-decimal value is whole. The cap

@@ -1,6 +1,6 @@
 #include "ui/toggle_on_off.h"
 
-#include "platform/input/controls.h"
+#include "platform/input/button.h"
 
 namespace bg {
 

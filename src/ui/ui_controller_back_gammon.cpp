@@ -3,9 +3,11 @@
 #include "game/app_controller_back_gammon.h"
 #include "game/scene_index.h"
 #include "platform/engine.h"
-#include "platform/input/controls.h"
+#include "platform/input/button.h"
+#include "platform/input/slider.h"
 #include "platform/log/log.h"
 #include "platform/render/graphics.h"
+#include "ui/option_switches.h"
 #include "ui/rotationray.h"
 
 namespace bg {
@@ -67,28 +69,32 @@ void UI_ControllerBackGammon::setSwitchImage(eng::Button* button, bool on) {
   if (auto* img = button->node().getComponent<eng::ImageWidget>()) img->image = on ? OnSprite : offSprite;
 }
 
+// The four switches follow one rule, their row of the options table (ui/option_switches.h):
+// an option that is off goes on and its switch shows OnSprite, any other goes off and shows
+// offSprite.
+void UI_ControllerBackGammon::PressSwitch(void (UI_ControllerBackGammon::*op)(eng::Button*), eng::Button* button) {
+  for (const OptionSwitch& row : OptionSwitches::All()) {
+    if (row.press != op) continue;
+    OptionSwitches::SetValue(row, OptionSwitches::NextValue(row));
+    setSwitchImage(button, OptionSwitches::ShowsOn(row));
+    return;
+  }
+}
+
 void UI_ControllerBackGammon::ShowLegalMove_OnOff(eng::Button* CurrentButton) {
-  const bool turnOn = App::ShowLegal_Moves == App::ShowLegalMoves::ShowLegalMoves_OFF;
-  App::ShowLegal_Moves = turnOn ? App::ShowLegalMoves::ShowLegalMoves_ON : App::ShowLegalMoves::ShowLegalMoves_OFF;
-  setSwitchImage(CurrentButton, turnOn);
+  PressSwitch(&UI_ControllerBackGammon::ShowLegalMove_OnOff, CurrentButton);
 }
 
 void UI_ControllerBackGammon::FlashLegalMove_ONOff(eng::Button* CurrentButton) {
-  const bool turnOn = App::FlashLegal_Move == App::FlashLegalMove::FlashLegalMove_OFF;
-  App::FlashLegal_Move = turnOn ? App::FlashLegalMove::FlashLegalMove_ON : App::FlashLegalMove::FlashLegalMove_OFF;
-  setSwitchImage(CurrentButton, turnOn);
+  PressSwitch(&UI_ControllerBackGammon::FlashLegalMove_ONOff, CurrentButton);
 }
 
 void UI_ControllerBackGammon::ShowHelpPromoter_OnOff(eng::Button* CurrentButton) {
-  const bool turnOn = App::ShowHep_Promoter == App::ShowHepPromoter::HelpPromoter_Off;
-  App::ShowHep_Promoter = turnOn ? App::ShowHepPromoter::HeplPromoter_On : App::ShowHepPromoter::HelpPromoter_Off;
-  setSwitchImage(CurrentButton, turnOn);
+  PressSwitch(&UI_ControllerBackGammon::ShowHelpPromoter_OnOff, CurrentButton);
 }
 
 void UI_ControllerBackGammon::ScreenTrasition_OnOff(eng::Button* CurrentButton) {
-  const bool turnOn = App::Screen_Transition == App::ScreenTransition::ScreenTrans_OFF;
-  App::Screen_Transition = turnOn ? App::ScreenTransition::ScreenTrans_ON : App::ScreenTransition::ScreenTrans_OFF;
-  setSwitchImage(CurrentButton, turnOn);
+  PressSwitch(&UI_ControllerBackGammon::ScreenTrasition_OnOff, CurrentButton);
 }
 
 void UI_ControllerBackGammon::OpenDialogeBox(eng::Node* Pr_DialogBox) {

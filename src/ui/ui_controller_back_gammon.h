@@ -1,7 +1,8 @@
 #pragma once
 // The controller of the two screens before a game, configured per scene:
 //   main menu (IsModScene clear): GamePlay leads to mode selection (build index 2);
-//   mode selection (IsModScene set): the mode buttons, the four option switches, the page dots
+//   mode selection (IsModScene set): the mode buttons, the four option switches (their rows in
+//   ui/option_switches.h say which option each one flips), the page dots
 //   that follow the scrolled content, the play button (build index 3) and the back key (back
 //   to the main menu, build index 1).
 // The choices go into the global state (AppController_BackGammon), which the game scene reads
@@ -63,6 +64,7 @@ class UI_ControllerBackGammon : public eng::Component {
   void update(float dt) override;
 
  private:
+  void PressSwitch(void (UI_ControllerBackGammon::*op)(eng::Button*), eng::Button* button);
   void setSwitchImage(eng::Button* button, bool on);
 };
 

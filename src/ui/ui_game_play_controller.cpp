@@ -5,7 +5,6 @@
 #include "platform/audio/audio_source.h"
 #include "platform/engine.h"
 #include "platform/log/log.h"
-#include "ui/quit_app.h"
 
 namespace bg {
 
@@ -14,11 +13,10 @@ using App = AppController_BackGammon;
 void UIGamePlay_Controller::start() { ApplyStringPlayerNameToShowInGameMenu(); }
 
 void UIGamePlay_Controller::update(float) {
-  // No confirmation: the game in progress is dropped and nothing is counted. While the game's
-  // own full-screen promotion is up, the back key closes it instead (the manager does that); the
-  // promotion's state reaches this library through QuitAPP's hook.
-  const bool promotionShown = QuitAPP::interstitialShowed && QuitAPP::interstitialShowed();
-  if (engine().input().backDown && !promotionShown) engine().loadScene(SceneIndex::ModeSelection);
+  // No confirmation, whatever is on screen: the game in progress is dropped and nothing is
+  // counted. A full-screen promotion that is up is closed by its own manager, which outlives
+  // the scene and answers the same press half a second later.
+  if (engine().input().backDown) engine().loadScene(SceneIndex::ModeSelection);
 }
 
 void UIGamePlay_Controller::ApplyStringPlayerNameToShowInGameMenu() {

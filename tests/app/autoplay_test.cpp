@@ -127,17 +127,27 @@ TEST(Autoplay, StartedAtTheSplashItPressesThroughTheMenusIntoTheModeAskedFor) {
   bg::resetAllStatics();
 }
 
-TEST(Autoplay, ReportsABrokenInvariantWithTheGameAndFrame) {
-  testing_support::Harness h(false);
-  bg::resetAllStatics();
-  h.engine->setScenes(content::makeSceneTable({}));
-  h.engine->loadScene(bg::SceneIndex::Game);
+// A game scene a few frames in, watched by a scripted player for one game that has found
+// nothing wrong yet.
+struct WatchedGame {
+  testing_support::Harness h{false};
   std::ostringstream out;
-  app::Autoplay player(1, 1, out);
-  for (int i = 0; i < 10; ++i) {
-    h.engine->step(0.25f);
-    player.afterFrame(*h.engine);
+  app::Autoplay player{1, 1, out};
+  WatchedGame() {
+    bg::resetAllStatics();
+    h.engine->setScenes(content::makeSceneTable({}));
+    h.engine->loadScene(bg::SceneIndex::Game);
+    for (int i = 0; i < 10; ++i) {
+      h.engine->step(0.25f);
+      player.afterFrame(*h.engine);
+    }
   }
+};
+
+TEST(Autoplay, ReportsABrokenInvariantWithTheGameAndFrame) {
+  WatchedGame g;
+  testing_support::Harness& h = g.h;
+  app::Autoplay& player = g.player;
   ASSERT_FALSE(player.failed()) << player.failure();
   // Take a checker off the board behind the game's back.
   eng::Node* point = h.engine->findNode("Point_0");
@@ -165,16 +175,9 @@ void PrintTo(const BreakCase& c, std::ostream* os) { *os << c.name; }
 class BrokenInvariant : public ::testing::TestWithParam<BreakCase> {};
 
 TEST_P(BrokenInvariant, IsReportedAtTheEndOfTheFrameThatBrokeIt) {
-  testing_support::Harness h(false);
-  bg::resetAllStatics();
-  h.engine->setScenes(content::makeSceneTable({}));
-  h.engine->loadScene(bg::SceneIndex::Game);
-  std::ostringstream out;
-  app::Autoplay player(1, 1, out);
-  for (int i = 0; i < 10; ++i) {
-    h.engine->step(0.25f);
-    player.afterFrame(*h.engine);
-  }
+  WatchedGame g;
+  testing_support::Harness& h = g.h;
+  app::Autoplay& player = g.player;
   ASSERT_FALSE(player.failed()) << player.failure();
   GetParam().allowed(*h.engine);
   player.afterFrame(*h.engine);

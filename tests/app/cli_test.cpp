@@ -2,38 +2,26 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "support/process.h"
 #include "support/temp_files.h"
 
 namespace {
 
 using testing_support::TempDir;
 
-struct ProcessResult {
-  int status{-1};
-  std::string out;
-};
+using ProcessResult = testing_support::CommandResult;
 
 // Runs the game binary with `args` (a shell-quoted string of fixed test arguments), capturing
 // standard output and standard error together.
 ProcessResult run(const std::string& args) {
-  const std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + BG_BINARY + "' " + args + " 2>&1";
-  ProcessResult r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf{};
-  while (std::fgets(buf.data(), buf.size(), p)) r.out += buf.data();
-  const int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
+  return testing_support::runCommand(std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + BG_BINARY +
+                                     "' " + args + " 2>&1");
 }
 
 struct BadArgs {

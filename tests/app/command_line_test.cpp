@@ -58,4 +58,75 @@ TEST(CommandLineReading, NamesASubCommandWithoutRunningIt) {
   EXPECT_FALSE(std::filesystem::exists(dir));
 }
 
+TEST(CommandLineReading, HelpNamesWhatEachValueIs) {
+  const std::string help = parse({"--help"}).text;
+  for (const char* shown : {"--window WxH", "--data-dir DIR", "--run-for SECONDS", "--step SECONDS", "--screenshot FILE",
+                            "--record FILE", "--replay FILE", "--seed N", "--autoplay N", "--scene N", "--feed URL",
+                            "--mode {ai,multi}", "--player {casual,strong}"})
+    EXPECT_NE(help.find(shown), std::string::npos) << shown << "\n" << help;
+  for (const std::vector<std::string>& sub : {std::vector<std::string>{"--help"}, {"prefs", "--help"},
+                                              {"records", "--help"}, {"feed-check", "--help"}}) {
+    const std::string text = parse(sub).text;
+    EXPECT_EQ(text.find("TEXT"), std::string::npos) << text;
+  }
+  EXPECT_NE(parse({"records", "--help"}).text.find("--data-dir DIR"), std::string::npos);
+}
+
+struct RepeatCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::string message;  // the first line of the refusal
+};
+void PrintTo(const RepeatCase& c, std::ostream* os) { *os << c.name; }
+class CommandLineRepeats : public testing::TestWithParam<RepeatCase> {};
+
+TEST_P(CommandLineRepeats, AValueGivenTwiceIsRefusedInOneLineOfOurOwn) {
+  const auto c = parse(GetParam().args);
+  ASSERT_EQ(c.action, Action::Refuse) << c.text;
+  EXPECT_EQ(c.status, 2);
+  EXPECT_EQ(c.text.substr(0, c.text.find('\n')), GetParam().message) << c.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLineRepeats,
+    testing::Values(
+        RepeatCase{"SameValue", {"--seed", "1", "--seed", "1"}, "backgammon: --seed: given 2 times; it takes one value"},
+        RepeatCase{"ThreeTimes", {"--window", "640x480", "--window", "800x600", "--window", "64x64"},
+                   "backgammon: --window: given 3 times; it takes one value"},
+        RepeatCase{"BadValueTwice", {"--mode", "solo", "--mode", "multi"},
+                   "backgammon: --mode: given 2 times; it takes one value"},
+        RepeatCase{"HiddenOption", {"--bench-state", "roll", "--bench-state", "ring"},
+                   "backgammon: --bench-state: given 2 times; it takes one value"},
+        RepeatCase{"SubCommandOption", {"prefs", "--data-dir", "a", "--data-dir", "b"},
+                   "backgammon: --data-dir: given 2 times; it takes one value"},
+        RepeatCase{"FeedCheckOption", {"feed-check", "f.plist", "--kind", "main", "--kind", "main"},
+                   "backgammon: --kind: given 2 times; it takes one value"}),
+    [](const testing::TestParamInfo<RepeatCase>& i) { return std::string(i.param.name); });
+
+TEST(CommandLineReading, AFlagSaidTwiceMeansWhatItSaysOnce) {
+  const auto c = parse({"--fast", "--fast", "--verbose", "--verbose"});
+  ASSERT_EQ(c.action, Action::Run) << c.text;
+  EXPECT_TRUE(c.config.fast);
+  EXPECT_TRUE(c.config.verbose);
+}
+
+TEST(CommandLineReading, ABenchmarkStateBesideAutoplayIsRefused) {
+  // Each drives the game after every frame; one used to replace the other without a word.
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--bench-state", "flight", "--autoplay", "3"},
+                                               {"--autoplay", "3", "--bench-state", "roll"}}) {
+    const auto c = parse(args);
+    ASSERT_EQ(c.action, Action::Refuse) << args[0];
+    EXPECT_EQ(c.status, 2);
+    EXPECT_EQ(c.text.rfind("backgammon: --bench-state and --autoplay cannot be used together", 0), 0u) << c.text;
+  }
+  EXPECT_EQ(parse({"--bench-state", "flight"}).action, Action::Run);
+  // The runner refuses the pair too, before it opens or starts anything.
+  app::AppConfig both;
+  both.benchState = "roll";
+  both.autoplayGames = 1;
+  both.dataDir = "/tmp/bg-never-created-by-refusing";
+  EXPECT_EQ(app::runApplication(both), 2);
+  EXPECT_FALSE(std::filesystem::exists(both.dataDir));
+}
+
 }  // namespace

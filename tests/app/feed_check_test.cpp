@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/feed_check.h"
 
 namespace {
@@ -60,7 +62,9 @@ TEST_P(FeedCheck, ReportsWhatTheGameReads) {
   for (const std::string& s : c.mustContain) EXPECT_NE(o.text.find(s), std::string::npos) << s << "\n" << o.text;
   for (const std::string& k : c.warnedKeys)
     EXPECT_NE(o.json.find("{\"key\": \"" + k + "\""), std::string::npos) << k << "\n" << o.json;
-  if (c.warnedKeys.empty() && c.status == 0) EXPECT_NE(o.json.find("\"warnings\": []"), std::string::npos) << o.json;
+  if (c.warnedKeys.empty() && c.status == 0) {
+    EXPECT_NE(o.json.find("\"warnings\": []"), std::string::npos) << o.json;
+  }
   EXPECT_EQ(o.json.rfind(c.status == 0 ? "{\"ok\": true" : "{\"ok\": false", 0), 0u) << o.json;
 }
 
@@ -109,6 +113,24 @@ INSTANTIATE_TEST_SUITE_P(
                   {"not an http or https address"}, {"InterstitialLinks"}}),
     [](const testing::TestParamInfo<CheckCase>& i) { return std::string(i.param.name); });
 
+TEST(FeedCheckJson, AValueThatIsNotUtf8StillGivesADocumentAParserReads) {
+  // The byte 0xFF can never be UTF-8: the JSON says U+FFFD in its place, in the entry and in any
+  // warning that quotes the value, while the plain report keeps the bytes as the game read them.
+  const std::string bad = "bad\xff" "value";
+  const Output o = check(doc(kv("BannerLinks", "http://x/b.plist") + kv("InterstitialLinks", "http://x/i.plist") +
+                             kv("Note", bad) + kv("Bad\xfeKey", "1")),
+                         "main");
+  ASSERT_EQ(o.status, 0) << o.text;
+  EXPECT_NE(o.text.find("Note = \"" + bad + "\""), std::string::npos) << o.text;
+  nlohmann::json j;
+  ASSERT_NO_THROW(j = nlohmann::json::parse(o.json)) << o.json;
+  EXPECT_EQ(j.at("ok"), true);
+  EXPECT_EQ(j.at("entries").at("Note"), "bad\xef\xbf\xbdvalue");
+  EXPECT_EQ(j.at("entries").at("Bad\xef\xbf\xbdKey"), "1");
+  EXPECT_EQ(o.json.find('\xff'), std::string::npos);
+  for (const auto& w : j.at("warnings")) EXPECT_TRUE(w.at("message").is_string());
+}
+
 TEST(FeedCheckSource, AnUnreachableSourceOrBadArgumentsExitWithTwo) {
   std::ostringstream out, err;
   EXPECT_EQ(app::runFeedCheck({"/nonexistent/feed.plist", "", "board", false}, out, err), 2);
@@ -120,8 +142,13 @@ TEST(FeedCheckSource, AnUnreachableSourceOrBadArgumentsExitWithTwo) {
 TEST(FeedCheckSource, TheCommandLineTakesTheSubCommand) {
   const std::string cmd = std::string("SDL_VIDEODRIVER=dummy '") + BG_BINARY + "' feed-check --kind sidebar x > /dev/null 2>&1";
   EXPECT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 2);
-  const std::string ok = std::string("SDL_VIDEODRIVER=dummy '") + BG_BINARY + "' feed-check /dev/null --json > /dev/null 2>&1";
+  // An empty regular file (a device such as /dev/null is no feed file).
+  const auto empty = std::filesystem::temp_directory_path() / ("feed_check_empty_" + std::to_string(::getpid()));
+  std::ofstream(empty).close();
+  const std::string ok =
+      std::string("SDL_VIDEODRIVER=dummy '") + BG_BINARY + "' feed-check '" + empty.string() + "' --json > /dev/null 2>&1";
   EXPECT_EQ(WEXITSTATUS(std::system(ok.c_str())), 0) << "an empty document is an empty map";
+  std::filesystem::remove(empty);
 }
 
 }  // namespace

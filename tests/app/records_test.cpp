@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -21,6 +22,7 @@
 #include "game/match_record.h"
 #include "game/match_recorder.h"
 #include "game/move_generator.h"
+#include "game/rules_option.h"
 #include "game/statics.h"
 #include "support/harness.h"
 
@@ -39,10 +41,11 @@ struct Played {
 
 // Plays `games` AI-mode games; the strong flags say who plays strong (side one, the computer).
 Played play(testing_support::Harness& h, int games, std::uint64_t seed, bool strongOne, bool strongTwo,
-         const std::string& recordsDir) {
+         const std::string& recordsDir, std::optional<bg::Rules> rules = std::nullopt) {
   bg::resetAllStatics();
   App::gamePlayMode = App::PlayMode::AI;
   bg::ComputerPlayer::forced = strongTwo;
+  bg::RulesOption::forced = rules;
   bg::MatchRecorder::recordsDirectory = recordsDir;
   bg::MatchRecorder::seedText = std::to_string(seed);
   h.random.seed(seed);
@@ -59,8 +62,9 @@ Played play(testing_support::Harness& h, int games, std::uint64_t seed, bool str
 }
 
 // Replays a recorded game from the opening layout; fails the test at the first move the rules
-// do not allow. Returns the final position.
-bg::BoardPosition replay(const bg::MatchRecord::Game& g) {
+// do not allow (under the standard rules also at a turn that stops while a value could still
+// be played). Returns the final position.
+bg::BoardPosition replay(const bg::MatchRecord::Game& g, bg::Rules rules = bg::Rules::kSimplified) {
   using bg::MoveGenerator;
   bg::BoardPosition b = bg::BoardPosition::Opening();
   for (std::size_t t = 0; t < g.turns.size(); ++t) {
@@ -68,7 +72,7 @@ bg::BoardPosition replay(const bg::MatchRecord::Game& g) {
     MoveGenerator::Dice dice = turn.die1 == turn.die2 && t > 0 ? MoveGenerator::Dice::Of({turn.die1, turn.die1, turn.die1, turn.die1})
                                                                 : MoveGenerator::Dice::Of({turn.die1, turn.die2});
     for (const auto& m : turn.moves) {
-      const auto legal = MoveGenerator::LegalMoves(b, turn.side, dice);
+      const auto legal = MoveGenerator::LegalMoves(b, turn.side, dice, rules);
       const auto it = std::find_if(legal.begin(), legal.end(),
                                    [&](const MoveGenerator::Move& l) { return l.from == m.from && l.to == m.to; });
       if (it == legal.end()) {
@@ -79,8 +83,29 @@ bg::BoardPosition replay(const bg::MatchRecord::Game& g) {
       MoveGenerator::Apply(b, turn.side, *it);
       dice = dice.without(it->die);
     }
+    const bool won = b.at(turn.side, bg::BoardPosition::kOff) == 15;
+    if (rules == bg::Rules::kStandard && !won && t > 0) {
+      EXPECT_TRUE(MoveGenerator::LegalMoves(b, turn.side, dice, rules).empty())
+          << "turn " << t + 1 << " left a value that could be played in " << b.ToText();
+    }
   }
   return b;
+}
+
+TEST(Records, StandardRulesGamesHoldOnlyMaximalPlaysAndSaySo) {
+  TempDir dir;
+  testing_support::Harness h(false);
+  const Played r = play(h, 3, 4, true, false, (dir.path / "records").string(), bg::Rules::kStandard);
+  ASSERT_FALSE(r.failed) << r.failure;
+  const auto record = bg::MatchRecord::Parse(readFile(bg::MatchRecorder::CurrentFile()));
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->Comment("Rules").rfind("standard", 0), 0u) << record->Comment("Rules");
+  ASSERT_EQ(record->games.size(), 3u);
+  for (std::size_t g = 0; g < 3; ++g) {
+    SCOPED_TRACE("game " + std::to_string(g + 1));
+    const bg::BoardPosition end = replay(record->games[g], bg::Rules::kStandard);
+    EXPECT_EQ(end.at(record->games[g].winner, bg::BoardPosition::kOff), 15);
+  }
 }
 
 TEST(Records, ASeededGameIsWrittenAndReadBackToTheSameDiceAndMoves) {

@@ -374,7 +374,9 @@ class CommandLineRejects : public testing::TestWithParam<BadValue> {};
 TEST_P(CommandLineRejects, WithTheValidRangeInWordsAndStatusTwo) {
   TempDir dir;
   std::vector<std::string> args = GetParam().args;
-  const auto r = testproc::run(args, {.timeout = 10s});
+  testproc::Options o;
+  o.timeout = 10s;
+  const auto r = testproc::run(args, o);
   EXPECT_FALSE(r.timedOut);
   EXPECT_EQ(r.status, 2) << r.err;
   EXPECT_NE(r.err.find(GetParam().message), std::string::npos) << r.err;
@@ -401,7 +403,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadValue{"PrefsDataDirEmpty", {"prefs", "--data-dir", ""}, "--data-dir: expected a folder, got ''"},
         BadValue{"AutoplayZero", {"--autoplay", "0"}, "--autoplay: expected a whole number of games from 1 to 100000000"},
         BadValue{"SceneOutOfRange", {"--scene", "4"}, "--scene: expected a build index from 0 to 3"},
-        BadValue{"ModeUnknown", {"--mode", "solo"}, "--mode: expected ai or multi, got 'solo'"}),
+        BadValue{"ModeUnknown", {"--mode", "solo"}, "--mode: expected ai or multi, got 'solo'"},
+        BadValue{"RulesUnknown", {"--rules", "strict"}, "--rules: expected simplified or standard, got 'strict'"}),
     [](const testing::TestParamInfo<BadValue>& i) { return std::string(i.param.name); });
 
 TEST(CommandLineAccepts, TheWholeRangeOfSeeds) {

@@ -16,7 +16,7 @@
 #include "game/pipe_points_controller.h"
 #include "game/point_pipes.h"
 #include "game/statics.h"
-#include "platform/input/controls.h"
+#include "platform/input/hit_area.h"
 #include "platform/render/animation.h"
 #include "platform/render/sdl_renderer.h"
 #include "support/harness.h"
@@ -135,7 +135,9 @@ TEST(GameSceneRender, AGameInProgressShowsDiceSelectionAndHighlights) {
       if (after.pixel(x, y)[0] > 200 && after.pixel(x, y)[1] > 190) ++bright;
   EXPECT_GT(bright, 400);
 
-  if (const char* out = std::getenv("BG_SCREENSHOT")) EXPECT_TRUE(eng::savePng(after, out));
+  if (const char* out = std::getenv("BG_SCREENSHOT")) {
+    EXPECT_TRUE(eng::savePng(after, out));
+  }
 }
 
 }  // namespace

@@ -19,7 +19,7 @@
 #include "game/statics.h"
 #include "platform/input/keyboard_focus.h"
 #include "platform/render/animation.h"
-#include "support/harness.h"
+#include "support/real_scenes.h"
 #include "ui/quit_app.h"
 
 namespace {
@@ -27,17 +27,10 @@ namespace {
 using App = bg::AppController_BackGammon;
 namespace Scene = bg::SceneIndex;
 
-struct Keys {
-  testing_support::Harness h;
+struct Keys : testing_support::RealScenes {
   explicit Keys(App::PlayMode mode = App::PlayMode::MULTI_PLAYER) {
-    bg::resetAllStatics();
     App::gamePlayMode = mode;
     h.prefs->setInt("Accepted", 1);
-    h.engine->setScenes(content::makeSceneTable({}));
-  }
-  ~Keys() {
-    bg::QuitAPP::interstitialShowed = nullptr;
-    bg::resetAllStatics();
   }
   void open(int scene, int frames = 60) {
     h.engine->loadScene(scene);
@@ -46,11 +39,6 @@ struct Keys {
   void key(eng::Key k, bool shift = false) {
     h.engine->input().pushKey(k, shift);
     h.step();
-  }
-  eng::Node& node(const std::string& name) {
-    eng::Node* n = h.engine->findNode(name);
-    if (!n) ADD_FAILURE() << "no node " << name;
-    return *n;
   }
   eng::KeyboardFocus& focus() { return *eng::KeyboardFocus::Instance(); }
   std::vector<std::string> stops() {

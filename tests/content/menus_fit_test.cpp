@@ -14,16 +14,13 @@
 
 #include "content/art/art.h"
 #include "content/mode_selection_scene.h"
-#include "content/scenes.h"
 #include "game/scene_index.h"
-#include "game/statics.h"
-#include "platform/input/controls.h"
+#include "platform/input/button.h"
 #include "platform/input/scroll_view.h"
 #include "platform/render/canvas.h"
 #include "platform/render/graphics.h"
 #include "platform/render/sdl_renderer.h"
-#include "support/harness.h"
-#include "ui/quit_app.h"
+#include "support/real_scenes.h"
 
 namespace {
 
@@ -78,23 +75,11 @@ struct Piece {
   Rect rect;
 };
 
-struct FittedMenus {
-  testing_support::Harness h;
+struct FittedMenus : testing_support::RealScenes {
   int w, hgt;
   FittedMenus(const SizeCase& s) : w(s.w), hgt(s.h) {
-    bg::resetAllStatics();
     h.renderer.setSize(w, hgt);
     h.screen.setSize(w, hgt);
-    h.engine->setScenes(content::makeSceneTable({}));
-  }
-  ~FittedMenus() {
-    bg::QuitAPP::interstitialShowed = nullptr;
-    bg::resetAllStatics();
-  }
-  eng::Node& node(const std::string& name) {
-    eng::Node* n = h.engine->findNode(name);
-    if (!n) ADD_FAILURE() << "no node " << name;
-    return *n;
   }
   bool inWindow(const Rect& r) const { return r.x >= -0.5f && r.y >= -0.5f && r.x + r.w <= w + 0.5f && r.y + r.h <= hgt + 0.5f; }
 
@@ -189,9 +174,10 @@ TEST_P(MenuShape, ControlsAndTextsStayInsideApartAndInTheirBoxes) {
       if (p->getComponent<eng::Button>()) owner = p;
     if (owner) {
       const auto* img = owner->getComponent<eng::ImageWidget>();
-      if (!(img && img->color.a == 0))
+      if (!(img && img->color.a == 0)) {
         EXPECT_TRUE(contains(onScreen(*owner, bm), ink)) << owner->name << "/" << n->name << ": \"" << label->text
                                                          << "\" " << str(ink) << " off the face " << str(onScreen(*owner, bm));
+      }
       continue;
     }
     // A title's soft shadow lies under its title by design.
@@ -200,18 +186,21 @@ TEST_P(MenuShape, ControlsAndTextsStayInsideApartAndInTheirBoxes) {
   }
   EXPECT_GT(labels, 0) << "the walk found no text";
   ASSERT_GE(pieces.size(), 2u);
-  // The options page holds the three stored choices too, each checked like the rest.
-  if (c.view.view == View::OptionsPage)
-    for (const char* name : {"StrongComputerSwitch", "PointNumbersSwitch", "DieValuesSwitch"})
+  // The options page holds the four stored choices too, each checked like the rest.
+  if (c.view.view == View::OptionsPage) {
+    for (const char* name : {"StrongComputerSwitch", "PointNumbersSwitch", "DieValuesSwitch", "StandardRulesSwitch"}) {
       EXPECT_TRUE(std::any_of(pieces.begin(), pieces.end(), [&](const Piece& p) { return p.what == name; }))
           << name << " is not among the checked controls";
+    }
+  }
 
   for (const Piece& p : pieces) {
     EXPECT_TRUE(m.inWindow(p.rect)) << p.what << " " << str(p.rect) << " leaves the " << c.size.w << "x" << c.size.h
                                     << " window";
-    if (viewport && within(*p.node, *viewport))
+    if (viewport && within(*p.node, *viewport)) {
       EXPECT_TRUE(contains(onScreen(*viewport), p.rect)) << p.what << " " << str(p.rect) << " is cut off by the page's viewport "
                                                          << str(onScreen(*viewport));
+    }
   }
   for (std::size_t i = 0; i < pieces.size(); ++i)
     for (std::size_t j = i + 1; j < pieces.size(); ++j) {
@@ -274,6 +263,18 @@ TEST(MenuFit, ASquareWindowKeepsTheMenusWholeWidth) {
   FittedMenus menu({"Square", 800, 800});
   menu.show(View::MainMenu);
   EXPECT_NEAR(eng::canvasOf(menu.node("PlayButton"))->scaleFactor(), 800.0f / 960.0f, 1e-3f);
+}
+
+// A window just narrower than 4:3 whose ratio still rounds to 1.33 is the table's 4:3 row: the
+// main menu's canvases match the height there, as the table says, and are not refitted to the
+// width as a narrower window's are.
+TEST(MenuFit, AWindowJustNarrowerThanFourByThreeThatRoundsToItFollowsTheTable) {
+  FittedMenus menu({"AlmostFourByThree", 1331, 1000});
+  menu.show(View::MainMenu);
+  EXPECT_NEAR(eng::canvasOf(menu.node("PlayButton"))->scaleFactor(), 1000.0f / 720.0f, 1e-4f);
+  FittedMenus narrower({"JustBelowTheTable", 1324, 1000});
+  narrower.show(View::MainMenu);
+  EXPECT_NEAR(eng::canvasOf(narrower.node("PlayButton"))->scaleFactor(), 1324.0f / 960.0f, 1e-4f);
 }
 
 }  // namespace

@@ -17,14 +17,17 @@
 #include "content/survivors.h"
 #include "game/app_controller_back_gammon.h"
 #include "game/computer_player.h"
+#include "game/rules_option.h"
 #include "game/scene_index.h"
 #include "game/statics.h"
 #include "platform/audio/audio_source.h"
-#include "platform/input/controls.h"
+#include "platform/input/button.h"
+#include "platform/input/hit_area.h"
 #include "platform/input/scroll_view.h"
 #include "platform/render/canvas.h"
 #include "platform/render/graphics.h"
 #include "support/harness.h"
+#include "support/real_scenes.h"
 #include "ui/bg_music_on_off.h"
 #include "ui/board_aids.h"
 #include "ui/circle_tap_movement.h"
@@ -44,17 +47,10 @@ using testing_support::Harness;
 
 const std::string kStorePage = std::string("market://details?id=") + BG_APP_ID;
 
-struct Menus {
-  Harness h;
+struct Menus : testing_support::RealScenes {
   explicit Menus(int w = 1280, int hgt = 720) {
-    bg::resetAllStatics();
     h.screen.setSize(w, hgt);
     h.renderer.setSize(w, hgt);
-    h.engine->setScenes(content::makeSceneTable({}));
-  }
-  ~Menus() {
-    bg::QuitAPP::interstitialShowed = nullptr;
-    bg::resetAllStatics();
   }
 
   void start(int index) {
@@ -62,11 +58,6 @@ struct Menus {
     h.step();
   }
   int scene() const { return h.engine->activeSceneIndex(); }
-  eng::Node& node(const std::string& name) {
-    eng::Node* n = h.engine->findNode(name);
-    if (!n) ADD_FAILURE() << "no node " << name;
-    return *n;
-  }
   bool shown(const std::string& name) {
     eng::Node* n = h.engine->findNode(name);
     return n && n->activeInHierarchy();
@@ -562,7 +553,9 @@ INSTANTIATE_TEST_SUITE_P(
                       StoredSwitchCase{"PointNumbers", "PointNumbersSwitch", "BoardAidPointNumbers",
                                        [] { return bg::BoardAids::pointNumbers; }},
                       StoredSwitchCase{"DieValues", "DieValuesSwitch", "BoardAidDieValues",
-                                       [] { return bg::BoardAids::dieValues; }}),
+                                       [] { return bg::BoardAids::dieValues; }},
+                      StoredSwitchCase{"StandardRules", "StandardRulesSwitch", "RulesStandard",
+                                       [] { return bg::RulesOption::Standard(); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ModeSelection, TheComputerPlateSaysWhichComputerIsChosen) {
@@ -578,6 +571,21 @@ TEST(ModeSelection, TheComputerPlateSaysWhichComputerIsChosen) {
   m.h.step(3);
   ASSERT_EQ(m.scene(), Scene::Game);
   EXPECT_TRUE(bg::ComputerPlayer::strong) << "the game plays with the stored choice";
+}
+
+TEST(ModeSelection, TheRulesPlateSaysWhichRulesAreChosen) {
+  Menus m;
+  m.openModeSelection();
+  m.tap("modCircle2");
+  m.h.advance(1.2f);
+  auto text = [&] { return m.node("StandardRulesSwitchPlate").child(0)->getComponent<eng::TextLabel>()->text; };
+  EXPECT_EQ(text(), "Rules: simplified");
+  m.tap("StandardRulesSwitch");
+  EXPECT_EQ(text(), "Rules: standard");
+  m.tap("PlayButton");
+  m.h.step(3);
+  ASSERT_EQ(m.scene(), Scene::Game);
+  EXPECT_EQ(bg::RulesOption::current, bg::Rules::kStandard) << "the game plays by the stored choice";
 }
 
 TEST(ModeSelection, ThePageOutOfViewTakesNoPressAndTheOneInViewDoes) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -54,14 +55,16 @@ TEST(PrivacyPage, NamesEverythingTheGameStoresAndFetches) {
     EXPECT_NE(md.find(thing), std::string::npos) << thing;
 }
 
-TEST(PrivacyPage, RunFromTheBuildTreeTheLinkOpensTheSourceTreesPage) {
-  // The tests run from build/, where nothing is installed beside the program.
-  EXPECT_EQ(content::privacyPageUrl(), "file://" BG_SOURCE_DIR "/data/privacy.html");
+TEST(PrivacyPage, RunFromTheBuildTreeTheLinkOpensTheBuildTreesCopyOfThePage) {
+  // The tests run from build/tests/; the build copies the page to build/share/backgammon/.
+  const std::string copy = std::filesystem::path(BG_BINARY).parent_path().string() + "/share/backgammon/privacy.html";
+  EXPECT_EQ(content::privacyPageUrl(), content::fileUrl(copy));
+  EXPECT_EQ(slurp(copy), slurp(BG_SOURCE_DIR "/data/privacy.html"));
 }
 
 TEST(PrivacyPage, FileUrlsEscapeWhatAUrlCannotCarry) {
-  EXPECT_EQ(content::fileUrl("/usr/share/doc/backgammon/privacy.html"),
-            "file:///usr/share/doc/backgammon/privacy.html");
+  EXPECT_EQ(content::fileUrl("/usr/share/backgammon/privacy.html"),
+            "file:///usr/share/backgammon/privacy.html");
   EXPECT_EQ(content::fileUrl("/home/a b/50%/caf\xC3\xA9#1?.html"),
             "file:///home/a%20b/50%25/caf%C3%A9%231%3F.html");
 }

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/app_controller_back_gammon.h"
-#include "platform/input/controls.h"
+#include "platform/input/hit_area.h"
 #include "promo/utility_ads_cp.h"
 #include "support/harness.h"
 

@@ -22,8 +22,6 @@ std::vector<std::string> names(const std::vector<eng::Node*>& nodes) {
   return out;
 }
 
-std::string at(const eng::Node* point, int index) { return point->name + "#" + std::to_string(index); }
-
 struct MovableCase {
   const char* name;
   PlayerTurn side;

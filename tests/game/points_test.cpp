@@ -67,7 +67,9 @@ TEST_P(Stacking, ArrivingCheckerSlotAndLabel) {
   EXPECT_EQ(mover->parent(), b.pointNode(10));
   EXPECT_EQ(mover->localPosition(), TestBoard::pointSlot(10, c.expectedSlot));
   EXPECT_EQ(label->text, c.expectedLabel);
-  if (std::string(c.expectedLabel).size()) EXPECT_EQ(label->color, c.expectedColour);
+  if (std::string(c.expectedLabel).size()) {
+    EXPECT_EQ(label->color, c.expectedColour);
+  }
 }
 
 const eng::Color kBlack{0, 0, 0, 1};

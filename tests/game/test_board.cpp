@@ -8,7 +8,7 @@
 #include "game/sides.h"
 #include "game/statics.h"
 #include "platform/audio/audio_source.h"
-#include "platform/input/controls.h"
+#include "platform/input/button.h"
 #include "platform/render/animation.h"
 #include "platform/render/canvas.h"
 #include "ui/statis_tics_script.h"

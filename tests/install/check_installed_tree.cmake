@@ -16,8 +16,11 @@ set(expected
   share/icons/hicolor/256x256/apps/${APP_ID}.png
   share/icons/hicolor/scalable/apps/${APP_ID}.svg
   share/backgammon/menu-music.wav
-  share/doc/backgammon/privacy.html
-  share/doc/backgammon/PRIVACY.md)
+  share/backgammon/privacy.html
+  share/man/man6/backgammon.6.gz
+  share/doc/backgammon/PRIVACY.md
+  share/doc/backgammon/README.md
+  share/doc/backgammon/LICENSE)
 foreach(f ${expected})
   if(NOT EXISTS ${PREFIX}/${f})
     message(SEND_ERROR "missing: ${PREFIX}/${f}")
@@ -27,6 +30,35 @@ execute_process(COMMAND test -x ${PREFIX}/bin/backgammon RESULT_VARIABLE notExec
 if(notExecutable)
   message(SEND_ERROR "bin/backgammon is not executable")
 endif()
+
+# The Debian package's own files stay out of a plain install (its program is in bin/).
+foreach(f games/backgammon share/doc/backgammon/copyright share/doc/backgammon/changelog.Debian.gz
+          share/lintian/overrides/backgammon)
+  if(EXISTS ${PREFIX}/${f})
+    message(SEND_ERROR "a plain install holds the Debian package's ${f}")
+  endif()
+endforeach()
+
+# The game needs nothing from the documentation folder, which may be left out of an installation.
+if(EXISTS ${PREFIX}/share/doc/backgammon/privacy.html)
+  message(SEND_ERROR "the privacy page is in the documentation folder: the game must not depend on it")
+endif()
+
+# Every picture the installed README shows and every file it links to is installed beside it,
+# or is on the web.
+# (Square brackets would change how CMake splits the list of links, so the "](" of a link is
+# marked first and every bracket dropped.)
+file(READ ${PREFIX}/share/doc/backgammon/README.md readme)
+string(REPLACE "](" "@LINK@" readme "${readme}")
+string(REPLACE "[" " " readme "${readme}")
+string(REPLACE "]" " " readme "${readme}")
+string(REGEX MATCHALL "@LINK@[^)#\n][^)\n]*\\)" links "${readme}")
+foreach(link ${links})
+  string(REGEX REPLACE "^@LINK@(.*)\\)$" "\\1" target "${link}")
+  if(NOT target MATCHES "^https?://" AND NOT EXISTS ${PREFIX}/share/doc/backgammon/${target})
+    message(SEND_ERROR "the installed README links to ${target}, which is not installed")
+  endif()
+endforeach()
 
 # A PNG's width and height are big-endian 32-bit numbers at bytes 16 and 20.
 foreach(size 48 128 256)

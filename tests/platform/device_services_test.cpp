@@ -14,7 +14,11 @@
 #include <vector>
 
 #include "platform/device/ad_network_sdk.h"
-#include "platform/device/services.h"
+#include "platform/device/analytics.h"
+#include "platform/device/package_query.h"
+#include "platform/device/random.h"
+#include "platform/device/screen.h"
+#include "platform/device/url_opener.h"
 #include "platform/log/log.h"
 
 namespace fs = std::filesystem;

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/input/button.h"
 #include "platform/render/animation.h"
 #include "platform/render/graphics.h"
 #include "support/harness.h"

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/input/button.h"
 #include "platform/render/animation.h"
 #include "platform/render/canvas.h"
 #include "platform/render/display_list.h"
@@ -218,7 +219,9 @@ TEST_P(EachChange, RedrawsItsRegionOrTheWholeFrame) {
   for (const Rect& g : r.regions) area += g.w * g.h;
   EXPECT_LT(area, 0.25f * kW * kH) << "a small change redrew most of the frame";
   EXPECT_TRUE(covers(r.regions, before)) << "where it was is not redrawn";
-  if (target->activeSelf()) EXPECT_TRUE(covers(r.regions, screenRectOf(s, *target))) << "where it is is not redrawn";
+  if (target->activeSelf()) {
+    EXPECT_TRUE(covers(r.regions, screenRectOf(s, *target))) << "where it is is not redrawn";
+  }
   s.h.step(3);
   EXPECT_EQ(r.presents, 2) << "a change done once is drawn once";
 }

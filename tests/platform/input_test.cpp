@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/input/button.h"
 #include "platform/input/scroll_view.h"
+#include "platform/input/slider.h"
 #include "platform/render/graphics.h"
 #include "platform/runtime/platform.h"
 #include "support/harness.h"

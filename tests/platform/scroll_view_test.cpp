@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "platform/input/button.h"
 #include "platform/render/graphics.h"
 #include "support/harness.h"
 

@@ -16,6 +16,7 @@
 #include "platform/net/scripted_web_client.h"
 #include "platform/runtime/session_player.h"
 #include "platform/runtime/session_recorder.h"
+#include "platform/runtime/program_name.h"
 #include "platform/runtime/session_recording.h"
 
 namespace fs = std::filesystem;
@@ -23,6 +24,10 @@ using eng::InputEvent;
 using eng::SessionRecording;
 
 namespace {
+
+// The recordings below are the game's, and the tables of them are written while the tests are
+// registered, before main names the program.
+[[maybe_unused]] const bool kNamed = (eng::setProgramName("backgammon"), true);
 
 struct TempFile {
   fs::path path;
@@ -96,9 +101,22 @@ TEST(SessionRecordingFormat, ReadsBackEveryRecordExactlyAsWritten) {
   EXPECT_FALSE(read->option("missing"));
 }
 
+// The engine names no program of its own: a recording is named after the one that hands its
+// name in, and another program's recording is not taken for one.
+TEST(SessionRecordingFormat, IsNamedAfterTheProgramThatHandsItsNameIn) {
+  eng::setProgramName("othergame");
+  const std::string theirs = SessionRecording{}.toText();
+  std::string error;
+  EXPECT_TRUE(SessionRecording::parse(theirs, error)) << error;
+  eng::setProgramName("backgammon");
+  EXPECT_EQ(theirs.rfind("othergame-recording 1\n", 0), 0u) << theirs;
+  EXPECT_FALSE(SessionRecording::parse(theirs, error));
+  EXPECT_NE(error.find("it does not start with 'backgammon-recording'"), std::string::npos) << error;
+}
+
 TEST(SessionRecordingFormat, FrameDurationsKeepEveryBitOfTheirValue) {
   SessionRecording r;
-  for (float dt : {1.0f / 60.0f, 0.1f, 1e-7f, 0.016666668f, 0.0999999f}) r.frames.push_back({dt});
+  for (float dt : {1.0f / 60.0f, 0.1f, 1e-7f, 0.016666668f, 0.0999999f}) r.frames.emplace_back().dt = dt;
   std::string error;
   const auto read = SessionRecording::parse(r.toText(), error);
   ASSERT_TRUE(read) << error;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/device/services.h"
+#include "platform/device/url_opener.h"
 
 namespace {
 

@@ -123,7 +123,7 @@ TEST(FeedFetch, WorkedExampleFillsTheListsAndPreferencesInRequestOrder) {
   EXPECT_EQ(Ads::interstitialPackages, (std::vector<std::string>{"game.alpha"}));
   EXPECT_EQ(Ads::bgColorsList, (std::vector<std::string>{"#204060"}));
   ASSERT_EQ(Ads::interstitalLinks.size(), 1u);
-  EXPECT_EQ(Ads::interstitalLinks[0]->pixels().width, 120);
+  EXPECT_EQ(promo_test::decodedPixels(Ads::interstitalLinks[0]).width, 120);
   EXPECT_EQ(Ads::interstitalLinks[0]->pixels().height, 80);
   EXPECT_EQ(Ads::totalInterstitialLinks, 1);
   // The first picture prepared the promotion, and the first banner picture went up.
@@ -296,6 +296,9 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"TakenEntryWithoutItsColourIsNotAdded",
                     [](Feeds& f, FeedServer&, PromoWorld&) { f.erase(f.inter, "BgColor0"); }, kNoPicture, true, "", {}, 2,
                     0, 2},
+        FailureCase{"ATakenEntryWhoseColourDoesNotConvertIsSkippedWithoutItsPicture",
+                    [](Feeds& f, FeedServer&, PromoWorld&) { f.set(f.inter, "BgColor0", "#12345"); }, kNoPicture, true,
+                    "promotion game.alpha skipped: its colour BgColor0 does not convert", {}, 2, 0, 0},
         FailureCase{"APictureThatDoesNotDecodeStillAddsItsEntry",
                     [](Feeds& f, FeedServer&, PromoWorld&) { f.pictureC = FeedServer::Reply{200, "not a picture", "text/plain"}; },
                     kAll, true, "", {}, 2, 1, 1, true},

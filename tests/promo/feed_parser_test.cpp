@@ -35,7 +35,9 @@ TEST_P(FeedParser, ReadsTheDocumentAsTheGameDoes) {
   const ParseCase& c = GetParam();
   const auto got = bg::FetchAdsData::manipulateXMLString(c.text);
   ASSERT_EQ(got.has_value(), c.expected.has_value()) << c.text;
-  if (got) EXPECT_EQ(*got, *c.expected);
+  if (got) {
+    EXPECT_EQ(*got, *c.expected);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -241,7 +241,7 @@ TEST_P(KeptPictures, DecodeOnlyWhenAskedAndToThePixelsOfAnImmediateDecode) {
   EXPECT_LE(ImageDecoder::keptBytes(*kept), body.size()) << "never more than the body";
   EXPECT_EQ(kept->nativeWidth, float(c.keptWidth)) << "the size is known before the pixels";
   EXPECT_EQ(kept->nativeHeight, float(c.keptHeight));
-  const eng::Bitmap& px = kept->pixels();
+  const eng::Bitmap& px = promo_test::decodedPixels(kept);
   EXPECT_EQ(px.width, c.keptWidth);
   EXPECT_EQ(px.height, c.keptHeight);
   EXPECT_TRUE(px.rgba == now->pixels().rgba) << "the same pixels as an immediate decode";
@@ -257,11 +257,11 @@ TEST(KeptPicture, OnlyOneHoldsItsPixelsAndTheOneBeforeDecodesAgainToTheSamePixel
   const eng::ImageRef a = finished(ImageDecoder::shared().submitKept(patternPng(2600, 300), "a"));
   const eng::ImageRef b = finished(ImageDecoder::shared().submitKept(promo_test::pngBytes(64, 48, eng::Color::rgb8(9, 8, 7)), "b"));
   ASSERT_TRUE(a && b);
-  const std::vector<std::uint8_t> first = a->pixels().rgba;
-  EXPECT_EQ(b->pixels().width, 64);
+  const std::vector<std::uint8_t> first = promo_test::decodedPixels(a).rgba;
+  EXPECT_EQ(promo_test::decodedPixels(b).width, 64);
   EXPECT_TRUE(a->bitmap.empty()) << "the first picture gave its pixels back";
   EXPECT_GT(ImageDecoder::keptBytes(*a), 0u);
-  EXPECT_TRUE(a->pixels().rgba == first);
+  EXPECT_TRUE(promo_test::decodedPixels(a).rgba == first);
   EXPECT_TRUE(b->bitmap.empty());
 }
 
@@ -271,7 +271,7 @@ TEST(KeptPicture, APreparedPictureGetsThePixelsDecodedOnTheWorker) {
   ASSERT_TRUE(kept);
   ImageDecoder::shared().prepare(kept);
   ImageDecoder::shared().prepare(kept);  // asked twice while under way: one decode
-  EXPECT_TRUE(kept->pixels().rgba == ImageDecoder::decodeNow(body, "now")->pixels().rgba);
+  EXPECT_TRUE(promo_test::decodedPixels(kept).rgba == ImageDecoder::decodeNow(body, "now")->pixels().rgba);
   ImageDecoder::shared().prepare(kept);  // it holds its pixels: nothing to do
   EXPECT_FALSE(kept->bitmap.empty());
   ImageDecoder::shared().prepare(bg::PromoPicture::placeholder());  // not a kept picture: ignored
@@ -318,8 +318,8 @@ TEST(KeptPicture, AGifIsKeptAndDecodesToThePixelsOfItsOwnDecoder) {
   const eng::ImageRef kept = finished(ImageDecoder::shared().submitKept(body, "gif"));
   ASSERT_TRUE(kept);
   EXPECT_TRUE(kept->bitmap.empty());
-  EXPECT_TRUE(kept->pixels().rgba == ImageDecoder::decodeNow(body, "now")->pixels().rgba);
-  EXPECT_EQ(kept->pixels().pixel(0, 0)[3], 0) << "colour 0 is the transparent one";
+  EXPECT_TRUE(promo_test::decodedPixels(kept).rgba == ImageDecoder::decodeNow(body, "now")->pixels().rgba);
+  EXPECT_EQ(promo_test::decodedPixels(kept).pixel(0, 0)[3], 0) << "colour 0 is the transparent one";
 }
 
 // Recorded and replayed runs set the decoder immediate: every job is done when it is returned,

@@ -202,8 +202,8 @@ TEST_P(NetworkFault, BreaksOnlyWhatItsPartFeedsAndPlayGoesOn) {
     if (promotion == Shown::Placeholder) {
       EXPECT_EQ(Ads::LoadedInst, bg::PromoPicture::placeholder());
     } else {
-      EXPECT_EQ(Ads::LoadedInst->pixels().width, FaultyFeed::kPictureCWidth);
-      EXPECT_EQ(Ads::LoadedInst->pixels().height, FaultyFeed::kPictureCHeight);
+      EXPECT_EQ(promo_test::decodedPixels(Ads::LoadedInst).width, FaultyFeed::kPictureCWidth);
+      EXPECT_EQ(promo_test::decodedPixels(Ads::LoadedInst).height, FaultyFeed::kPictureCHeight);
     }
     EXPECT_EQ(Ads::interstitialPackages, (std::vector<std::string>{"game.alpha"}));
   }

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <thread>
 #include <cstdio>
 #include <stdexcept>
 
 #include "content/promotions.h"
 #include "game/statics.h"
-#include "platform/input/controls.h"
+#include "platform/input/button.h"
+#include "platform/input/hit_area.h"
 #include "platform/net/curl_web_client.h"
 #include "platform/render/canvas.h"
 #include "platform/render/graphics.h"
@@ -16,6 +18,16 @@
 #include "support/faulty_feed.h"
 
 namespace promo_test {
+
+const eng::Bitmap& decodedPixels(const eng::ImageRef& img) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  for (;;) {
+    const eng::Bitmap& px = img->pixels();
+    if (!img->pixelsPending || std::chrono::steady_clock::now() > until) return px;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+}
+
 
 using namespace std::chrono_literals;
 

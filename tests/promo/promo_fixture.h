@@ -23,6 +23,11 @@ namespace promo_test {
 // PNG bytes of a w x h picture in one colour (written by the engine's own PNG writer).
 std::string pngBytes(int w, int h, eng::Color colour);
 
+// The pixels of a picture as a frame drawing it would have them, once it has them: a kept
+// picture's are decoded on the worker only (asking never waits), so this asks until they are
+// there (for at most 10 s).
+const eng::Bitmap& decodedPixels(const eng::ImageRef& img);
+
 // A property-list document holding `entries` in order, every value written as <string>.
 std::string plist(const std::vector<std::pair<std::string, std::string>>& entries);
 

@@ -92,17 +92,17 @@ TEST(PromotionRender, OnlyTheFullScreenPictureOnScreenHoldsDecodedPixels) {
     EXPECT_TRUE(renderer->readPixels(frame));
     return int(frame.pixel(640, 360)[0]);
   };
+  // A kept picture is decoded on the worker only: the frames wait for nothing, and it is drawn
+  // from the frame its pixels are there.
   bg::UtilityAds_Cp::ShowAds_CP();
-  w.step();
-  EXPECT_EQ(centreRed(), 230);
+  EXPECT_TRUE(w.stepUntil([&] { return centreRed() == 230; }));
   EXPECT_FALSE(red->bitmap.empty());
   EXPECT_TRUE(blue->bitmap.empty());
 
   w.tapNode(*w.panel().child(1));  // the close control: the next promotion is prepared
   EXPECT_EQ(Ads::LoadedInst, blue);
   bg::UtilityAds_Cp::ShowAds_CP();
-  w.step();
-  EXPECT_EQ(centreRed(), 20);
+  EXPECT_TRUE(w.stepUntil([&] { return centreRed() == 20; }));
   EXPECT_FALSE(blue->bitmap.empty());
   EXPECT_TRUE(red->bitmap.empty()) << "the picture shown before gave its pixels back";
   EXPECT_GT(eng::ImageDecoder::keptBytes(*red), 0u);

@@ -148,22 +148,20 @@ TEST(CustomInterstitial, AGameInstalledMeanwhileIsDroppedAndTheNextTakesItsPlace
   EXPECT_EQ(Ads::LoadedInst, Ads::interstitalLinks[1]);
 }
 
-TEST(CustomInterstitial, AColourThatDoesNotConvertLeavesThePanelUpAndItStillCloses) {
+TEST(CustomInterstitial, AColourThatDoesNotConvertChangesNothingAtAll) {
   ThreePromotions w;
   Ads::bgColorsList[0] = "#12345";
   const eng::ImageRef ready = Ads::LoadedInst;
+  const bool bannerUp = w.banner().activeSelf();
   eng::LogCapture log;
   Ads::cp->ShowInterstitial();
   EXPECT_TRUE(log.contains("Error ")) << "the failure is logged";
-  EXPECT_TRUE(w.panel().activeSelf());
-  EXPECT_TRUE(Ads::InterstitialShowed);
-  EXPECT_EQ(w.sceneSound->volume, 0.0f);
+  EXPECT_FALSE(w.panel().activeSelf()) << "no blank panel";
+  EXPECT_FALSE(Ads::InterstitialShowed);
+  EXPECT_EQ(w.sceneSound->volume, 1.0f) << "the game is not muted";
+  EXPECT_EQ(w.banner().activeSelf(), bannerUp) << "the banner is left as it was";
   EXPECT_EQ(Ads::LoadedInst, ready) << "the picture stays loaded";
   EXPECT_FALSE(w.panel().child(0)->getComponent<eng::ImageWidget>()->overrideImage);
-  w.step();
-  w.tapNode(*w.panel().child(1));
-  EXPECT_FALSE(w.panel().activeSelf());
-  EXPECT_EQ(w.sceneSound->volume, 1.0f);
 }
 
 TEST(CustomInterstitial, APackageNameThatIsNotPlainOpensNothing) {
@@ -321,7 +319,7 @@ TEST(CustomInterstitialPresses, APressBesideThePictureOpensNothing) {
 
 namespace {
 
-TEST(PromotionInTheGameScene, TheBackKeyClosesThePromotionInsteadOfLeavingTheGame) {
+TEST(PromotionInTheGameScene, TheBackKeyLeavesTheGameAtOnceAndThePromotionClosesHalfASecondLater) {
   ThreePromotions w;
   w.engine->setScenes(content::makeSceneTable({}));
   w.engine->loadScene(bg::SceneIndex::Game);
@@ -330,12 +328,13 @@ TEST(PromotionInTheGameScene, TheBackKeyClosesThePromotionInsteadOfLeavingTheGam
   Ads::cp->ShowInterstitial();
   ASSERT_TRUE(Ads::InterstitialShowed);
   w.pressBack();
+  w.step(2);
+  EXPECT_EQ(w.engine->activeSceneIndex(), bg::SceneIndex::ModeSelection) << "the back key leaves the game as always";
+  EXPECT_TRUE(w.panel().activeSelf()) << "the promotion closes only after half a second";
   w.advance(0.6f);
   EXPECT_FALSE(w.panel().activeSelf());
-  EXPECT_EQ(w.engine->activeSceneIndex(), bg::SceneIndex::Game) << "the back key did not leave the game";
-  w.pressBack();
-  w.step(2);
-  EXPECT_EQ(w.engine->activeSceneIndex(), bg::SceneIndex::ModeSelection) << "without a promotion it leaves as before";
+  EXPECT_FALSE(Ads::InterstitialShowed);
+  EXPECT_EQ(w.engine->activeSceneIndex(), bg::SceneIndex::ModeSelection) << "closing it loads nothing";
 }
 
 }  // namespace

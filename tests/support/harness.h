@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "platform/engine.h"
-#include "platform/input/controls.h"
+#include "platform/input/hit_area.h"
 #include "platform/net/scripted_web_client.h"
 #include "platform/render/canvas.h"
 

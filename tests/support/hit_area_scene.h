@@ -7,7 +7,7 @@
 //   "Hidden" (inactive) and "Off" (its hit area disabled), 4 x 4 at the origin: never found
 // and a Poller on "Probe".
 
-#include "platform/input/controls.h"
+#include "platform/input/hit_area.h"
 #include "platform/render/canvas.h"
 #include "support/harness.h"
 #include "support/scene_probe.h"

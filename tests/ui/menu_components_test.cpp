@@ -10,7 +10,8 @@
 
 #include "game/app_controller_back_gammon.h"
 #include "game/statics.h"
-#include "platform/input/controls.h"
+#include "platform/input/hit_area.h"
+#include "platform/input/slider.h"
 #include "platform/log/log.h"
 #include "platform/render/canvas.h"
 #include "platform/render/graphics.h"

@@ -2,7 +2,7 @@
 // provides, and played with clicks and key presses synthesised on that window (xdotool, through
 // the X server's test extension): past the splash, through the consent prompt and the main
 // menu, into a game of two players on the mode-selection screen, a roll of the dice, and back
-// out with the back key (Escape) until the application quits.
+// out with the back key (Escape) until the application quits. The window shows the game's icon.
 //
 // The test paces itself on what the game leaves behind while it runs: the log line each scene
 // writes when it is built, and the analytics events of the play buttons. Afterwards the stored
@@ -19,7 +19,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -37,6 +36,7 @@
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
+#include "support/process.h"
 #include "support/temp_files.h"
 
 namespace {
@@ -44,15 +44,7 @@ namespace {
 using testing_support::readFile;
 
 // Runs a shell command and returns its standard output.
-std::string capture(const std::string& cmd) {
-  std::string out;
-  if (FILE* f = popen(cmd.c_str(), "r")) {
-    std::array<char, 256> buf{};
-    while (fgets(buf.data(), buf.size(), f)) out += buf.data();
-    pclose(f);
-  }
-  return out;
-}
+std::string capture(const std::string& cmd) { return testing_support::runCommand(cmd).out; }
 
 class Game {
  public:
@@ -139,11 +131,11 @@ class RealWindow : public ::testing::Test {
   void click(int x, int y) {
     const std::string cmd = "timeout 10 xdotool mousemove --window " + window_ + " " + std::to_string(x) + " " +
                             std::to_string(y) + " sleep 0.05 mousedown 1 sleep 0.08 mouseup 1";
-    std::system(cmd.c_str());
+    [[maybe_unused]] const int xdotool = std::system(cmd.c_str());
     std::this_thread::sleep_for(150ms);
   }
   void pressEscape() {
-    std::system(("timeout 10 xdotool windowfocus --sync " + window_ + " key Escape").c_str());
+    [[maybe_unused]] const int xdotool = std::system(("timeout 10 xdotool windowfocus --sync " + window_ + " key Escape").c_str());
     std::this_thread::sleep_for(200ms);
   }
 
@@ -163,6 +155,9 @@ TEST_F(RealWindow, ClicksGoFromTheSplashThroughTheMenusIntoAGameAndRollTheDice) 
   window_ = capture("timeout 30 xdotool search --sync --onlyvisible --name '^Backgammon$' | head -n 1");
   while (!window_.empty() && (window_.back() == '\n' || window_.back() == ' ')) window_.pop_back();
   ASSERT_FALSE(window_.empty()) << "no window named Backgammon";
+  // The window carries the game's icon (SDL hands it to the window manager as _NET_WM_ICON).
+  const std::string icon = capture("timeout 10 xprop -id " + window_ + " _NET_WM_ICON");
+  EXPECT_NE(icon.find("Icon (64 x 64)"), std::string::npos) << "the window has no icon of the game: " << icon.substr(0, 200);
 
   // The splash first; the main menu follows by itself and, on a first launch, asks for consent.
   ASSERT_TRUE(waitFor([&] { return logHas("scene built: Splash"); }, 30s));
@@ -249,7 +244,7 @@ TEST_F(RealWindow, AMoveIsPlayedWithTheKeyboardAlone) {
   ASSERT_TRUE(waitFor([&] { return logHas("scene built: Game"); }, 30s));
   std::this_thread::sleep_for(1500ms);
   auto key = [&](const char* k) {
-    std::system(("timeout 10 xdotool windowfocus --sync " + window_ + " key " + k).c_str());
+    [[maybe_unused]] const int xdotool = std::system(("timeout 10 xdotool windowfocus --sync " + window_ + " key " + k).c_str());
     std::this_thread::sleep_for(400ms);
   };
   // A tied opening roll is rolled again by the game itself; Space again changes nothing then.

@@ -6,7 +6,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -20,21 +19,15 @@
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
+#include "support/process.h"
 #include "support/temp_files.h"
 
 namespace {
 
 using testing_support::readFile;
 
-std::string run(const std::string& cmd) {
-  std::string out;
-  if (FILE* f = popen(cmd.c_str(), "r")) {
-    std::array<char, 256> buf{};
-    while (fgets(buf.data(), buf.size(), f)) out += buf.data();
-    pclose(f);
-  }
-  return out;
-}
+// Runs a shell command and returns its standard output.
+std::string run(const std::string& cmd) { return testing_support::runCommand(cmd).out; }
 
 TEST(RecordedWindow, ARunWithRealFrameTimesReplaysHeadlessToTheSamePreferences) {
   ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs an X display; ctest runs it under xvfb-run";
@@ -59,7 +52,7 @@ TEST(RecordedWindow, ARunWithRealFrameTimesReplaysHeadlessToTheSamePreferences) 
   EXPECT_FALSE(window.empty()) << "no window named Backgammon";
   std::this_thread::sleep_for(1500ms);
   for (int i = 0; i < 3 && !window.empty(); ++i) {
-    std::system(("timeout 10 xdotool mousemove --window " + window +
+    [[maybe_unused]] const int xdotool = std::system(("timeout 10 xdotool mousemove --window " + window +
                  " 715 297 sleep 0.05 mousedown 1 sleep 0.08 mouseup 1")
                     .c_str());
     std::this_thread::sleep_for(1000ms);

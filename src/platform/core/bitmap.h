@@ -44,12 +44,19 @@ struct Image {
   mutable Bitmap bitmap;
   float nativeWidth{0};
   float nativeHeight{0};
-  mutable std::function<Bitmap()> painter;  // paints a deferred image; cleared once used
+  // Paints a deferred image; cleared once used. A painter whose pixels are not ready yet (a
+  // kept picture still decoding on the worker) puts itself back and returns none: the image
+  // then has no pixels this time and is asked again the next.
+  mutable std::function<Bitmap()> painter;
+  // Set while its pixels were asked for and are not ready yet: a frame that drew it drew
+  // nothing of it, so the next frame must draw it again.
+  mutable bool pixelsPending{false};
 
   const Bitmap& pixels() const {
     if (painter) {
-      bitmap = painter();
+      const std::function<Bitmap()> paint = std::move(painter);
       painter = nullptr;
+      bitmap = paint();
     }
     return bitmap;
   }

@@ -6,38 +6,13 @@
 #include <unistd.h>
 #include <string>
 
-#include "platform/device/services.h"
+#include "platform/core/json_writer.h"
+#include "platform/device/analytics.h"
 #include "platform/log/log.h"
 #include "platform/runtime/private_files.h"
 
 namespace eng {
 namespace {
-
-std::string jsonEscape(std::string_view s) {
-  std::string out;
-  out.reserve(s.size() + 2);
-  for (const char ch : s) {
-    const auto c = static_cast<unsigned char>(ch);
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (c < 0x20) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", c);
-          out += buf;
-        } else {
-          out += ch;  // UTF-8 bytes pass through unchanged
-        }
-    }
-  }
-  return out;
-}
 
 class JsonlAnalytics : public Analytics {
  public:
@@ -58,17 +33,14 @@ class JsonlAnalytics : public Analytics {
     if (failed_) return;
     const double now =
         std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-    const std::string line = "{\"time\":" + formatTime(now) + ",\"name\":\"" + jsonEscape(name) + "\"}\n";
+    JsonWriter json;
+    json.beginObject().key("time").fixed(now, 3).key("name").string(name).endObject();
+    const std::string line = json.text() + "\n";
     if (std::fwrite(line.data(), 1, line.size(), out_) != line.size() || std::fflush(out_) != 0)
       fail("could not write analytics file " + path_);
   }
 
  private:
-  static std::string formatTime(double t) {
-    char time[64];
-    std::snprintf(time, sizeof time, "%.3f", t);
-    return time;
-  }
   void fail(const std::string& why) {
     if (!failed_) logWarn(why);
     failed_ = true;

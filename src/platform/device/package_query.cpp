@@ -7,7 +7,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/device/services.h"
+#include "platform/device/package_query.h"
 
 namespace eng {
 namespace {

@@ -1,7 +1,7 @@
 #include <cassert>
 #include <cmath>
 
-#include "platform/device/services.h"
+#include "platform/device/random.h"
 
 namespace eng {
 

@@ -2,7 +2,7 @@
 // saver, which is what keeps a desktop display awake during a long game.
 #include <SDL.h>
 
-#include "platform/device/services.h"
+#include "platform/device/screen.h"
 
 namespace eng {
 namespace {

@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "platform/device/services.h"
+#include "platform/device/package_query.h"
+#include "platform/device/url_opener.h"
 #include "platform/log/log.h"
 
 namespace eng {

@@ -20,7 +20,7 @@ struct Stop {
   Vec2 centre;
 };
 
-Rect boundsOf(const Node& n) { return screenBounds(n, n.localRect(), canvasOf(n)); }
+Rect screenBoundsOf(const Node& n) { return screenBounds(n, n.localRect(), canvasOf(n)); }
 
 void collect(Engine& e, Node& n, std::vector<Stop>& out) {
   if (!n.activeSelf()) return;
@@ -29,7 +29,7 @@ void collect(Engine& e, Node& n, std::vector<Stop>& out) {
     if (!w || !w->hasRole(Widget::kPress) || !w->isActiveAndEnabled() || !w->acceptsPress()) continue;
     const auto* f = n.getComponent<Focusable>();
     if (f && !f->enabled) break;
-    const Rect r = boundsOf(n);
+    const Rect r = screenBoundsOf(n);
     const Vec2 c{r.x + r.w / 2, r.y + r.h / 2};
     if (r.w <= 0 || r.h <= 0 || c.x < 0 || c.y < 0 || c.x >= e.screen().width() || c.y >= e.screen().height()) break;
     const Node* top = e.topmostAt(c);
@@ -90,7 +90,7 @@ Widget* KeyboardFocus::Focused() const {
 void KeyboardFocus::Focus(Widget* w) { focused_ = w ? w->weakComponent() : Weak<Component>{}; }
 
 void KeyboardFocus::Press(Widget& w) {
-  const Rect r = boundsOf(w.node());
+  const Rect r = screenBoundsOf(w.node());
   const Vec2 c{r.x + r.w / 2, r.y + r.h / 2};
   Engine* e = Engine::current();
   const double t = e ? e->time() : 0;
@@ -153,7 +153,7 @@ void KeyboardFocus::draw(Renderer& r, const WidgetFrame&) {
   if (!ringShown_) return;
   Widget* w = static_cast<Widget*>(focused_.get());
   if (!w || !w->node().activeInHierarchy()) return;
-  const Rect b = boundsOf(w->node());
+  const Rect b = screenBoundsOf(w->node());
   auto frameRect = [&](float pad, float t, Color c) {
     const Rect o{b.x - pad, b.y - pad, b.w + 2 * pad, b.h + 2 * pad};
     r.fillRect({o.x, o.y, o.w, t}, c);

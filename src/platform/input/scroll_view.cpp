@@ -43,14 +43,7 @@ float rubber(float over, float extent) {
 Rect aabb(const Affine2& m, const Rect& r) {
   const Vec2 pts[4] = {m.apply({r.x, r.y}), m.apply({r.x + r.w, r.y}), m.apply({r.x, r.y + r.h}),
                        m.apply({r.x + r.w, r.y + r.h})};
-  float x0 = pts[0].x, y0 = pts[0].y, x1 = x0, y1 = y0;
-  for (Vec2 p : pts) {
-    x0 = std::min(x0, p.x);
-    y0 = std::min(y0, p.y);
-    x1 = std::max(x1, p.x);
-    y1 = std::max(y1, p.y);
-  }
-  return {x0, y0, x1 - x0, y1 - y0};
+  return boundsOf(pts);
 }
 
 }  // namespace

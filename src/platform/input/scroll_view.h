@@ -27,10 +27,7 @@ namespace eng {
 
 class ScrollView : public Widget {
  public:
-  ScrollView() {
-    traits_ |= kControl;
-    roles_ = kHitTest | kClips | kPress | kDrag | kWheel;
-  }
+  ScrollView() { roles_ = kHitTest | kClips | kPress | kDrag | kWheel; }
 
   Weak<Node> content;
   bool horizontal{true};

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/runtime/private_files.h"
+#include "platform/runtime/program_name.h"
 
 namespace eng {
 namespace {
@@ -43,8 +44,8 @@ bool openFile() {
   std::string why;
   g_fd = openPrivateForAppend(g_path, why);
   if (g_fd < 0) {
-    std::fprintf(stderr, "backgammon: not writing the log to '%s' (%s); warnings go to standard error only\n",
-                 g_path.c_str(), why.c_str());
+    std::fprintf(stderr, "%s: not writing the log to '%s' (%s); warnings go to standard error only\n",
+                 programName().c_str(), g_path.c_str(), why.c_str());
     std::fflush(stderr);
     return false;
   }
@@ -72,7 +73,80 @@ void writeAll(const char* data, std::size_t n) {
     g_size += static_cast<std::uint64_t>(w);
   }
 }
+
+// Length of the well-formed UTF-8 sequence of two or more bytes at s[i], or 0.
+std::size_t utf8SequenceAt(std::string_view s, std::size_t i) {
+  const auto u = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char c = u(i);
+  std::size_t n = 0;
+  unsigned char lo = 0x80, hi = 0xBF;  // the range of the second byte
+  if (c >= 0xC2 && c <= 0xDF) {
+    n = 2;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    n = 3;
+    if (c == 0xE0) lo = 0xA0;
+    if (c == 0xED) hi = 0x9F;  // no surrogates
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    n = 4;
+    if (c == 0xF0) lo = 0x90;
+    if (c == 0xF4) hi = 0x8F;
+  } else {
+    return 0;
+  }
+  if (i + n > s.size() || u(i + 1) < lo || u(i + 1) > hi) return 0;
+  for (std::size_t k = 2; k < n; ++k)
+    if (u(i + k) < 0x80 || u(i + k) > 0xBF) return 0;
+  return n;
+}
+
 }  // namespace
+
+std::string escapeControlCharacters(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c < 0x7F && c != '\\') {
+      out.push_back(char(c));
+      ++i;
+      continue;
+    }
+    switch (c) {
+      case '\\': out += "\\\\"; ++i; continue;
+      case '\n': out += "\\n"; ++i; continue;
+      case '\r': out += "\\r"; ++i; continue;
+      case '\t': out += "\\t"; ++i; continue;
+      default: break;
+    }
+    if (c >= 0x80) {
+      if (const std::size_t n = utf8SequenceAt(text, i)) {
+        const unsigned char c1 = static_cast<unsigned char>(text[i + 1]);
+        if (c == 0xC2 && c1 < 0xA0) {  // U+0080 to U+009F
+          out += "\\u00";
+          out.push_back(kHex[c1 >> 4]);
+          out.push_back(kHex[c1 & 15]);
+        } else {
+          out.append(text.substr(i, n));
+        }
+        i += n;
+        continue;
+      }
+    }
+    // A byte outside well-formed UTF-8 is kept as it is (the text is the text), unless it is
+    // one a terminal reading single bytes takes for a control: C0, DEL and 0x80 to 0x9F.
+    if (c >= 0xA0) {
+      out.push_back(char(c));
+      ++i;
+      continue;
+    }
+    out += "\\x";
+    out.push_back(kHex[c >> 4]);
+    out.push_back(kHex[c & 15]);
+    ++i;
+  }
+  return out;
+}
 
 void setLogFile(const std::string& path) {
   closeFile();
@@ -85,7 +159,10 @@ void setLogRotateBytes(std::uint64_t bytes) { g_rotateAt = bytes; }
 
 void setConsoleLogQuiet(bool quiet) { g_quiet = quiet; }
 
-void log(LogLevel level, std::string_view text) {
+void log(LogLevel level, std::string_view raw) {
+  // One logged line is one line, whatever it quotes.
+  const std::string escaped = escapeControlCharacters(raw);
+  const std::string_view text = escaped;
   for (LogCapture* c : captures()) c->lines_.emplace_back(text);
   if (g_fd >= 0) {
     if (g_size >= g_rotateAt) rotate();

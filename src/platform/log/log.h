@@ -20,6 +20,15 @@ inline void logInfo(std::string_view t) { log(LogLevel::Info, t); }
 inline void logWarn(std::string_view t) { log(LogLevel::Warn, t); }
 inline void logError(std::string_view t) { log(LogLevel::Error, t); }
 
+// The text with every control character written out, so that outside text (a feed value, a
+// file name) can neither forge a line of the log nor send escape sequences to a terminal:
+// C0 controls and DEL as \n, \r, \t or \xHH, C1 controls (U+0080 to U+009F) as \u00HH, a
+// byte 0x80 to 0x9F outside well-formed UTF-8 (a C1 control to a terminal reading single bytes)
+// as \xHH, and the backslash itself as \\ (so an escape in the output always means one). Other
+// text, UTF-8 and any other byte included, is left as it is. Every log line goes through it;
+// tools use it for what they print.
+std::string escapeControlCharacters(std::string_view text);
+
 // Debug and info lines reach the console only when not quiet (quiet is the default; they are
 // still written to the file and captured). Warnings and errors always reach the console.
 void setConsoleLogQuiet(bool quiet);

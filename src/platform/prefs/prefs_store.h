@@ -64,7 +64,8 @@ struct PrefsReadResult {
 };
 PrefsReadResult readPrefsStore(const std::string& dataDir);
 
-// One JSON object with every entry: integers as numbers, strings as strings.
+// One JSON object with every entry: integers as numbers, strings as strings (platform/core/json_writer.h).
 std::string prefsToJson(const PrefsStore& store);
+std::string prefsToJson(const std::vector<PrefEntry>& entries);  // sorted by key
 
 }  // namespace eng

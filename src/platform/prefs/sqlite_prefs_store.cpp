@@ -15,6 +15,7 @@
 
 #include "platform/log/log.h"
 #include "platform/runtime/private_files.h"
+#include "platform/runtime/program_name.h"
 
 namespace eng {
 namespace fs = std::filesystem;
@@ -531,8 +532,8 @@ std::unique_ptr<PrefsStore> openPrefsStore(const std::string& dataDir) {
   const fs::path dir(dataDir);
   // Deliberately not the engine log: that would print a second line for the same problem.
   auto unusable = [&](const std::string& reason) -> std::unique_ptr<PrefsStore> {
-    std::fprintf(stderr, "backgammon: cannot use data directory '%s': %s; preferences will not be saved this run\n",
-                 dir.c_str(), reason.c_str());
+    std::fprintf(stderr, "%s: cannot use data directory '%s': %s; preferences will not be saved this run\n",
+                 programName().c_str(), dir.c_str(), reason.c_str());
     std::fflush(stderr);
     return makeMemoryPrefs();
   };

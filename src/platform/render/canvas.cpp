@@ -38,10 +38,6 @@ void Canvas::layout(int screenW, int screenH) {
 
 Vec2 Canvas::toScreen(Vec2 p) const { return {screenW_ * 0.5f + p.x * scale_, screenH_ * 0.5f - p.y * scale_}; }
 
-Vec2 Canvas::fromScreen(Vec2 s) const {
-  return {(s.x - screenW_ * 0.5f) / scale_, (screenH_ * 0.5f - s.y) / scale_};
-}
-
 const Canvas* canvasOf(const Node& n) {
   for (const Node* p = &n; p; p = p->parent())
     for (auto& c : p->components())

@@ -28,9 +28,8 @@ class Canvas : public Component {
   Canvas() { traits_ |= kCanvas; }
   int sortOrder{0};
   float scaleFactor() const { return scale_; }
-  // Canvas units -> screen pixels (origin top-left, y down) and back.
+  // Canvas units -> screen pixels (origin top-left, y down).
   Vec2 toScreen(Vec2 canvasPoint) const;
-  Vec2 fromScreen(Vec2 screenPoint) const;
   void layout(int screenW, int screenH);  // called by the engine each frame
 
  private:

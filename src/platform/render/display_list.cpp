@@ -60,7 +60,7 @@ bool DrawCommand::sameDrawing(const DrawCommand& o) const {
     case Kind::Fill: return same(dst, o.dst);
     case Kind::Image:
     case Kind::AddImage:
-      return imageId == o.imageId && same(dst, o.dst) && same(src, o.src) && rotation == o.rotation;
+      return !pending && !o.pending && imageId == o.imageId && same(dst, o.dst) && same(src, o.src) && rotation == o.rotation;
     case Kind::Text: return same(dst, o.dst) && same(style, o.style) && text == o.text;
   }
   return false;
@@ -106,6 +106,7 @@ void DisplayList::pushImage(DrawCommand::Kind kind, const Image& image, const Re
   DrawCommand& c = push(kind);
   c.image = &image;
   c.imageId = image.id;
+  c.pending = image.pixelsPending;
   c.dst = dst;
   c.src = src;
   c.rotation = rotationDeg;

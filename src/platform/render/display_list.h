@@ -41,6 +41,7 @@ struct DrawCommand {
   Kind kind{Kind::Fill};
   const Image* image{nullptr};  // valid during the frame that recorded it only
   std::uint64_t imageId{0};     // what comparisons look at: ids are never reused
+  bool pending{false};          // the image had no pixels yet: never the same drawing as another
   Rect dst{}, src{};
   float rotation{0};
   Color color{};

@@ -5,7 +5,7 @@
 //   TextLabel      — UI text inside its node's rectangle: one line per '\n' by default, or
 //                    wrapped to the rectangle's width (`wrap`), with line spacing and alignment.
 // All three have a colour that multiplies the image; a disabled component draws nothing.
-// UI graphics with raycastTarget catch presses (see input/controls.h). An ImageWidget on the node
+// UI graphics with raycastTarget catch presses (see input/button.h). An ImageWidget on the node
 // of a hovered control (input/widget.h) draws a little brighter: its hover look.
 
 #include <string>
@@ -56,10 +56,7 @@ class ImageWidget : public Widget {
 
 class TextLabel : public Widget {
  public:
-  TextLabel() {
-    traits_ |= kTextLabel;
-    roles_ = kDraws | kHitTest;
-  }
+  TextLabel() { roles_ = kDraws | kHitTest; }
   std::string text;
   Color color{0, 0, 0, 1};
   float fontSize{24};  // canvas units

@@ -67,6 +67,16 @@ std::optional<ImageDecoder::Size> jpegSize(std::string_view b) {
   return std::nullopt;
 }
 
+// How many scans a JPEG holds, counted by their start markers. Inside a scan's coded data a
+// 0xFF is always followed by 0x00 or a restart marker, so every FF DA is a scan's start (or lies
+// in a segment's payload, which can only make the count larger). Each scan is a pass over the
+// whole picture, so a progressive JPEG of thousands of tiny scans costs minutes to decode.
+std::size_t jpegScans(std::string_view b) {
+  std::size_t n = 0;
+  for (std::size_t i = b.find("\xFF\xDA"); i != std::string_view::npos; i = b.find("\xFF\xDA", i + 2)) ++n;
+  return n;
+}
+
 // Where a decoder writes the picture's rows, top to bottom, as RGBA32. A picture that fits
 // kMaxKept goes straight into its bitmap; a larger one is scaled down as it arrives
 // (area-average, alpha-weighted so that transparent pixels do not darken the edges), keeping
@@ -396,6 +406,8 @@ std::optional<Bitmap> decodePixels(std::string_view bytes, std::string* why, boo
   if (size->width <= 0 || size->height <= 0) return fail("the picture declares no pixels");
   if (size->width > ImageDecoder::kMaxDeclared || size->height > ImageDecoder::kMaxDeclared)
     return fail("the picture declares more than 4096 pixels on a side");
+  if (kindOf(bytes) == Kind::Jpeg && jpegScans(bytes) > ImageDecoder::kMaxJpegScans)
+    return fail("the JPEG has more scans than a picture needs (its decoding would cost too much)");
   const char* reason = nullptr;
   std::optional<Bitmap> px = decodeFitting(bytes, kindOf(bytes), scaled, &reason);
   if (!px) return fail(reason);
@@ -546,6 +558,15 @@ std::shared_ptr<const ImageDecoder::Job> ImageDecoder::submit(std::string bytes,
   return job;
 }
 
+std::shared_ptr<const ImageDecoder::Work> ImageDecoder::submitWork(std::function<void()> work) {
+  auto ticket = std::make_shared<Work>();
+  enqueue([ticket, work = std::move(work)] {
+    work();
+    finish(ticket->done_);
+  });
+  return ticket;
+}
+
 std::shared_ptr<const ImageDecoder::Job> ImageDecoder::submitKept(std::string bytes, std::string name) {
   auto job = std::make_shared<Job>();
   enqueue([job, bytes = std::move(bytes), name = std::move(name)]() mutable {
@@ -575,13 +596,16 @@ std::shared_ptr<const ImageDecoder::Job> ImageDecoder::submitKept(std::string by
 
 void ImageDecoder::prepare(const ImageRef& image) {
   const KeptPainter* p = image ? image->painter.target<KeptPainter>() : nullptr;
-  if (!p) return;
-  if (prepared_ && prepared_->kept.lock() == p->kept) return;
+  if (p) prepareKept(p->kept);
+}
+
+void ImageDecoder::prepareKept(const std::shared_ptr<const Kept>& kept) {
+  if (prepared_ && prepared_->kept.lock() == kept) return;
   if (prepared_) prepared_->cancelled.store(true);
   auto prep = std::make_shared<Prepared>();
-  prep->kept = p->kept;
+  prep->kept = kept;
   prepared_ = prep;
-  enqueue([prep, kept = p->kept] {
+  enqueue([prep, kept] {
     if (!prep->cancelled.load()) {
       std::string why;
       if (std::optional<Bitmap> px = decodePixels(kept->bytes.view(), &why)) prep->pixels = std::move(*px);
@@ -591,19 +615,30 @@ void ImageDecoder::prepare(const ImageRef& image) {
 }
 
 Bitmap ImageDecoder::paintKept(const std::weak_ptr<const Image>& self, const std::shared_ptr<const Kept>& kept) {
-  Bitmap px;
-  if (prepared_ && prepared_->kept.lock() == kept) {
-    prepared_->done.wait(false, std::memory_order_acquire);
-    px = std::move(prepared_->pixels);
-    prepared_.reset();
-  }
-  if (px.empty()) {
-    std::string why;
-    if (std::optional<Bitmap> d = decodePixels(kept->bytes.view(), &why)) px = std::move(*d);
-    else logWarn("kept picture " + kept->name + " no longer decodes: " + why);
-  }
-  // One kept picture holds its pixels at a time: the one before gives them back.
   const ImageRef me = self.lock();
+  if (kept->bytes.view().empty()) {
+    // Dropped: nothing to decode until it is given its bytes again.
+    if (me) {
+      me->painter = KeptPainter{self, kept};
+      me->pixelsPending = true;
+    }
+    return Bitmap{};
+  }
+  // The pixels come from the worker only: the frame that asks never decodes and never waits.
+  // Until they are there the picture has none (it is drawn from the next frame on).
+  prepareKept(kept);  // nothing when it is under way or done already
+  if (!prepared_ || !prepared_->done.load(std::memory_order_acquire)) {
+    if (me) {
+      me->painter = KeptPainter{self, kept};
+      me->pixelsPending = true;
+    }
+    return Bitmap{};
+  }
+  if (me) me->pixelsPending = false;
+  Bitmap px = std::move(prepared_->pixels);
+  prepared_.reset();
+  if (px.empty()) logWarn("kept picture " + kept->name + " no longer decodes");
+  // One kept picture holds its pixels at a time: the one before gives them back.
   if (const ImageRef before = inUse_.lock(); before && before != me) {
     if (inUseKept_ && !before->painter) {
       before->bitmap = Bitmap{};
@@ -613,6 +648,50 @@ Bitmap ImageDecoder::paintKept(const std::weak_ptr<const Image>& self, const std
   inUse_ = me;
   inUseKept_ = kept;
   return px;
+}
+
+std::size_t ImageDecoder::heldBytes(const ImageRef& image) const {
+  if (!image) return 0;
+  if (const KeptPainter* p = image->painter.target<KeptPainter>()) return p->kept->bytes.view().size();
+  if (inUseKept_ && inUse_.lock() == image) return inUseKept_->bytes.view().size();
+  return 0;
+}
+
+void ImageDecoder::dropKept(const ImageRef& image) {
+  if (!image) return;
+  std::shared_ptr<const Kept> was;
+  if (const KeptPainter* p = image->painter.target<KeptPainter>()) {
+    was = p->kept;
+  } else if (inUseKept_ && inUse_.lock() == image) {
+    was = inUseKept_;
+    inUse_.reset();
+    inUseKept_.reset();
+  }
+  if (!was || was->bytes.view().empty()) return;
+  if (prepared_ && prepared_->kept.lock() == was) {
+    prepared_->cancelled.store(true);
+    prepared_.reset();
+  }
+  image->bitmap = Bitmap{};
+  image->painter = KeptPainter{image, std::make_shared<Kept>(std::string_view{}, was->name)};
+}
+
+bool ImageDecoder::isDroppedKept(const Image& image) {
+  const KeptPainter* p = image.painter.target<KeptPainter>();
+  return p && p->kept->bytes.view().empty();
+}
+
+bool ImageDecoder::adoptKept(const ImageRef& target, const ImageRef& from) {
+  const KeptPainter* f = from ? from->painter.target<KeptPainter>() : nullptr;
+  if (!target || !f || (!target->painter.target<KeptPainter>() && inUse_.lock() != target)) return false;
+  std::shared_ptr<const Kept> kept = f->kept;
+  if (inUse_.lock() == target) {
+    inUse_.reset();
+    inUseKept_.reset();
+  }
+  target->bitmap = Bitmap{};
+  target->painter = KeptPainter{target, std::move(kept)};
+  return true;
 }
 
 std::size_t ImageDecoder::keptBytes(const Image& image) {

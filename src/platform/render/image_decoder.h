@@ -7,7 +7,8 @@
 // loop. Jobs finish in the order they were submitted, one at a time: the worker frees what a
 // job decoded at full size before it starts the next.
 //
-// Limits, so that a hostile or careless body cannot stall or exhaust the game: the size the
+// Limits, so that a hostile or careless body cannot stall or exhaust the game: a JPEG of more
+// than kMaxJpegScans scans is not decoded (each scan costs a pass over the picture); the size the
 // picture's header declares is read first, and a picture declaring more than kMaxDeclared
 // pixels on a side (or a format whose header is not read here) is not decoded at all; a
 // decoded picture larger than kMaxKept on a side is scaled down to fit kMaxKept, keeping its
@@ -23,9 +24,10 @@
 // the same way and at the same time; but the image the job holds then keeps the picture
 // compressed (a PNG of the kept pixels, or the downloaded body when that is smaller) and has
 // pixels only while it is in use. Its native size is the kept pixel size from the start. Its
-// pixels are decoded when they are first asked for (when it is first drawn): taken from the
-// decode that prepare() started on the worker (waiting for it if it is still under way), or
-// else decoded on the calling thread. Only one kept picture holds its pixels at a time: when
+// pixels are only ever decoded on the worker, never by the frame that asks for them: asking
+// starts that decode (prepare() starts it ahead), and until it has finished the picture has no
+// pixels (pixels() is empty and is asked again the next time; a frame draws nothing of it and
+// never waits for the worker). Only one kept picture holds its pixels at a time: when
 // another one's are decoded, the one before gives its pixels back (a reference its pixels()
 // returned is then no longer valid) and decodes them again when next asked; the pixels are the
 // same every time. Kept pictures are asked for, prepared and drawn on the frame thread only.
@@ -45,6 +47,9 @@ class ImageDecoder {
  public:
   static constexpr int kMaxDeclared = 4096;
   static constexpr int kMaxKept = 2048;
+  // A JPEG of more scans is refused: a picture needs a dozen at most (a progressive one), and
+  // each scan is one more pass over the whole picture.
+  static constexpr std::size_t kMaxJpegScans = 100;
 
   struct Job {
     bool done() const { return done_.load(std::memory_order_acquire); }
@@ -56,6 +61,18 @@ class ImageDecoder {
     friend class ImageDecoder;
     std::atomic<bool> done_{false};
   };
+
+  // Other work that must not hold up a frame (reading a feed document) can share the worker:
+  // it runs in turn with the pictures, and done() turns true once it has run. setImmediate()
+  // applies to it too.
+  struct Work {
+    bool done() const { return done_.load(std::memory_order_acquire); }
+
+   private:
+    friend class ImageDecoder;
+    std::atomic<bool> done_{false};
+  };
+  std::shared_ptr<const Work> submitWork(std::function<void()> work);
 
   // The process's decoder (its worker starts with the first job and is joined at exit).
   static ImageDecoder& shared();
@@ -77,6 +94,19 @@ class ImageDecoder {
 
   // The bytes a kept picture holds while it has no pixels; 0 for any other image.
   static std::size_t keptBytes(const Image& image);
+  // The bytes a kept picture holds to decode from, whether it has its pixels or not; 0 for any
+  // other image and for one that was dropped.
+  std::size_t heldBytes(const ImageRef& image) const;
+
+  // A kept picture can be dropped: it gives back its pixels and the bytes it decodes from, and
+  // stays an image of the same size that has no pixels (it draws as nothing, and is drawn again
+  // once it has them) until adoptKept() gives it bytes again. For holding only a bounded number
+  // of a long list of pictures; the caller fetches a dropped one again when it is wanted.
+  void dropKept(const ImageRef& image);
+  static bool isDroppedKept(const Image& image);
+  // `target` (a kept picture, dropped or not) takes the bytes of `from`, a kept picture just
+  // made by submitKept(); false when either is not a kept picture.
+  bool adoptKept(const ImageRef& target, const ImageRef& from);
 
   // The same work as submit() on the calling thread (tools and tests).
   static ImageRef decodeNow(const std::string& bytes, const std::string& name, std::string* why = nullptr);
@@ -97,6 +127,7 @@ class ImageDecoder {
   struct KeptPainter;
   struct Prepared;
   Bitmap paintKept(const std::weak_ptr<const Image>& self, const std::shared_ptr<const Kept>& kept);
+  void prepareKept(const std::shared_ptr<const Kept>& kept);
   void enqueue(std::function<void()> work);
 
   std::unique_ptr<Worker> worker_;

@@ -95,13 +95,6 @@ float ellipse(Vec2 p, Vec2 c, Vec2 r) {
   return k0 * (k0 - 1.0f) / k1;
 }
 
-float rotatedRoundedRect(Vec2 p, Vec2 c, Vec2 half, float radius, float angle) {
-  float cs = std::cos(angle), sn = std::sin(angle);
-  Vec2 q = p - c;
-  Vec2 l{q.x * cs + q.y * sn, -q.x * sn + q.y * cs};
-  return roundedRect(l, Rect{-half.x, -half.y, half.x * 2, half.y * 2}, radius);
-}
-
 float segment(Vec2 p, Vec2 a, Vec2 b) {
   Vec2 pa = p - a, ba = b - a;
   float l2 = dot(ba, ba);
@@ -211,20 +204,6 @@ void Painter::fillRing(Vec2 c, float innerR, float outerR, const Paint& paint) {
   fillShape(Rect{c.x - outerR, c.y - outerR, 2 * outerR, 2 * outerR},
             [=](Vec2 p) { return std::fabs(len(p - c) - mid) - half; }, paint);
 }
-
-namespace {
-// Smallest rectangle holding every point (the list is not empty).
-Rect boundsOf(std::span<const Vec2> pts) {
-  float x0 = pts[0].x, y0 = pts[0].y, x1 = x0, y1 = y0;
-  for (Vec2 p : pts) {
-    x0 = std::min(x0, p.x);
-    y0 = std::min(y0, p.y);
-    x1 = std::max(x1, p.x);
-    y1 = std::max(y1, p.y);
-  }
-  return {x0, y0, x1 - x0, y1 - y0};
-}
-}  // namespace
 
 void Painter::fillPolygon(std::span<const Vec2> pts, const Paint& paint) {
   if (pts.size() < 3) return;

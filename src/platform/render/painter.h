@@ -108,8 +108,6 @@ inline float roundedRect(Vec2 p, Rect r, float radius) {
   float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
   return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - radius;
 }
-// A rectangle of half size `half` centred on `c` and rotated by `angle` radians (clockwise on screen).
-float rotatedRoundedRect(Vec2 p, Vec2 c, Vec2 half, float radius, float angle);
 float segment(Vec2 p, Vec2 a, Vec2 b);  // unsigned distance to the segment
 float polygon(Vec2 p, std::span<const Vec2> pts);
 }  // namespace sdf

@@ -21,6 +21,7 @@
 #include <unordered_map>
 
 #include "platform/log/log.h"
+#include "platform/render/font_lookup.h"
 #include "platform/render/text_wrap.h"
 
 namespace eng {
@@ -28,29 +29,7 @@ namespace eng {
 namespace {
 constexpr std::uint64_t kEvictAfterFrames = 600;
 constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
-
-std::string exeDir() {
-  char* base = SDL_GetBasePath();
-  std::string s = base ? base : "";
-  SDL_free(base);
-  return s;
-}
-
-bool fileExists(const std::string& p) {
-  SDL_RWops* rw = SDL_RWFromFile(p.c_str(), "rb");
-  if (!rw) return false;
-  SDL_RWclose(rw);
-  return true;
-}
 }  // namespace
-
-std::vector<std::string> SdlRenderer::fontSearchPath() {
-  std::vector<std::string> dirs;
-  if (const char* env = std::getenv("BG_FONT_DIR"); env && *env) dirs.emplace_back(env);
-  dirs.push_back(exeDir() + "fonts");
-  dirs.emplace_back("/usr/share/fonts/truetype/dejavu");
-  return dirs;
-}
 
 struct SdlRenderer::Impl {
   SDL_Renderer* r{nullptr};
@@ -97,7 +76,7 @@ struct SdlRenderer::Impl {
   // Keyed by image, shown size and source rectangle (x, y, w, h; all 0 for the whole image).
   std::map<std::tuple<std::uint64_t, int, int, int, int, int, int>, Tex> scaled;
   std::map<std::pair<int, bool>, TTF_Font*> fonts;
-  std::string regularPath, boldPath;
+  std::vector<FontFace> regularFaces, boldFaces;  // font_lookup.h, best first
   bool ttfReady{false};
 
   ~Impl() {
@@ -116,20 +95,37 @@ struct SdlRenderer::Impl {
       return;
     }
     ttfReady = true;
-    for (const std::string& d : fontSearchPath()) {
-      if (regularPath.empty() && fileExists(d + "/DejaVuSans.ttf")) regularPath = d + "/DejaVuSans.ttf";
-      if (boldPath.empty() && fileExists(d + "/DejaVuSans-Bold.ttf")) boldPath = d + "/DejaVuSans-Bold.ttf";
+    TextFonts found = findTextFonts();
+    regularFaces = std::move(found.regular);
+    boldFaces = std::move(found.bold);
+    if (regularFaces.empty()) {
+      logWarn("fontconfig knows no scalable font with Latin letters; text will not be drawn (install fonts-dejavu-core)");
+      return;
     }
-    if (boldPath.empty()) boldPath = regularPath;
-    if (regularPath.empty()) logWarn("no DejaVu font found; text will not be drawn");
+    if (regularFaces.front().family.rfind("DejaVu", 0) != 0)
+      logInfo("DejaVu Sans is not installed; text is drawn in " + regularFaces.front().family + " (" +
+              regularFaces.front().file + ")");
+  }
+
+  // The first face of the weight that opens at this size (a listed file may be unreadable or
+  // not a font after all), the regular faces standing in for missing bold ones.
+  TTF_Font* openFont(int px, bool bold) {
+    for (const std::vector<FontFace>* faces : {bold ? &boldFaces : &regularFaces, &regularFaces}) {
+      for (const FontFace& face : *faces) {
+        TTF_Font* f = TTF_OpenFontIndex(face.file.c_str(), px, face.index);
+        if (!f) continue;
+        if (bold && (face.embolden || faces == &regularFaces)) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+        return f;
+      }
+    }
+    return nullptr;
   }
 
   TTF_Font* font(int px, bool bold) {
     if (!ttfReady) return nullptr;
     auto key = std::make_pair(px, bold);
     if (auto it = fonts.find(key); it != fonts.end()) return it->second;
-    const std::string& path = bold ? boldPath : regularPath;
-    TTF_Font* f = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), px);
+    TTF_Font* f = openFont(px, bold);
     if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
     fonts[key] = f;
     return f;

@@ -1,8 +1,7 @@
 #pragma once
 // The SDL_Renderer back-end, for a window or for an off-screen surface (headless runs and screenshots
-// without a display). Text comes from SDL2_ttf with the DejaVu fonts, found through a search
-// path that starts with $BG_FONT_DIR, then fonts/ beside the executable, then the Debian
-// location. Textures of images and of text lines are cached and dropped when unused for a while,
+// without a display). Text comes from SDL2_ttf in the fonts fontconfig gives (font_lookup.h:
+// DejaVu Sans first, another installed sans-serif font without it). Textures of images and of text lines are cached and dropped when unused for a while,
 // and so are the line breaks of wrapped texts. Clipping is SDL's clip rectangle, which both the
 // window's renderer and the software one honour for every draw.
 //
@@ -54,9 +53,6 @@ class SdlRenderer : public Renderer {
 
  protected:
   void applyClip(const Rect* clip) override;
-
-  // Where the fonts are looked for, in order.
-  static std::vector<std::string> fontSearchPath();
 
  private:
   struct Impl;

@@ -13,9 +13,13 @@
 
 namespace eng {
 
-std::string defaultDataDir(std::string_view organisation, std::string_view application) {
+namespace {
+// "<organisation>/<application>" under $<variable>, or under ~/<underHome> when the variable is
+// unset or not absolute (a relative value is ignored, as the XDG rules say).
+std::string xdgDir(const char* variable, const char* underHome, std::string_view organisation,
+                   std::string_view application) {
   std::string base;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') {
+  if (const char* xdg = std::getenv(variable); xdg && xdg[0] == '/') {
     base = xdg;
   } else {
     std::string home;
@@ -25,10 +29,23 @@ std::string defaultDataDir(std::string_view organisation, std::string_view appli
       home = pw->pw_dir;
     }
     if (home.empty()) return {};
-    base = home + "/.local/share";
+    base = home + "/" + underHome;
   }
   while (base.size() > 1 && base.back() == '/') base.pop_back();
   return base + "/" + std::string(organisation) + "/" + std::string(application);
+}
+}  // namespace
+
+std::string defaultDataDir(std::string_view organisation, std::string_view application) {
+  return xdgDir("XDG_DATA_HOME", ".local/share", organisation, application);
+}
+
+std::string defaultCacheDir(std::string_view organisation, std::string_view application) {
+  return xdgDir("XDG_CACHE_HOME", ".cache", organisation, application);
+}
+
+std::string defaultStateDir(std::string_view organisation, std::string_view application) {
+  return xdgDir("XDG_STATE_HOME", ".local/state", organisation, application);
 }
 
 DataDirLock DataDirLock::acquire(const std::string& dir, std::string_view name) {

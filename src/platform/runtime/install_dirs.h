@@ -4,6 +4,9 @@
 // prefix (a .deb under /usr, or `cmake --install --prefix DIR`):
 //   build tree:  <build>/backgammon       reads <build>/share/<relative>
 //   installed:   <prefix>/bin/backgammon  reads <prefix>/share/<relative>
+//   the .deb:    /usr/games/backgammon    reads /usr/share/<relative>
+// Nothing else is tried: no path of the build or source tree is compiled in, since on the
+// machine the program is installed on anyone could create such a path.
 
 #include <optional>
 #include <string>

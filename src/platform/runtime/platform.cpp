@@ -51,10 +51,25 @@ std::unique_ptr<Platform> Platform::create(const PlatformOptions& o) {
       return nullptr;
     }
     SDL_SetWindowMinimumSize(p->window_, 480, 270);
+    if (!o.icon.empty()) {
+      // SDL copies the pixels: the surface only lends them for the call.
+      Bitmap icon = o.icon;
+      if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(icon.rgba.data(), icon.width, icon.height, 32,
+                                                              icon.width * 4, SDL_PIXELFORMAT_RGBA32)) {
+        SDL_SetWindowIcon(p->window_, s);
+        SDL_FreeSurface(s);
+      }
+    }
     p->renderer_ = SdlRenderer::forWindow(p->window_, choice->software());
   }
   if (!p->renderer_) return nullptr;
   return p;
+}
+
+bool Platform::displayAvailable() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+    if (const char* v = SDL_getenv(name); v && *v) return true;
+  return false;
 }
 
 Platform::~Platform() {

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/bitmap.h"
 #include "platform/input/input_state.h"
 #include "platform/render/sdl_renderer.h"
 
@@ -29,12 +30,17 @@ struct PlatformOptions {
   int width{1280};
   int height{720};
   std::string title{};  // the window title, handed in by the application
+  Bitmap icon{};        // the window's icon (none when empty), handed in by the application
 };
 
 class Platform {
  public:
   // Null (with a log line) when SDL or the window cannot start.
   static std::unique_ptr<Platform> create(const PlatformOptions& options);
+  // Whether a window can be shown at all: $DISPLAY or $WAYLAND_DISPLAY names a display, or
+  // $SDL_VIDEODRIVER chooses a video driver itself (a console's framebuffer, the dummy driver).
+  // Without any, SDL may still open a window nobody can see, and the run would go on unseen.
+  static bool displayAvailable();
   ~Platform();
 
   SdlRenderer& renderer() { return *renderer_; }

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/device/services.h"
+#include "platform/device/package_query.h"
 #include "platform/input/input_state.h"
 #include "platform/net/web_client.h"
 #include "platform/prefs/prefs_store.h"

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/runtime/program_name.h"
+
 namespace eng {
 
 namespace {
@@ -273,6 +275,8 @@ bool readRecord(Reader& r, const std::vector<std::string_view>& t, std::uint64_t
 
 }  // namespace
 
+std::string SessionRecording::magic() { return programName() + "-recording"; }
+
 std::optional<std::string> SessionRecording::option(std::string_view key) const {
   for (const auto& [k, v] : options)
     if (k == key) return v;
@@ -283,11 +287,11 @@ std::optional<SessionRecording> SessionRecording::parse(std::string_view bytes, 
   Reader r;
   r.bytes = bytes;
   SessionRecording rec;
-  const std::string magic = std::string(kMagic) + " ";
+  const std::string magic = SessionRecording::magic() + " ";
   const std::size_t firstNl = bytes.find('\n');
   const std::string_view first = bytes.substr(0, firstNl == std::string_view::npos ? std::min<std::size_t>(bytes.size(), 64) : firstNl);
   if (first.substr(0, magic.size()) != magic) {
-    error = "not a recording (it does not start with '" + std::string(kMagic) + "')";
+    error = "not a recording (it does not start with '" + SessionRecording::magic() + "')";
     return std::nullopt;
   }
   if (firstNl == std::string_view::npos) {
@@ -414,7 +418,7 @@ std::optional<SessionRecording> SessionRecording::load(const std::string& path, 
 
 void SessionRecording::writeHeader(std::ostream& out, const std::vector<std::pair<std::string, std::string>>& options,
                                    const std::vector<PrefEntry>& prefs) {
-  out << kMagic << ' ' << kVersion << '\n';
+  out << magic() << ' ' << kVersion << '\n';
   for (const auto& [k, v] : options) out << "o " << escape(k) << ' ' << escape(v) << '\n';
   for (const PrefEntry& e : prefs) {
     if (const int* i = std::get_if<int>(&e.value))

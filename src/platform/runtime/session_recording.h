@@ -7,7 +7,8 @@
 // The file: text lines ending in '\n', tokens separated by one space; blobs of raw bytes follow
 // a line that gives their lengths. Version 1:
 //
-//   backgammon-recording 1            the first line: what the file is, and its version
+//   NAME-recording 1                  the first line: what the file is (NAME: the program's
+//                                     name, runtime/program_name.h), and its version
 //   o KEY VALUE                       an option of the run (any number, in the order written)
 //   p i KEY N | p s KEY VALUE         a preference as the run found it when it started
 //   begin                             the frames follow
@@ -51,7 +52,8 @@ namespace eng {
 
 struct SessionRecording {
   static constexpr int kVersion = 1;
-  static constexpr const char* kMagic = "backgammon-recording";
+  // The first word of a recording: the program's name and "-recording".
+  static std::string magic();
   // A recording larger than this is refused before it is read (it is outside input).
   static constexpr std::size_t kMaxFileBytes = std::size_t{1} << 30;
 

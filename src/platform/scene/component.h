@@ -73,10 +73,8 @@ class Component {
     kCanvas = 1,
     kAnimation = 2,
     kImageWidget = 4,
-    kTextLabel = 8,
     kHitArea = 16,
-    kControl = 32,  // Button, Toggle, Slider or ScrollView
-    kWidget = 64,   // derives from Widget (input/widget.h): drawn, hit-tested and pressed through it
+    kWidget = 64,  // derives from Widget (input/widget.h): drawn, hit-tested and pressed through it
   };
 
  public:

@@ -226,12 +226,6 @@ Vec3 Node::worldPosition() const {
   return {m.tx, m.ty, position_.z};
 }
 
-void Node::setWorldPosition(Vec3 p) {
-  const Affine2 inv = parent_ ? parent_->localToWorld().inverse() : Affine2{};
-  const Vec2 l = inv.apply({p.x, p.y});
-  setLocalPosition({l.x, l.y, p.z});
-}
-
 RectTransform& Node::rect() {
   if (!rect_) rect_.emplace();
   return *rect_;

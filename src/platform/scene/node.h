@@ -98,7 +98,6 @@ class Node {
   float localRotation() const { return rotation_; }
   void setLocalRotation(float degrees) { rotation_ = degrees; }
   Vec3 worldPosition() const;
-  void setWorldPosition(Vec3 p);
   Affine2 localToParent() const;
   Affine2 localToWorld() const;
 
