@@ -4,7 +4,8 @@
 #   bench/strong/judge.sh [BUILD_DIR] [GAMES] [SEED] [LEVEL ...]
 #
 # For each LEVEL (casual, beginner, intermediate, advanced, expert, worldclass; default
-# worldclass) plays GAMES seeded games of that level against itself with --autoplay, which
+# worldclass) plays GAMES seeded games of that level against itself with --autoplay (under the
+# rules RULES=simplified|standard, the game's own by default), which
 # records them as match files; imports each game into `gnubg -t` as a one-point match (no cube,
 # no gammons: this game knows only the winner), analyses it (gnubg's default analysis: 2-ply)
 # and reads the chequer-play error total, the unforced moves and the moves marked very bad of
@@ -46,7 +47,7 @@ play() {
   local level=$1
   mkdir -p "$work/$level/games"
   "$build/backgammon" --fast --step 0.1 --autoplay "$games" --mode ai --seed "$seed" --player "$level" \
-    --opponent "$level" --data-dir "$work/$level" > /dev/null
+    --opponent "$level" --data-dir "$work/$level" ${RULES:+--rules "$RULES"} > /dev/null
   split_games "$(ls "$work/$level"/records/*.mat | head -1)" "$work/$level/games"
 }
 
