@@ -26,7 +26,8 @@ ComputerLevel LevelFromNumber(int number) {
 MovePlanner::Search SearchFor(ComputerLevel level) {
   MovePlanner::Search s;
   // Noise in winning chance per end of the turn; each level its own seed, so two levels never
-  // err alike. World class's deeper look costs some 35 ms a roll (p50) on one core.
+  // err alike. World class's deeper look costs some 33 ms a roll (p50) on one core, 143 ms at
+  // the 99th percentile (bench_strong time, 100 games), held there by its budget of positions.
   switch (level) {
     case ComputerLevel::Beginner:
       s.noise = 0.045;

@@ -44,7 +44,7 @@ class MovePlanner {
     double withinDeep{0.03};
     // The deeper look gives up (the first look's scores stand) once it has judged this many
     // positions: a count, not a time, so the plan never depends on the machine's speed.
-    int deepBudget{60000};
+    int deepBudget{50000};
     double noise{0};
     std::uint64_t seed{0};
   };
