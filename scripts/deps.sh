@@ -6,6 +6,8 @@
 #   scripts/deps.sh --bench    plus what the benchmarks need (Mesa's GL drivers under Xvfb)
 #   scripts/deps.sh --fuzz     plus what the fuzz targets need (clang and its libFuzzer)
 #   scripts/deps.sh --package  plus what `cpack -G DEB` needs to compute the package's dependencies
+#   scripts/deps.sh --web      plus what the browser build needs (Emscripten; scripts/web.sh)
+#   scripts/deps.sh --web-test plus what the browser tests need (headless Chromium and WebDriver)
 #
 # Silent when nothing is missing. As root it installs what is missing with apt-get; otherwise it
 # prints the exact command to run and exits with status 1.
@@ -33,9 +35,14 @@ fuzz_packages=(clang libclang-rt-dev)
 # cpack's Debian generator finds the binaries with file(1) and their libraries' packages with
 # dpkg-shlibdeps.
 package_packages=(dpkg-dev file)
+# The browser build: Emscripten (its optimiser needs Node's acorn module), and tclsh, which
+# generates SQLite's single-file source from Debian's source package. The browser tests drive
+# Debian's Chromium through WebDriver.
+web_packages=(emscripten node-acorn nodejs tcl)
+web_test_packages=(chromium chromium-driver python3-selenium)
 
 usage() {
-  sed -n '2,11s/^# \{0,1\}//p' "$0"
+  sed -n '2,13s/^# \{0,1\}//p' "$0"
 }
 
 wanted=("${build_packages[@]}")
@@ -45,6 +52,8 @@ for arg in "$@"; do
     --bench) wanted+=("${bench_packages[@]}") ;;
     --fuzz) wanted+=("${fuzz_packages[@]}") ;;
     --package) wanted+=("${package_packages[@]}") ;;
+    --web) wanted+=("${web_packages[@]}") ;;
+    --web-test) wanted+=("${web_packages[@]}" "${web_test_packages[@]}") ;;
     -h | --help) usage; exit 0 ;;
     *) echo "deps.sh: unknown option '$arg' (try --help)" >&2; exit 2 ;;
   esac

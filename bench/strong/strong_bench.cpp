@@ -43,7 +43,7 @@ namespace {
 std::mt19937_64 rng;
 int roll() { return std::uniform_int_distribution<int>(1, 6)(rng); }
 
-Move casualMove(const BoardPosition& b, int side, const Dice& dice, const std::vector<Move>& legal) {
+Move casualMove(const BoardPosition& /*b*/, int /*side*/, const Dice& dice, const std::vector<Move>& legal) {
   // The casual player picks a checker (one per point: the top one), then an entry of its
   // destination list, which repeats a double's point and prefers the tray.
   std::vector<int> froms;

@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "game/app_controller_back_gammon.h"
 #include "game/scene_index.h"
 #include "game/computer_player.h"
+#include "game/kept_game.h"
 #include "game/match_recorder.h"
 #include "game/rules_option.h"
 #include "game/statics.h"
@@ -33,6 +35,13 @@
 #include "platform/runtime/session_recorder.h"
 #include "platform/runtime/session_recording.h"
 #include "platform/prefs/prefs_store.h"
+#ifdef __EMSCRIPTEN__
+// The browser build's back-ends: the page's fetch, links, storage and history.
+#include "platform/device/web_device.h"
+#include "platform/net/fetch_web_client.h"
+#include "platform/prefs/web_store_sync.h"
+#include "platform/runtime/web_page.h"
+#endif
 
 namespace app {
 
@@ -138,8 +147,15 @@ Stop openDataFolder(Run& run) {
                 << "'; close it first, or start this one with another --data-dir\n";
       return 1;
     }
-    // A folder we may read but not write (read-only media) cannot hold the lock: nothing can be
-    // written there by a second run either, so going on is safe.
+    // Whatever keeps the lock from being taken (a folder or a link planted under its name) would
+    // let a second copy in as well.
+    if (run.lock->state() == eng::DataDirLock::State::Unavailable) {
+      std::cerr << "backgammon: cannot lock the data folder '" << run.dataDir << "' (" << run.lock->why()
+                << "); nothing was started (remove what stands there, or start with another --data-dir)\n";
+      return 1;
+    }
+    // A folder we may read but not write (read-only media) holds no lock: nothing can be written
+    // there by a second run either, so going on is safe.
   } else if (!run.inMemory) {
     sayNothingIsSaved(run.dataDir, why);
   }
@@ -170,11 +186,28 @@ Stop openPreferences(Run& run) {
   return std::nullopt;
 }
 
+// The recording's file is checked before anything starts: a refused one starts nothing. The game's
+// own folders are those of this run: the data folder, and without --data-dir the state and cache
+// folders where the log and the art cache live.
+Stop checkRecordTarget(const Run& run) {
+  const AppConfig& cfg = run.cfg;
+  if (cfg.record.empty()) return std::nullopt;
+  const std::vector<std::pair<std::string, std::string>> own{
+      {"data folder", dataDirFor(cfg.dataDir)},
+      {"state folder", cfg.dataDir.empty() ? eng::defaultStateDir(kOrganisation, kApplication) : ""},
+      {"cache folder", cfg.dataDir.empty() ? eng::defaultCacheDir(kOrganisation, kApplication) : ""}};
+  if (std::string why = recordTargetProblem(cfg.record, own, cfg.force); !why.empty()) {
+    std::cerr << "backgammon: --record: " << cfg.record << ": " << why << "\n";
+    return 2;
+  }
+  return std::nullopt;
+}
+
 // The recording is started once the run is sure to go ahead (a folder in use stops it before).
 Stop startRecording(Run& run) {
   if (run.cfg.record.empty()) return std::nullopt;
   std::string failed;
-  run.recorder = eng::SessionRecorder::create(run.cfg.record, failed);
+  run.recorder = eng::SessionRecorder::create(run.cfg.record, failed, run.cfg.force);
   if (!run.recorder) {
     std::cerr << "backgammon: --record: cannot write '" << run.cfg.record << "': " << failed << "\n";
     return 1;
@@ -192,12 +225,19 @@ class Backends {
     const AppConfig& cfg = run.cfg;
     eng::WebSettings webSettings;
     webSettings.userAgent = userAgent();
+#ifdef __EMSCRIPTEN__
+    if (!run.replay) web_ = eng::makeFetchWebClient(webSettings);
+    urls_ = run.replay ? eng::makeLogUrlOpener() : eng::makeWebUrlOpener();
+    packages_ = eng::makeWebPackageQuery();
+    screen_ = eng::makeWebScreen();
+#else
     // A replay asks nothing of the network: its replies are the recording's.
     if (!run.replay) web_ = eng::makeCurlWebClient(webSettings);
     // Nor does it open links on the player's desktop: it only logs them.
     urls_ = cfg.headless || run.replay ? eng::makeLogUrlOpener() : eng::makeSdlUrlOpener();
     packages_ = eng::makeDesktopPackageQuery();
     screen_ = eng::makeSdlScreen();
+#endif
     if (run.haveDir)
       analytics_ = eng::makeJsonlAnalytics(run.dataDir + "/analytics.jsonl");
     else
@@ -272,6 +312,7 @@ void setUpGameState(const Run& run) {
   if (cfg.mode == "multi") bg::AppController_BackGammon::gamePlayMode = bg::AppController_BackGammon::PlayMode::MULTI_PLAYER;
   // Finished games are recorded under the data directory (nowhere without one).
   bg::MatchRecorder::recordsDirectory = run.haveDir ? run.dataDir + "/records" : "";
+  bg::KeptGame::directory = run.haveDir ? run.dataDir : "";
   bg::MatchRecorder::seedText = cfg.seed ? std::to_string(*cfg.seed) : "";
   // Autoplay names the computer's player itself; the stored choice is left alone. A replay of an
   // autoplay run does the same, while its presses come from the recording.
@@ -293,6 +334,13 @@ void setUpGameState(const Run& run) {
   // Pictures decoded on the worker thread become ready in whichever frame the thread finishes:
   // a recorded (or replayed) run decodes them in the frame that asks instead.
   eng::ImageDecoder::shared().setImmediate(run.recorder || run.replay);
+#ifdef __EMSCRIPTEN__
+  // One browser history entry per level below the main menu, so that the back button walks
+  // back through the screens as the back key does.
+  eng::web::setHistoryDepth([](int scene) {
+    return scene == bg::SceneIndex::ModeSelection ? 1 : scene == bg::SceneIndex::Game ? 2 : 0;
+  });
+#endif
 }
 
 // What autoplay's games came to: a failure, or fewer games than asked for, fails the run.
@@ -350,18 +398,36 @@ int play(Run& run, eng::Platform& platform, const eng::Services& services) {
     lo.afterFrame = [&](eng::Engine& e) { bench->afterFrame(e); };
   }
   const double wallStart = eng::Platform::nowSeconds();
-  int status = eng::runFrameLoop(engine, platform, lo) ? 0 : 1;
-  if (player)
-    status = std::max(status, reportAutoplay(*player, cfg.autoplayGames, eng::Platform::nowSeconds() - wallStart));
-  if (run.recorder) {
-    std::string failed;
-    if (!run.recorder->finish(failed)) {
-      std::cerr << "backgammon: --record: " << cfg.record << ": " << failed << "\n";
-      status = 1;
+  auto afterRun = [&](bool loopOk) {
+    int status = loopOk ? 0 : 1;
+    if (player)
+      status = std::max(status, reportAutoplay(*player, cfg.autoplayGames, eng::Platform::nowSeconds() - wallStart));
+    if (run.recorder) {
+      std::string failed;
+      if (!run.recorder->finish(failed)) {
+        std::cerr << "backgammon: --record: " << cfg.record << ": " << failed << "\n";
+        status = 1;
+      }
     }
-  }
-  if (run.replay) status = std::max(status, reportReplay(*run.replay, cfg.replay));
-  return status;
+    if (run.replay) status = std::max(status, reportReplay(*run.replay, cfg.replay));
+    // A finished game that could not be written (a full disk) is a failure, not a success.
+    if (const int lost = bg::MatchRecorder::WriteFailures(); lost > 0) {
+      std::cerr << "backgammon: " << lost << (lost == 1 ? " finished game" : " finished games")
+                << " could not be written to " << bg::MatchRecorder::recordsDirectory << " (see the log)\n";
+      status = std::max(status, 1);
+    }
+    return status;
+  };
+#ifdef __EMSCRIPTEN__
+  // The page's frame loop never returns here: what follows the run happens when it ends.
+  lo.finished = [&](bool ok) {
+    const int status = afterRun(ok);
+    run.prefs->save();
+    eng::web::persistChanges();
+    std::cout << "{\"run_ended\":" << status << "}" << std::endl;
+  };
+#endif
+  return afterRun(eng::runFrameLoop(engine, platform, lo));
 }
 
 }  // namespace
@@ -370,11 +436,16 @@ int runApplication(const AppConfig& given) {
   Run run;
   run.cfg = given;
   eng::setConsoleLogQuiet(!run.cfg.verbose);
+#ifdef __EMSCRIPTEN__
+  // A page always has its canvas and the browser's audio; --fast only sets the pace.
+  run.cfg.headless = false;
+#endif
   if (!run.cfg.benchState.empty() && run.cfg.autoplayGames > 0) {
     std::cerr << "backgammon: " << kBenchStateBesideAutoplay << "\n";
     return 2;
   }
   if (Stop stop = readReplay(run)) return *stop;
+  if (Stop stop = checkRecordTarget(run)) return *stop;
   // A recorded run has a seed, chosen here when none was given, so that the recording (and the
   // match records) can name it.
   if (!run.cfg.record.empty() && !run.cfg.seed)
@@ -388,6 +459,9 @@ int runApplication(const AppConfig& given) {
   if (Stop stop = openPreferences(run)) return *stop;
   if (Stop stop = startRecording(run)) return *stop;
   startLog(run);
+#ifdef __EMSCRIPTEN__
+  if (run.haveDir) eng::web::persistFolder(run.dataDir);
+#endif
 
   eng::PlatformOptions po;
   po.title = kWindowTitle;

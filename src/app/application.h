@@ -28,6 +28,7 @@ struct AppConfig {
   std::optional<int> scene;  // build index to start at; empty: the first scene
   std::string benchState;  // --bench-state (app/bench_state.h); empty: a normal run
   std::string record;  // --record FILE: the run is recorded there
+  bool force{false};   // --force: --record may replace an existing regular file
   std::string replay;  // --replay FILE: a recorded run is played back (runtime/session_player.h)
 };
 

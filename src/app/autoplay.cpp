@@ -371,6 +371,8 @@ void Autoplay::act(eng::Engine& e) {
   const bool rolling = parts_.rollAnimation && parts_.rollAnimation->enabled();
   if (parts_.roller && parts_.roller->rollDiceBtn && parts_.roller->rollDiceBtn->activeInHierarchy() && !rolling)
     press(e, *parts_.roller->rollDiceBtn);
+  else if (eng::Node* done = gm->DoneButton; done && done->activeInHierarchy())
+    press(e, *done);  // a stored "Confirm moves" makes the turn wait for Done
 }
 
 // The strong player's turn: the checker its plan names, then the point it planned for it. If

@@ -2,7 +2,8 @@
 // Autoplay: a scripted player for soak tests and benchmarks. It plays through the same controls
 // a person uses — it presses the roll button when it is shown to a person, then a random
 // marked checker, then a random highlighted point — for PLAYER_1, and for PLAYER_2 in
-// two-player mode; the computer plays its own side. Between games it presses Replay. Started
+// two-player mode (and Done, when a stored "Confirm moves" makes a turn wait for it; never
+// Undo); the computer plays its own side. Between games it presses Replay. Started
 // before the game scene, it presses its way through the menus as each screen's WayForward
 // names the controls (content/way_forward.h): it waits out the splash, gives consent, presses
 // Play, chooses the card of the play mode already set and presses Play again.

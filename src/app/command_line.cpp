@@ -125,6 +125,7 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
   auto* recordOpt = cli.add_option("--record", cfg.record,
                                    "record the run (its options, input, frame times and web replies) into this file")
                         ->type_name("FILE");
+  auto* forceOpt = cli.add_flag("--force", cfg.force, "with --record: replace the file when it exists");
   auto* replayOpt = cli.add_option("--replay", cfg.replay,
                                    "play a recorded run back from this file (headless or in a window), ignoring live input")
                         ->type_name("FILE");
@@ -139,9 +140,9 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
   feedCmd->add_option("source", feedCheck.source, "the feed: an http(s) address or a file")
       ->required()
       ->type_name("FILE|URL");
-  feedCmd->add_option("--kind", feedCheck.kind, "main, banner or interstitial (guessed from the keys when not given)")
-      ->check(CLI::IsMember({"main", "banner", "interstitial"}))
-      ->type_name("KIND");
+  auto* kindOpt =
+      feedCmd->add_option("--kind", feedCheck.kind, "main, banner or interstitial (guessed from the keys when not given)")
+          ->type_name("KIND");
   feedCmd->add_option("--category", feedCheck.category, "the category the game promotes (default board)")
       ->type_name("CATEGORY");
   feedCmd->add_flag("--json", feedCheck.json, "print one JSON object");
@@ -149,6 +150,11 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
   std::string recordsDir;
   CLI::App* recordsCmd = cli.add_subcommand("records", "list the recorded games (match files) of the data directory");
   auto* recordsDirOpt = recordsCmd->add_option("--data-dir", recordsDir, "the data directory to read")->type_name("DIR");
+
+  AnalyseOptions analyse;
+  CLI::App* analyseCmd = cli.add_subcommand("analyse", "review every move of the games of a match file");
+  analyseCmd->add_option("file", analyse.file, "the match file (.mat)")->required()->type_name("FILE.mat");
+  analyseCmd->add_flag("--json", analyse.json, "print one JSON object");
 
   const auto print = [&](std::string text) {
     result.action = Action::Print;
@@ -176,7 +182,8 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
 
   // A flag said twice means what it says once; a value given twice is a mistake (which one was meant?).
   for (const CLI::App* app : {static_cast<const CLI::App*>(&cli), static_cast<const CLI::App*>(prefsCmd),
-                              static_cast<const CLI::App*>(feedCmd), static_cast<const CLI::App*>(recordsCmd)}) {
+                              static_cast<const CLI::App*>(feedCmd), static_cast<const CLI::App*>(recordsCmd),
+                              static_cast<const CLI::App*>(analyseCmd)}) {
     for (const CLI::Option* opt : app->get_options()) {
       if (opt->get_items_expected_max() == 0 || opt->count() < 2) continue;
       // The long name itself: the library names a hidden option (--bench-state) with an empty text.
@@ -196,8 +203,16 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
     return result;
   }
   if (*feedCmd) {
+    if (*kindOpt && feedCheck.kind != "main" && feedCheck.kind != "banner" && feedCheck.kind != "interstitial")
+      return refuse("--kind", "main, banner or interstitial", feedCheck.kind);
     result.action = Action::FeedCheck;
     result.feedCheck = feedCheck;
+    return result;
+  }
+  if (*analyseCmd) {
+    if (analyse.file.empty()) return refuse("analyse", "a match file", analyse.file);
+    result.action = Action::Analyse;
+    result.analyse = analyse;
     return result;
   }
   if (*recordsCmd) {
@@ -258,6 +273,7 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
     cfg.scene = static_cast<int>(*v);
   }
   if (*recordOpt && cfg.record.empty()) return refuse("--record", "a file to write", cfg.record);
+  if (*forceOpt && !*recordOpt) return refuse("--force", "--record beside it", "");
   if (*replayOpt) {
     if (cfg.replay.empty()) return refuse("--replay", "a recording to play", cfg.replay);
     if (*recordOpt) return refuse("--record", "no --replay beside it (a replay plays a recording as it is)", cfg.record);

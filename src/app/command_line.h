@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/analyse.h"
 #include "app/application.h"
 #include "app/feed_check.h"
 
@@ -18,6 +19,7 @@ struct CommandLine {
     Prefs,      // `backgammon prefs`, reading `dataDir`
     FeedCheck,  // `backgammon feed-check`, with `feedCheck`
     Records,    // `backgammon records`, reading `dataDir`
+    Analyse,    // `backgammon analyse`, with `analyse`
   };
   Action action{Action::Run};
   AppConfig config;
@@ -25,6 +27,7 @@ struct CommandLine {
   int status{0};
   std::string dataDir;
   FeedCheckOptions feedCheck;
+  AnalyseOptions analyse;
 
   // Reads argv (argv[0] is the program's name). Never throws on any input.
   static CommandLine parse(int argc, const char* const* argv);

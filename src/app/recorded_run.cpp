@@ -1,12 +1,19 @@
 #include "app/recorded_run.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
+#include <filesystem>
 #include <cmath>
 #include <cstdint>
 #include <system_error>
 
 #include "game/computer_level.h"
 #include "game/scene_index.h"
+#include "platform/core/float_chars.h"
 #include "platform/runtime/session_recorder.h"
 #include "platform/runtime/session_recording.h"
 
@@ -17,7 +24,7 @@ namespace {
 template <typename T>
 bool readNumber(const std::string& text, T& out) {
   T v{};
-  const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+  const auto r = eng::fromChars(text.data(), text.data() + text.size(), v);
   if (text.empty() || r.ec != std::errc{} || r.ptr != text.data() + text.size()) return false;
   out = v;
   return true;
@@ -25,7 +32,7 @@ bool readNumber(const std::string& text, T& out) {
 
 std::string stepText(float step) {
   char buf[32];
-  const auto r = std::to_chars(buf, buf + sizeof buf, step);
+  const auto r = eng::toChars(buf, buf + sizeof buf, step);
   return std::string(buf, r.ptr);
 }
 
@@ -77,7 +84,9 @@ std::string readRunOptions(const eng::SessionRecording& rec, AppConfig& c, bool&
     return "damaged recording: its first scene '" + scene + "' is not a build index";
   c.scene = sceneValue;
   int games = -1;
-  if (!readNumber(autoplay, games) || games < 0) return "damaged recording: its autoplay count '" + autoplay + "' is not a count";
+  // No more than --autoplay itself takes.
+  if (!readNumber(autoplay, games) || games < 0 || games > 100'000'000)
+    return "damaged recording: its autoplay count '" + autoplay + "' is not a count from 0 to 100000000";
   c.autoplayGames = games;
   for (auto [text, target] : {std::pair{&player, &c.autoplayPlayer}, std::pair{&opponent, &c.autoplayOpponent}}) {
     if (!bg::LevelFromName(*text))
@@ -90,6 +99,27 @@ std::string readRunOptions(const eng::SessionRecording& rec, AppConfig& c, bool&
     return "damaged recording: its rules '" + c.rules + "' are neither simplified nor standard";
   if (drawnText != "0" && drawnText != "1") return "damaged recording: its 'drawn' is neither 0 nor 1";
   drawn = drawnText == "1";
+  return {};
+}
+
+std::string recordTargetProblem(const std::string& target,
+                                const std::vector<std::pair<std::string, std::string>>& folders, bool replace) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  // Both sides through every link of the folders above them, so that no second name slips by.
+  const fs::path at = fs::absolute(target, ec);
+  const fs::path where = fs::weakly_canonical(at.parent_path(), ec) / at.filename();
+  for (const auto& [what, dir] : folders) {
+    if (dir.empty()) continue;
+    const fs::path folder = fs::weakly_canonical(fs::absolute(dir, ec), ec);
+    const auto [f, w] = std::mismatch(folder.begin(), folder.end(), where.begin(), where.end());
+    if (!folder.empty() && f == folder.end()) return "it is inside the " + what;
+  }
+  struct stat st {};
+  if (::lstat(target.c_str(), &st) != 0) return errno == ENOENT ? std::string() : std::strerror(errno);
+  if (S_ISLNK(st.st_mode)) return "it is a symbolic link";
+  if (!S_ISREG(st.st_mode)) return "it is not a regular file";
+  if (!replace) return "it exists (--force replaces it)";
   return {};
 }
 

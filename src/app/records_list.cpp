@@ -1,47 +1,63 @@
 #include "app/records_list.h"
 
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <ostream>
-#include <sstream>
-#include <vector>
+#include <string>
+#include <string_view>
 
 #include "app/application.h"
 #include "game/match_record.h"
+#include "game/records_folder.h"
+#include "platform/log/log.h"
 
 namespace app {
 
+namespace {
+
+// Names, players and comments come from files anyone could have written: every control
+// character is shown escaped, so that nothing in a record can move the cursor, retitle the
+// terminal or forge a line of the listing.
+std::string printable(std::string_view text) { return eng::escapeControlCharacters(text); }
+
+}  // namespace
+
 int printRecords(const std::string& dir, std::ostream& out) {
   namespace fs = std::filesystem;
-  const fs::path records = fs::path(dataDirFor(dir)) / "records";
-  std::vector<fs::path> files;
-  std::error_code ec;
-  if (fs::is_directory(records, ec))
-    for (const auto& entry : fs::directory_iterator(records, ec))
-      if (entry.is_regular_file() && entry.path().extension() == ".mat") files.push_back(entry.path());
-  std::sort(files.begin(), files.end());
-  if (files.empty()) {
-    out << "no records in " << records.string() << "\n";
+  const std::string records = (fs::path(dataDirFor(dir)) / "records").string();
+  const std::vector<std::string> names = bg::RecordsFolder::MatchFileNames(records);
+  if (names.empty()) {
+    out << "no records in " << printable(records) << "\n";
     return 0;
   }
-  for (const fs::path& f : files) {
-    std::ifstream in(f, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    const auto record = bg::MatchRecord::Parse(text.str());
-    out << f.filename().string();
-    if (!record) {
-      out << ": not a match record\n";
+  for (const std::string& name : names) {
+    out << printable(name);
+    bg::RecordsFolder::File file;
+    if (!file.Open(records, name)) {
+      out << ": not read: " << printable(file.Why()) << "\n";
       continue;
     }
+    // Counted as read: a file of any size costs no more than its longest game.
     int wins[2] = {0, 0};
-    for (const auto& g : record->games)
-      if (g.winner == 0 || g.winner == 1) ++wins[g.winner];
-    out << ": " << record->games.size() << (record->games.size() == 1 ? " game, " : " games, ") << record->players[0]
-        << " " << wins[0] << " - " << wins[1] << " " << record->players[1] << ", mode "
-        << (record->Comment("PlayMode").empty() ? "?" : record->Comment("PlayMode")) << ", seed "
-        << (record->Comment("Seed").empty() ? "?" : record->Comment("Seed")) << "\n";
+    std::size_t games = 0;
+    auto count = [&] {
+      for (const auto& g : file.Records().TakeGames()) {
+        ++games;
+        if (g.winner == 0 || g.winner == 1) ++wins[g.winner];
+      }
+    };
+    while (!file.Read(std::size_t{1} << 20)) count();
+    count();
+    const bg::MatchRecord& record = file.Records().Header();
+    if (!file.Records().IsRecord()) {
+      out << ": not a match record" << (file.Cut() ? " (in its first 64 MiB)" : "") << "\n";
+      continue;
+    }
+    const std::string mode = record.Comment("PlayMode"), seed = record.Comment("Seed");
+    out << ": " << games << (games == 1 ? " game, " : " games, ") << printable(record.players[0]) << " " << wins[0]
+        << " - " << wins[1] << " " << printable(record.players[1]) << ", mode " << (mode.empty() ? "?" : printable(mode))
+        << ", seed " << (seed.empty() ? "?" : printable(seed));
+    if (file.Cut()) out << " (only its first " << (bg::RecordsFolder::kMaxFileBytes >> 20) << " MiB were read)";
+    out << "\n";
   }
   return 0;
 }

@@ -33,8 +33,9 @@ void BoardAidMarks::update(float) {
     hidden_ = false;
   }
   const bool numbersOn = bg::BoardAids::pointNumbers;
-  const int side =
-      manager && manager->GetCurrentPlayerTurn() != bg::AppController_BackGammon::PlayerTurn::PLAYER_1 ? 1 : 0;
+  // Counted from the side at the bottom (side one, the person against the computer) whoever is
+  // to move: numbers that changed with the turn would make every move line and hint ambiguous.
+  const int side = 0;
   for (int id = 0; id < 24; ++id) {
     eng::Node* n = numbers[static_cast<std::size_t>(id)];
     show(n, numbersOn);

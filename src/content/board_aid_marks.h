@@ -1,7 +1,7 @@
 #pragma once
 // The two board aids of the options page (BoardAids), drawn over the board when switched on:
-// the point numbers in the frame beside each point's base, counted from the side to move's own
-// end (1 its last point, 24 the farthest), and on each highlighted destination's marker a badge
+// the point numbers in the frame beside each point's base, always counted from the side at the
+// bottom, side one (1 its last point, 24 the farthest), as the last turn's line counts them, and on each highlighted destination's marker a badge
 // with the die value that the move there would use. Both off by default: the board then shows
 // nothing of them (their nodes stay inactive). The stored switches are read when the scene
 // starts.

@@ -22,6 +22,7 @@ void DialogPop::awake() {
 }
 
 void DialogPop::onEnable() {
+  if (onOpen) onOpen();
   t_ = 0;
   applyAt(0);
   if (chime && bg::AppController_BackGammon::isMusic)

@@ -3,6 +3,8 @@
 // layer fades in and the panel scales up with a slight overshoot, all within 0.18 s. It can
 // also play a short chime on the scene's "MySounds" source when sound is on.
 
+#include <functional>
+
 #include "platform/audio/audio_clip.h"
 #include "platform/render/graphics.h"
 #include "platform/scene/component.h"
@@ -14,6 +16,7 @@ class DialogPop : public eng::Component {
   eng::Node* panel{nullptr};        // scaled around its pivot
   eng::ImageWidget* dim{nullptr};   // faded to its authored alpha (may be null)
   eng::AudioClipRef chime;          // played on "MySounds" when set and sound is on
+  std::function<void()> onOpen;     // fills what the dialog shows, each time it opens
   float duration{0.18f};
   float fromScale{0.82f};
 

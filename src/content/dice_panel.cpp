@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "game/match_recorder.h"
-#include "game/records_folder.h"
+#include "game/records_summary.h"
 #include "platform/render/graphics.h"
 
 namespace content {
@@ -14,20 +14,32 @@ void set(eng::TextLabel* l, const std::string& text) {
   if (l && l->text != text) l->text = text;
 }
 
-void fillScope(const std::array<std::array<eng::TextLabel*, DicePanel::kCells>, 2>& rows,
-               const bg::DiceStatistics& stats) {
-  for (std::size_t s = 0; s < 2; ++s) {
-    const auto& side = stats.sides[s];
-    int doubles = 0;
-    for (int v = 1; v <= 6; ++v) doubles += side.doubles[static_cast<std::size_t>(v)];
-    for (int v = 1; v <= 6; ++v) set(rows[s][static_cast<std::size_t>(v - 1)], std::to_string(side.values[static_cast<std::size_t>(v)]));
-    set(rows[s][6], std::to_string(doubles));
-    set(rows[s][7], DicePanel::TestText(side.valuesChiSquare, side.valuesPValue));
-    set(rows[s][8], DicePanel::TestText(side.doublesChiSquare, side.doublesPValue));
-  }
+// A count too long for its cell is drawn smaller instead of running into its neighbours: the
+// cells are laid out for `fits` characters at their own size.
+void setFitted(eng::TextLabel* l, float& baseSize, const std::string& text, std::size_t fits) {
+  if (!l) return;
+  if (baseSize <= 0) baseSize = l->fontSize;
+  const float size = text.size() <= fits ? baseSize : baseSize * 0.95f * static_cast<float>(fits) / static_cast<float>(text.size());
+  if (l->fontSize != size) l->fontSize = size;
+  set(l, text);
 }
 
 }  // namespace
+
+void DicePanel::fillScope(std::size_t scope, const bg::DiceStatistics& stats) {
+  for (std::size_t s = 0; s < 2; ++s) {
+    const auto& side = stats.sides[s];
+    auto& row = cells[scope][s];
+    auto& base = baseSizes_[scope][s];
+    int doubles = 0;
+    for (int v = 1; v <= 6; ++v) doubles += side.doubles[static_cast<std::size_t>(v)];
+    for (std::size_t v = 1; v <= 6; ++v) setFitted(row[v - 1], base[v - 1], std::to_string(side.values[v]), kCountFits);
+    setFitted(row[6], base[6], std::to_string(doubles), kCountFits);
+    setFitted(row[7], base[7], TestText(side.valuesChiSquare, side.valuesPValue), kTestFits);
+    setFitted(row[8], base[8], TestText(side.doublesChiSquare, side.doublesPValue), kTestFits);
+  }
+}
+
 
 std::string DicePanel::TestText(double chiSquare, double pValue) {
   char buf[48];
@@ -39,25 +51,48 @@ std::string DicePanel::ScopeText(const char* what, std::size_t games) {
   return std::string(what) + " (" + std::to_string(games) + (games == 1 ? " game)" : " games)");
 }
 
+std::string DicePanel::ReadingText(const char* what, std::size_t games) {
+  return std::string(what) + " (reading the records: " + std::to_string(games) + (games == 1 ? " game so far)" : " games so far)");
+}
+
 std::string DicePanel::SeedText(const std::string& seed) {
   return seed.empty() ? "Seed of this game: none given (--seed N repeats a game)" : "Seed of this game: " + seed;
 }
 
 void DicePanel::Fill() {
+  bg::RecordsSummary::Refresh();
+  bg::RecordsSummary::Step(bg::RecordsSummary::kOpenSlice);
+  Show();
+}
+
+void DicePanel::update(float) {
+  // While it is open and the folder is still being read, the counts grow a slice per frame
+  // (here or in the game screen's own reading) until they are whole.
+  if (shownWhole_) return;
+  bg::RecordsSummary::Step(bg::RecordsSummary::kOpenSlice);
+  Show();
+}
+
+void DicePanel::Show() {
   const auto& current = bg::MatchRecorder::CurrentGame();
-  // The game under way counts too (a finished one is already in the files and the run's list).
+  // The rolls of the game under way count too (a finished one is already in the files and the
+  // run's list), but the titles count only finished games.
   const bool underWay = current.winner < 0 && !current.turns.empty();
-  std::vector<bg::MatchRecord::Game> all = bg::RecordsFolder::ReadAll(bg::MatchRecorder::recordsDirectory);
+  // The folder's other files as read so far, and the games this run wrote to its own.
+  bg::DiceStatistics all = bg::RecordsSummary::Dice();
+  all.Merge(bg::MatchRecorder::WrittenDice());
+  const std::size_t allGames = bg::RecordsSummary::Games() + static_cast<std::size_t>(bg::MatchRecorder::GamesWritten());
   bg::DiceStatistics session = bg::MatchRecorder::SessionDice();
-  std::size_t sessionGames = static_cast<std::size_t>(bg::MatchRecorder::GamesFinished());
+  const std::size_t sessionGames = static_cast<std::size_t>(bg::MatchRecorder::GamesFinished());
   if (underWay) {
-    all.push_back(current);
+    all.Add(current);
     session.Add(current);
-    ++sessionGames;
   }
-  fillScope(cells[0], bg::DiceStatistics::Of(all));
-  fillScope(cells[1], session);
-  set(scopeTitles[0], ScopeText("All recorded games", all.size()));
+  fillScope(0, all);
+  fillScope(1, session);
+  shownWhole_ = bg::RecordsSummary::Complete();
+  set(scopeTitles[0], bg::RecordsSummary::Complete() ? ScopeText("All recorded games", allGames)
+                                                     : ReadingText("All recorded games", allGames));
   set(scopeTitles[1], ScopeText("Since the game was started", sessionGames));
   set(seed, SeedText(bg::MatchRecorder::seedText));
 }

@@ -74,6 +74,10 @@ std::shared_ptr<GameArt> paintGameArt(float k) {
   a->primaryPressed = pill(kDialogButton, ButtonStyle::Primary, true);
   a->secondary = pill(kDialogButton, ButtonStyle::Secondary, false);
   a->secondaryPressed = pill(kDialogButton, ButtonStyle::Secondary, true);
+  a->done = pill(kConfirmButton, ButtonStyle::Primary, false);
+  a->donePressed = pill(kConfirmButton, ButtonStyle::Primary, true);
+  a->undo = pill(kConfirmButton, ButtonStyle::Secondary, false);
+  a->undoPressed = pill(kConfirmButton, ButtonStyle::Secondary, true);
   a->menuItem = pill(kMenuItem, ButtonStyle::Secondary, false);
   a->menuItemPressed = pill(kMenuItem, ButtonStyle::Secondary, true);
   // Dialog panels are large and none is open when a game starts.

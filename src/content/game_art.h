@@ -19,6 +19,7 @@ namespace ui_size {
 inline constexpr eng::Vec2 kPlate{90, 40};  // one player's plate in the top panel
 inline constexpr float kPlateGap = 4;
 inline constexpr eng::Vec2 kRollButton{132, 48};
+inline constexpr eng::Vec2 kConfirmButton{132, 48};  // Done and Undo, with "Confirm moves" on
 inline constexpr float kPanelButton = 44;
 inline constexpr eng::Vec2 kDialogButton{210, 52};
 inline constexpr eng::Vec2 kMenuItem{250, 50};
@@ -49,6 +50,7 @@ struct GameArt {
   eng::ImageRef roundButton, roundButtonPressed;
   eng::ImageRef rollButton, rollButtonPressed;
   eng::ImageRef primary, primaryPressed, secondary, secondaryPressed;  // kDialogButton
+  eng::ImageRef done, donePressed, undo, undoPressed;                  // kConfirmButton
   eng::ImageRef menuItem, menuItemPressed;                             // kMenuItem, secondary
   eng::ImageRef tossPanel, noMovePanel, winPanel, statsPanel, resetPanel, menuPanel, dicePanel;
   eng::ImageRef iconMenu, iconSoundOn, iconSoundOff, iconStats, iconReplay, iconBack, iconClose, iconQuit;

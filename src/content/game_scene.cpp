@@ -9,12 +9,15 @@
 #include "content/background_cover.h"
 #include "content/board_aid_marks.h"
 #include "content/board_draw_order.h"
+#include "content/board_fit.h"
 #include "content/board_layout.h"
 #include "content/dialog_pop.h"
 #include "content/dice_panel.h"
 #include "content/game_art.h"
 #include "content/keyboard_play.h"
 #include "content/move_hint.h"
+#include "content/review_panel.h"
+#include "content/records_prefetch.h"
 #include "content/overlay_on_top.h"
 #include "content/pip_count_plates.h"
 #include "content/scene_art_extra.h"
@@ -69,6 +72,10 @@ constexpr float kFlashSeconds = 0.8f;     // a highlighted point flashes a littl
 constexpr float kPipsText = 12;
 constexpr float kPointNumberText = 11;
 const eng::Color kPipsInk = eng::Color::rgb8(226, 206, 168);
+// The last turn's line under the board (board canvas units): large enough to read at 1280x720.
+constexpr float kLastTurnText = 16;
+constexpr float kLastTurnHeight = 20;
+constexpr float kLastTurnGap = 1;  // between the frame and the line (over the frame's shadow)
 
 // Screen fitting (CameraMultiResolution with the game table). Both canvases are laid out for
 // 1280 x 720. The board canvas matches mostly the height: the whole board shows from square
@@ -87,17 +94,6 @@ constexpr float kBoardY = 40;
 constexpr float kTopBand = 100;
 constexpr Vec2 kTopPanelPos{98, 70};   // the players' panel, from the band's left end
 constexpr Vec2 kMenuButtonPos{-36, 70};  // the menu button, from its right end
-// The toss and no-move dialogs sit a third of the way across the screen, over the board's left
-// half, so the dice (right half) stay in view; on a square window that still keeps the panel
-// inside the screen.
-constexpr float kSideDialogAnchorX = 1.0f / 3.0f;
-
-void moveToLeftThird(Node& panel) {
-  eng::RectTransform r = *panel.rectOrNull();
-  r.anchorMin = r.anchorMax = {kSideDialogAnchorX, 0.5f};
-  r.anchoredPosition = {0, 10};
-  panel.setRect(r);
-}
 
 const SoundBank& sounds() {
   static const SoundBank bank = makeSoundBank(1, /*withMusic=*/false);
@@ -241,7 +237,10 @@ struct Builder {
   Node* hintButton{nullptr};
   eng::TextLabel* lastTurnText{nullptr};
   Node* lastTurnMover{nullptr};
+  Node* lastTurnLine{nullptr};
+  std::array<const eng::TextLabel*, 2> plateNames{};
   std::array<eng::TextLabel*, 2> pipLabelsOut{};
+  std::vector<Node*> centredDialogs{}, sideDialogs{};  // placed on the board by BoardFit
 
   Vec2 local(Vec2 canvasPoint) const { return canvasPoint - boardCentre; }
 
@@ -383,6 +382,17 @@ void Builder::buildDice() {
   rollButton = &rollBtn;
   dice.rollDiceBtn = &rollBtn;
 
+  // Confirm moves: Undo and Done on the middle line of the left half, clear of the dice and the
+  // roll button; the turn manager shows them only while a press would act.
+  const Vec2 mid{L.leftHalf.x + L.leftHalf.w / 2, L.middleY};
+  const float gap = ui_size::kConfirmButton.x / 2 + 8;
+  ButtonSpec undoSpec{art->undo, art->undoPressed, "Undo", text_size::kButton, palette::kWhite, nullptr, {0, 0}};
+  ButtonSpec doneSpec{art->done, art->donePressed, "Done", text_size::kButton, palette::kWhite, nullptr, {0, 0}};
+  manager->UndoButton = &addButton(*board, "UndoButton", local(mid - Vec2{gap, 0}), undoSpec, [m = manager] { m->UndoMove(); });
+  manager->DoneButton = &addButton(*board, "DoneButton", local(mid + Vec2{gap, 0}), doneSpec, [m = manager] { m->ConfirmTurn(); });
+  manager->UndoButton->setActive(false);
+  manager->DoneButton->setActive(false);
+
   manager->DiceRollObject = &parent;
 }
 
@@ -424,16 +434,21 @@ void Builder::buildTopPanel() {
     pipLabels[s] = &addLabel(plate, "Pips", "", {15, -9}, {kPlate.x - 44, 15}, kPipsText - 1, false, kPipsInk);
     plates[s] = &plate;
   }
-  // The last turn in point notation under the plates, after the mover's checker.
-  Node& lastTurn = panel.createChild("LastTurn");
-  const float lineW = panel.size().x;
-  lastTurn.setRect(eng::RectTransform::centered({(lineW - panel.size().x) / 2, -kPlate.y / 2 - 13}, {lineW, 18}));
-  Node& mover = addImage(lastTurn, "Mover", art->checkers[0], {-lineW / 2 + 4.6f, 0});
-  mover.setLocalScale({0.18f, 0.18f, 1});
+  // The last turn under the board, from its left end: the mover's checker, then who moved and
+  // what in point notation. On the board's own canvas, so it follows the board wherever the
+  // fitting puts it and at whatever size.
+  Node& lastTurn = board->createChild("LastTurn");
+  const float lineW = L.frame.w - 2 * L.frameThickness;
+  lastTurn.setRect(eng::RectTransform::centered({0, -L.frame.h / 2 - kLastTurnGap - kLastTurnHeight / 2},
+                                                {lineW, kLastTurnHeight}));
+  Node& mover = addImage(lastTurn, "Mover", art->checkers[0], {-lineW / 2 + 10, 0});
+  mover.setLocalScale({0.38f, 0.38f, 1});
   mover.setActive(false);
-  lastTurnText = &addLabel(lastTurn, "LastTurnText", "", {5, 0}, {lineW - 10, 18}, kPipsText - 1, false,
+  lastTurnText = &addLabel(lastTurn, "LastTurnText", "", {14, 0}, {lineW - 28, kLastTurnHeight}, kLastTurnText, true,
                            palette::kCream, eng::TextAlign::Left);
   lastTurnMover = &mover;
+  plateNames = {names[0], names[1]};
+  lastTurnLine = &lastTurn;
 
 
   manager->Player1TurnShow_Obj = plates[0];
@@ -471,7 +486,7 @@ void Builder::buildDialogs() {
   // No move: shown by the checker controller for 1.5 s (it plays its own sound).
   {
     Dialog d = addDialog(*canvas, "NoMovesDialoge", art->noMovePanel, art->dim, kNoMovePanel, band, "No moves", centre);
-    moveToLeftThird(*d.panel);
+    sideDialogs.push_back(d.root);
     addLabel(*d.panel, "Text", "No checker can move with these dice.\nThe turn passes.", {0, bodyTop(kNoMovePanel) - 66},
              {kNoMovePanel.x - 40, 90}, text_size::kBody, false, palette::kInk);
     checkers->noMovesDialogeBox = d.root;
@@ -480,12 +495,13 @@ void Builder::buildDialogs() {
   // Toss: child 0 the panel, whose child 1 names the winner of the opening roll.
   {
     Dialog d = addDialog(*canvas, "PlayerTurnDb", art->tossPanel, art->dim, kTossPanel, band, "Opening roll", centre);
-    moveToLeftThird(*d.panel);
+    sideDialogs.push_back(d.root);
     addLabel(*d.panel, "Winner", "", {0, bodyTop(kTossPanel) - 40}, {kTossPanel.x - 40, 44}, text_size::kButton + 3,
              true, palette::kInk);
     addButton(*d.panel, "OkButton", {0, -kTossPanel.y / 2 + 44}, primary("OK"), [u = ui] { u->onOkClicked(); });
     d.root->getComponent<DialogPop>()->chime = sounds().dialogOpen;
     ui->PlayerTurnDb = d.root;
+    checkers->openingRollDialoge = d.root;
   }
 
   // In-game menu: a drop-down under the menu button; a press anywhere else closes it.
@@ -553,7 +569,16 @@ void Builder::buildDialogs() {
     Dialog d = addDialog(*canvas, "WiningDialoge", art->winPanel, art->dim, kWinPanel, band, "", centre);
     auto& mesg = addLabel(*d.panel, "WiningMesg", "", {0, kWinPanel.y / 2 - band / 2}, {kWinPanel.x - 40, band},
                           text_size::kTitle, true, palette::kCream);
-    addImage(*d.panel, "Trophy", art->trophy, {0, bodyTop(kWinPanel) - 50});
+    Node& trophy = addImage(*d.panel, "Trophy", art->trophy, {0, bodyTop(kWinPanel) - 50});
+    // The winner's emblem: the winning side's checker in the laurel, over the trophy's star, so
+    // the dialog never crowns the side that lost.
+    Node& emblem = addImage(trophy, "WinnerChecker", art->checkers[0], {0, 0});
+    emblem.setLocalScale({0.75f, 0.75f, 1});
+    d.root->getComponent<DialogPop>()->onOpen = [e = emblem.getComponent<eng::ImageWidget>(), u = ui] {
+      const int winner = bg::MatchRecorder::CurrentGame().winner;
+      const eng::ImageWidget* look = winner == 1 ? u->DummyTurnshowPlayer2_Img : u->DummyTurnshowPlayer1_Img;
+      if (e && look) e->image = look->image;
+    };
     auto& text = addLabel(*d.panel, "WiningText", "", {0, bodyTop(kWinPanel) - 112}, {kWinPanel.x - 40, 44},
                           text_size::kTitle, true, palette::kInk);
     const float by = -kWinPanel.y / 2 + 50;
@@ -562,9 +587,20 @@ void Builder::buildDialogs() {
     addButton(*d.panel, "ReplayButton", {-122, by}, replay, [u = ui] { u->RePlayGame(); });
     addButton(*d.panel, "ModeSelectionButton", {122, by}, secondary("Mode selection"),
               [u = ui] { u->BackToModeSelection(); });
+    // A round button in the title band's right end opens the review of the game just played,
+    // on top of this dialog, which stays open under it.
+    ButtonSpec reviewSpec{art->roundButton, art->roundButtonPressed, "", text_size::kButton, palette::kWhite,
+                          art->iconStats, {0, 0}};
+    addButton(*d.panel, "ReviewButton", {kWinPanel.x / 2 - 40, kWinPanel.y / 2 - band / 2}, reviewSpec, [u = ui] {
+      if (Node* r = u->engine().findNode("ReviewDialoge")) {
+        if (auto* panel = r->getComponent<ReviewPanel>()) panel->Fill();
+        u->OpenDB(r);
+      }
+    });
     d.root->getComponent<DialogPop>()->chime = sounds().dialogOpen;
     d.root->addComponent<bg::GameLoopEndAds>();  // every game's end asks for an advertisement
     manager->WiningDialoge = d.root;
+    centredDialogs.push_back(d.root);
     manager->WiningMesg = &mesg;
     manager->WiningText = &text;
     ui->WiningDialoge = d.root;
@@ -620,6 +656,7 @@ void Builder::buildDialogs() {
     addButton(p, "CloseButton", {122, by}, close, [u = ui, root = stats.root] { u->CloseDB(root); });
     stats.root->getComponent<DialogPop>()->chime = sounds().dialogOpen;
     ui->StatisticsDialoge = stats.root;
+    centredDialogs.push_back(stats.root);
     auto& sideArt = uiNode->addComponent<StatisticsSideArt>();
     sideArt.stats = &script;
     sideArt.side1 = ui->DummyTurnshowPlayer1_Img;
@@ -633,6 +670,7 @@ void Builder::buildDialogs() {
     Dialog d = addDialog(*canvas, "DiceDialoge", art->dicePanel, art->dim, kDicePanel, band, "Dice", centre);
     Node& p = *d.panel;
     auto& panel = d.root->addComponent<DicePanel>();
+    canvas->addComponent<RecordsPrefetch>();
     const float left = -kDicePanel.x / 2 + 22;
     const float nameW = 50, valueW = 50, dblW = 70, testW = 118;
     auto colX = [&](std::size_t c) {
@@ -669,6 +707,35 @@ void Builder::buildDialogs() {
     addButton(p, "DiceCloseButton", {0, -kDicePanel.y / 2 + 46}, primary("Close"),
               [u = ui, root = d.root] { u->CloseDB(root); });
     d.root->getComponent<DialogPop>()->chime = sounds().dialogOpen;
+    centredDialogs.push_back(d.root);
+  }
+
+  // The review of the game just played (ReviewPanel fills it when the result dialog opens it).
+  {
+    Dialog d = addDialog(*canvas, "ReviewDialoge", art->dicePanel, art->dim, kDicePanel, band, "Review", centre);
+    Node& p = *d.panel;
+    auto& panel = d.root->addComponent<ReviewPanel>();
+    const float width = kDicePanel.x - 60;
+    float y = bodyTop(kDicePanel) - 20;
+    for (std::size_t s = 0; s < 2; ++s, y -= 26)
+      panel.summaries[s] = &addLabel(p, "ReviewSide" + std::to_string(s), "", {0, y}, {width, 24}, text_size::kSmall,
+                                     true, palette::kInk, eng::TextAlign::Left);
+    addLabel(p, "ReviewChartTitle", "Chance of winning of side one after each turn", {0, y - 4}, {width, 22},
+             text_size::kSmall - 2, false, palette::kMuted, eng::TextAlign::Left);
+    const eng::Vec2 chartSize{width, 80};
+    const float chartY = y - 4 - 14 - chartSize.y / 2;
+    addImage(p, "ReviewEven", art->tableRowBand, {0, chartY}).setLocalScale({1.0f, 0.08f, 1});
+    Node& chart = p.createChild("ReviewChart");
+    chart.setRect(eng::RectTransform::centered({0, chartY}, chartSize));
+    panel.chart = &chart;
+    panel.dot = art->marker;
+    y = chartY - chartSize.y / 2 - 16;
+    for (std::size_t i = 0; i < ReviewPanel::kLines; ++i, y -= 22)
+      panel.lines[i] = &addLabel(p, "ReviewLine" + std::to_string(i), "", {0, y}, {width, 22}, text_size::kSmall - 2,
+                                 false, palette::kInk, eng::TextAlign::Left);
+    addButton(p, "ReviewCloseButton", {0, -kDicePanel.y / 2 + 46}, primary("Close"),
+              [u = ui, root = d.root] { u->CloseDB(root); });
+    d.root->getComponent<DialogPop>()->chime = sounds().dialogOpen;
   }
 
   // Reset confirmation.
@@ -684,6 +751,7 @@ void Builder::buildDialogs() {
       u->OpenDB(s);
     });
     ui->ResetPlayerPrefabWarningDialoge = d.root;
+    centredDialogs.push_back(d.root);
   }
 }
 
@@ -730,6 +798,7 @@ void Builder::buildOverlay() {
   trail->hit = art->hitMark;
   trail->line = lastTurnText;
   trail->mover = lastTurnMover;
+  trail->names = plateNames;
   trail->moverLooks = {ui->DummyTurnshowPlayer1_Img, ui->DummyTurnshowPlayer2_Img};
 
   Node& hintNode = overlay.createChild("HintMarks");
@@ -749,6 +818,8 @@ void Builder::buildOverlay() {
   keys.pipes = pipes;
   keys.board = board;
   keys.rollButton = rollButton;
+  keys.doneButton = manager->DoneButton;
+  keys.undoButton = manager->UndoButton;
   keys.hint = hint;
 
   pips = &uiNode->addComponent<PipCountPlates>();
@@ -833,9 +904,32 @@ void Builder::build() {
   fit.DiceRoollBtn = rollButton;
   fit.IsGamePlayScreen = true;
   fit.neverSleep = true;  // a game in progress keeps the screen on
+  // After the table: the shapes it does not list, and the dialogs on the board.
+  auto& boardFit = cv.addComponent<BoardFit>();
+  boardFit.boardScaler = &boardScaler;
+  boardFit.uiScaler = &uiScaler;
+  boardFit.board = board;
+  boardFit.frameSize = {L.frame.w, L.frame.h};
+  boardFit.shadow = kBoardShadowMargin;
+  boardFit.below = kLastTurnGap + kLastTurnHeight;  // the last turn's line goes with the board
+  boardFit.topBand = kTopBand;
+  {
+    // What the corner controls cover: the plates from the top left, the menu and hint buttons
+    // from the top right (shadows included).
+    const eng::Vec2 panel = topPanel->size();
+    const float panelTop = kTopBand - kTopPanelPos.y - panel.y / 2;
+    boardFit.leftCorner = {kTopPanelPos.x + panel.x / 2 + kButtonShadowMargin, panelTop + panel.y + kButtonShadowMargin};
+    const float button = ui_size::kPanelButton / 2 + kButtonShadowMargin;
+    boardFit.rightCorner = {-kMenuButtonPos.x + ui_size::kPanelButton + 10 + button,
+                            kTopBand - kMenuButtonPos.y + button};
+  }
+  boardFit.centred = centredDialogs;
+  boardFit.onLeftHalf = sideDialogs;
+  boardFit.leftHalfCentre = local(L.leftHalf.center());
   // Fitted before the first frame too, so the first picture is already right.
   if (eng::Engine* e = eng::Engine::current()) {
     fit.Apply(e->screen().width(), e->screen().height());
+    boardFit.Apply(e->screen().width(), e->screen().height());
     cover.Apply(static_cast<float>(e->screen().width()), static_cast<float>(e->screen().height()));
   }
 }

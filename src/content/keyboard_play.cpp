@@ -23,6 +23,14 @@ void setStop(eng::Node& n, bool on) {
   if (auto* f = n.getComponent<eng::Focusable>()) f->enabled = on;
 }
 
+// The control's button when it shows, takes presses and nothing covers its centre.
+eng::Button* pressable(eng::Engine& e, eng::Node* control) {
+  auto* b = control ? control->getComponent<eng::Button>() : nullptr;
+  if (!b || !control->activeInHierarchy() || !b->acceptsPress()) return nullptr;
+  const eng::Node* top = e.topmostAt(eng::screenPointOf(*control));
+  return top && (top == control || control->isAncestorOf(top)) ? b : nullptr;
+}
+
 }  // namespace
 
 void KeyboardPlay::update(float) {
@@ -43,24 +51,30 @@ void KeyboardPlay::update(float) {
       setStop(holder, on);
     }
   }
-  // Checkers: stops while they may move and no destination is waiting for the selected one.
+  // Checkers: stops while they may move and no destination is waiting for the selected one;
+  // and the one flying to where it was sent, so that the focus rides with it instead of falling
+  // back to the screen's first control (the hint button) until the next movable checker shows.
   for (std::size_t i = 0; i < board->childCount(); ++i) {
     eng::Node& holder = *board->child(i);
     for (std::size_t k = 0; k < holder.childCount(); ++k) {
       eng::Node& n = *holder.child(k);
       if (const auto* c = n.getComponent<bg::Checker>())
-        setStop(n, c->isCheckerActivate && !computer && !(selected && anyPoint) && !c->isFlying());
+        setStop(n, !computer && ((c->isCheckerActivate && !(selected && anyPoint) && !c->isFlying()) ||
+                                 c->flag_CanMove_Checkers));
     }
   }
 
   if (keys.empty()) return;
-  auto* roll = rollButton ? rollButton->getComponent<eng::Button>() : nullptr;
-  const eng::Node* top = rollButton ? engine().topmostAt(eng::screenPointOf(*rollButton)) : nullptr;
-  const bool canRoll = roll && rollButton->activeInHierarchy() && roll->acceptsPress() && top &&
-                       (top == rollButton || rollButton->isAncestorOf(top));
+  eng::Button* roll = pressable(engine(), rollButton);
+  eng::Button* done = pressable(engine(), doneButton);
   for (const eng::KeyPress& k : keys) {
     if (k.key == eng::Key::Space || (k.key == eng::Key::Enter && !(focus && focus->Focused()))) {
-      if (canRoll) eng::KeyboardFocus::Press(*roll);
+      if (roll)
+        eng::KeyboardFocus::Press(*roll);
+      else if (done)
+        eng::KeyboardFocus::Press(*done);
+    } else if (k.key == eng::Key::Undo) {
+      if (eng::Button* undo = pressable(engine(), undoButton)) eng::KeyboardFocus::Press(*undo);
     } else if (k.key == eng::Key::H && hint) {
       hint->Show();
     }

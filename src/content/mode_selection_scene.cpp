@@ -15,7 +15,9 @@
 #include "content/ui_builder.h"
 #include "content/way_forward.h"
 #include "game/app_controller_back_gammon.h"
+#include "game/kept_game.h"
 #include "game/scene_index.h"
+#include "platform/engine.h"
 #include "platform/input/button.h"
 #include "platform/input/focusable.h"
 #include "platform/input/scroll_view.h"
@@ -43,6 +45,25 @@ const eng::Color kHint = eng::Color::rgb8(236, 214, 176);
 constexpr std::array<float, 4> kOptionRowY{112, 34, -44, -122};
 constexpr float kOptionColumnX = 215;
 constexpr float kOptionLineStep = kOptionRowY[0] - kOptionRowY[1];
+
+// Shows the Resume control while the chosen mode has a kept game that reads back whole; the
+// folder is looked at again only when the mode changes.
+class ResumeShown : public eng::Component {
+ public:
+  Node* control{nullptr};
+
+ protected:
+  void update(float) override {
+    if (!control || (checked_ && mode_ == App::gamePlayMode)) return;
+    checked_ = true;
+    mode_ = App::gamePlayMode;
+    control->setActive(bg::KeptGame::Load(mode_).has_value());
+  }
+
+ private:
+  bool checked_{false};
+  App::PlayMode mode_{App::PlayMode::AI};
+};
 constexpr float kManyLinesTop = 124, kManyLinesBottom = -150;
 
 struct OptionPlace {
@@ -178,6 +199,16 @@ void buildModeSelectionScene(eng::Scene& scene) {
 
   ButtonSpec play{art.play, art.playPressed, "PLAY", text_size::kTitle, palette::kWhite, art.iconPlay, {0, 0}};
   Node& playBtn = addButton(canvas, "PlayButton", {0, -234}, play, [u = &ui] { u->GamePlayStartLoadScene(); });
+  // Resume, beside Play, while the chosen mode has a game kept from its back key; Play still
+  // starts a new game.
+  ButtonSpec resume{art.secondary, art.secondaryPressed, "Resume", text_size::kButton, palette::kWhite, nullptr, {0, 0}};
+  Node& resumeBtn = addButton(canvas, "ResumeButton", {kPlayButton.x / 2 + 20 + kDialogButton.x / 2, -234}, resume,
+                              [u = &ui] {
+                                bg::KeptGame::resumeRequested = true;
+                                u->engine().loadScene(bg::SceneIndex::Game);
+                              });
+  resumeBtn.setActive(false);
+  playBtn.addComponent<ResumeShown>().control = &resumeBtn;
   // The way on: the card of the mode already chosen (so a game is played in the mode asked
   // for), once, then Play.
   root.createChild("WayForward").addComponent<WayForward>().next =

@@ -1,11 +1,20 @@
 #include "content/move_hint.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "content/board_spots.h"
+#include "content/ui_builder.h"
+#include "game/board_reader.h"
 #include "content/scene_art_extra.h"
 #include "game/checker.h"
 #include "game/game_play_manager_backgammon.h"
+#include "game/match_record.h"
 #include "game/match_recorder.h"
+#include "game/play_ranking.h"
 #include "game/point_pipes.h"
+#include "game/rules_option.h"
+#include "game/sides.h"
 #include "game/strong_player.h"
 
 namespace content {
@@ -33,6 +42,19 @@ eng::Node& mark(eng::Node& parent, const char* name, const eng::ImageRef& img, e
 }
 
 }  // namespace
+
+std::string MoveHint::LineFor(const bg::BoardPosition& position, int side, const bg::MoveGenerator::Dice& dice,
+                              bg::Rules rules) {
+  const auto plays = bg::RankPlays(position, side, dice, rules);
+  std::string s = "Hint:";
+  for (std::size_t i = 0; i < plays.size() && i < 3; ++i) {
+    const std::vector<bg::MatchRecord::Move> moves = bg::PlayMoves(position, side, plays[i].moves);
+    if (i > 0) s += "  |";
+    s += " " + (moves.empty() ? std::string("no move") : bg::MatchRecord::MovesText(moves)) + " " +
+         std::to_string(static_cast<int>(std::lround(100.0 * plays[i].winChance))) + "%";
+  }
+  return s;
+}
 
 bool MoveHint::MoveWaiting() const {
   if (!pipes || !checkers || !manager) return false;
@@ -64,6 +86,14 @@ bool MoveHint::Show() {
     }
   }
   mark(overlay, "HintTarget", target, landing);
+  const int side = bg::IsSideOneTurn(manager->GetCurrentPlayerTurn()) ? 0 : 1;
+  line_ = LineFor(bg::BoardReader::ReadForRules(*pipes, checkers), side,
+                  bg::MoveGenerator::Dice::Of(manager->GetCurrentDiceNumbers()), bg::RulesOption::current);
+  const eng::Vec2 size = overlay.size();
+  // A double's whole moves make a long line: smaller type then, so that it stays one line as
+  // wide as the board.
+  const float type = text_size::kSmall * std::min(1.0f, 80.0f / static_cast<float>(line_.size()));
+  addLabel(overlay, "HintLine", line_, {0, size.y / 2 - 14}, {size.x - 20, 20}, type, true, palette::kCream);
   checker_ = choice->checker;
   destination_ = choice->destination;
   const auto& game = bg::MatchRecorder::CurrentGame();
@@ -77,6 +107,7 @@ void MoveHint::Hide() {
   for (std::size_t i = 0; i < node().childCount(); ++i) node().child(i)->destroy();
   showing_ = false;
   checker_ = destination_ = nullptr;
+  line_.clear();
 }
 
 void MoveHint::update(float) {

@@ -4,8 +4,15 @@
 // that side is choosing a move (its dice rolled, values left, nothing in flight); the marks go
 // when a move is made or the turn ends. Asking changes nothing else: no statistic, no record,
 // no selection (the planner only reads the board).
+// With the marks, a line along the top of the board names the whole move for the values left,
+// every checker in point notation, and the next two plays, each with the mover's chance of
+// winning after it as the strong player's judgement gives it ("Hint: 24/18 13/11* 54% | ...").
 
 #include <cstddef>
+#include <string>
+
+#include "game/board_position.h"
+#include "game/move_generator.h"
 
 #include "platform/render/graphics.h"
 #include "platform/scene/component.h"
@@ -35,6 +42,11 @@ class MoveHint : public eng::Component {
   // The marked checker and destination, while showing.
   eng::Node* MarkedChecker() const { return checker_; }
   eng::Node* MarkedDestination() const { return destination_; }
+  // The line shown, while showing; empty otherwise.
+  const std::string& Line() const { return line_; }
+  // The line for `side` to play `dice` from `position`: the best play and the next two.
+  static std::string LineFor(const bg::BoardPosition& position, int side, const bg::MoveGenerator::Dice& dice,
+                             bg::Rules rules);
 
  protected:
   void update(float dt) override;
@@ -45,6 +57,7 @@ class MoveHint : public eng::Component {
   eng::Node* checker_{nullptr};
   eng::Node* destination_{nullptr};
   std::size_t turns_{0}, moves_{0};
+  std::string line_;
 };
 
 }  // namespace content

@@ -40,6 +40,22 @@ std::string TurnTrail::LineText(const std::string& moves, bool over) {
   return moves;
 }
 
+std::vector<bg::MatchRecord::Move> TurnTrail::FromTheBottom(int side, std::vector<bg::MatchRecord::Move> moves) {
+  // Side two's own point p is side one's 25 - p; the bar (25) and off (0) read the same.
+  if (side != 0)
+    for (bg::MatchRecord::Move& m : moves)
+      for (int* p : {&m.from, &m.to})
+        if (*p >= 1 && *p <= 24) *p = 25 - *p;
+  return moves;
+}
+
+int TurnTrail::ShownTurn(const std::vector<bg::MatchRecord::Turn>& turns, bool lastOver) {
+  if (turns.empty()) return -1;
+  const int last = static_cast<int>(turns.size()) - 1;
+  if (turns.back().moves.empty() && !lastOver && last > 0) return last - 1;
+  return last;
+}
+
 void TurnTrail::awake() { gameAtStart_ = bg::MatchRecorder::GamesStarted(); }
 
 void TurnTrail::update(float) {
@@ -53,10 +69,12 @@ void TurnTrail::update(float) {
   const int toMove =
       manager && manager->GetCurrentPlayerTurn() != bg::AppController_BackGammon::PlayerTurn::PLAYER_1 ? 1 : 0;
   const bool over = t.side != toMove || bg::MatchRecorder::CurrentGame().winner >= 0;
-  if (shown_ && turns.size() == turns_ && t.moves.size() == moves_ && over == over_) return;
+  const int shownTurn = ShownTurn(turns, over);
+  if (shown_ && turns.size() == turns_ && t.moves.size() == moves_ && over == over_ && shownTurn == shownTurn_) return;
   turns_ = turns.size();
   moves_ = t.moves.size();
   over_ = over;
+  shownTurn_ = shownTurn;
   Rebuild();
 }
 
@@ -71,7 +89,11 @@ void TurnTrail::Rebuild() {
     if (mover) mover->setActive(false);
     return;
   }
-  const bg::MatchRecord::Turn& t = turns.back();
+  const int index = shownTurn_ >= 0 && shownTurn_ < static_cast<int>(turns.size()) ? shownTurn_
+                                                                                  : static_cast<int>(turns.size()) - 1;
+  const bg::MatchRecord::Turn& t = turns[static_cast<std::size_t>(index)];
+  // An earlier turn than the last is over; the last one is as update() found it.
+  const bool over = index + 1 < static_cast<int>(turns.size()) || over_;
   for (std::size_t i = 0; i < t.moves.size(); ++i) {
     const bg::MatchRecord::Move& m = t.moves[i];
     // The end: where the checker sits now; the start: the slot above what is left there.
@@ -89,8 +111,11 @@ void TurnTrail::Rebuild() {
     mark(overlay, "TrailEnd" + tag, dot, b, {kTrailDot, kTrailDot});
     if (m.hit) mark(overlay, "HitMark" + tag, hit, b, {kHitMark, kHitMark});
   }
-  const std::string text = LineText(bg::MatchRecord::MovesText(t.moves), over_);
-  if (line && line->text != text && !text.empty()) eng::logInfo("last turn: side " + std::to_string(t.side + 1) + " " + text);
+  const std::string moves = LineText(bg::MatchRecord::MovesText(FromTheBottom(t.side, t.moves)), over);
+  const eng::TextLabel* who = names[t.side == 0 ? 0 : 1];
+  const std::string text = moves.empty() || !who || who->text.empty() ? moves : who->text + ": " + moves;
+  if (line && line->text != text && !moves.empty())
+    eng::logInfo("last turn: side " + std::to_string(t.side + 1) + " " + LineText(bg::MatchRecord::MovesText(t.moves), over));
   if (line) line->text = text;
   if (mover) {
     mover->setActive(!text.empty());

@@ -4,6 +4,7 @@
 
 #include "game/counter_increment.h"
 #include "game/checker_controller.h"
+#include "game/computer_speed.h"
 #include "game/game_play_manager_backgammon.h"
 #include "game/match_recorder.h"
 #include "game/move_generator.h"
@@ -150,6 +151,13 @@ void Checker::MoveChecker_ToPipe(eng::Node* Pr_Pipe) {
   flag_CanMove_Checkers = true;
 }
 
+float Checker::ComputersFlightRate() const {
+  // The computer's speed choice paces the flights of its turn only.
+  if (App::gamePlayMode != App::PlayMode::AI) return 1.0f;
+  const auto* gm = GamePlayManager_BackgammonScript.get();
+  return gm && gm->GetCurrentPlayerTurn() == App::PlayerTurn::AI ? ComputerSpeed::FlightRate() : 1.0f;
+}
+
 void Checker::update(float dt) {
   CheckerMovement_InUpdate(dt);
   CheckerMoveToBarAfterKill_InUpdate(dt);
@@ -159,7 +167,7 @@ void Checker::update(float dt) {
 void Checker::CheckerMovement_InUpdate(float dt) {
   if (!flag_CanMove_Checkers) return;
   if (MoveTimer <= 1.0f) {
-    MoveTimer += dt;
+    MoveTimer += dt * ComputersFlightRate();
     // Each frame closes the fraction MoveTimer of what is left: slow start, fast finish, and
     // exactly on target once MoveTimer reaches 1.
     const eng::Vec3 p = node().localPosition();
@@ -179,7 +187,7 @@ void Checker::CheckerMovement_InUpdate(float dt) {
 void Checker::CheckerMoveToBarAfterKill_InUpdate(float dt) {
   if (!IsKilledCheckerFound) return;
   if (MoveTimer <= 1.0f) {
-    MoveTimer += dt;
+    MoveTimer += dt * ComputersFlightRate();
     const eng::Vec3 p = node().localPosition();
     node().setLocalPosition({eng::lerp(p.x, checkerDestinationPosition.x, MoveTimer),
                              eng::lerp(p.y, checkerDestinationPosition.y, MoveTimer), 0});
@@ -254,7 +262,7 @@ void Checker::checkerReachedToPoint() {
                                    RulesOption::current))
     cc->HighLight_MoveableChecker(current, dice);
   else
-    gm->StartTurn();
+    gm->TurnPlayed();
 }
 
 void Checker::KillOpponentIfCanBeKilled() {

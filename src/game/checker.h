@@ -54,6 +54,9 @@ class Checker : public eng::Component {
   int getPipeNo(const eng::Node* Pr_Checker) const;
 
   // True while the checker is flying anywhere (ordinary, bar or direct tray flight).
+  // How fast this checker's flight runs against the game's own pace: the computer's speed
+  // choice during its turn, else 1.
+  float ComputersFlightRate() const;
   bool isFlying() const { return flag_CanMove_Checkers || IsKilledCheckerFound || Flage_isBearOff; }
 
  protected:

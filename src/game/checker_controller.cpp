@@ -5,6 +5,7 @@
 #include "game/board_reader.h"
 #include "game/checker.h"
 #include "game/computer_player.h"
+#include "game/computer_speed.h"
 #include "game/game_play_manager_backgammon.h"
 #include "game/pipe_points_controller.h"
 #include "game/move_generator.h"
@@ -35,8 +36,9 @@ void CheckerController::awake() {
   KILLEDCHECKER_OFPLAYER2.clear();
   // Which player takes the computer's side is chosen once per game scene.
   ComputerPlayer::LoadChoice(engine().prefs());
-  // So are the rules the rule book applies.
+  // So are the rules the rule book applies, and how quickly the computer plays.
   RulesOption::LoadChoice(engine().prefs());
+  ComputerSpeed::Load(engine().prefs());
   if (ComputerPlayer::strong) StrongPlayer::WarmUp();
 }
 
@@ -140,6 +142,12 @@ void CheckerController::UnLockCheckerAndClearFromList(eng::Node* checkerUnLocked
   std::erase(KILLEDCHECKER_OFPLAYER1, checkerUnLocked);
 }
 
+void CheckerController::CancelNoMoveMessage() {
+  cancelInvoke("NoMoveDialogeTrue");
+  cancelInvoke("NoMovesDialoge_False");
+  if (noMovesDialogeBox) noMovesDialogeBox->setActive(false);
+}
+
 void CheckerController::NoMoveDialogeTrue() {
   if (noMovesDialogeBox) noMovesDialogeBox->setActive(true);
   DialogOPenSound();
@@ -148,7 +156,7 @@ void CheckerController::NoMoveDialogeTrue() {
 
 void CheckerController::NoMovesDialoge_False() {
   if (noMovesDialogeBox) noMovesDialogeBox->setActive(false);
-  if (manager()) manager()->StartTurn();
+  if (manager()) manager()->TurnPlayed();
 }
 
 void CheckerController::DialogOPenSound() {
@@ -165,7 +173,10 @@ eng::Task CheckerController::FindAI_CheckerMove(std::vector<eng::Node*> Pr_Check
   if (ComputerPlayer::strong && pipes() && manager())
     StrongPlayer::Prepare(*pipes(), *this, manager()->GetCurrentPlayerTurn(), manager()->GetCurrentDiceNumbers(),
                           ComputerPlayer::Current());
-  co_await eng::waitSeconds(0.5f);
+  co_await eng::waitSeconds(ComputerSpeed::Wait());
+  // The opening roll's announcement stays its 1.5 s (or until OK): the computer's first move
+  // waits for it to close instead of playing under it.
+  while (openingRollDialoge && openingRollDialoge->activeInHierarchy()) co_await eng::nextFrame();
   FindAI_CheckerToMove(Pr_Checkers);
 }
 

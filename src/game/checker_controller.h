@@ -32,6 +32,8 @@ class CheckerController : public eng::Component {
   eng::Node* PipeController{nullptr};
   eng::Node* gameManager{nullptr};
   eng::Node* noMovesDialogeBox{nullptr};
+  // The opening roll's announcement: while it shows, the computer's first move waits.
+  eng::Node* openingRollDialoge{nullptr};
   eng::Node* bearofPlayer1{nullptr};
   eng::Node* bearoffPlayer2{nullptr};
   eng::AudioClipRef KillChecker_Sound;
@@ -53,6 +55,8 @@ class CheckerController : public eng::Component {
   // `Player` hit `checker_Killed`: append it to the other side's bar list.
   void KilledChecker(PlayerTurn Player, eng::Node* checker_Killed);
   void UnLockCheckerAndClearFromList(eng::Node* checkerUnLocked);
+  // Drops a no-move message that is due or showing (a move taken back gives moves again).
+  void CancelNoMoveMessage();
 
   Pipe_PointsController* pipes() const { return pipeController_.get(); }
   GamePlayManager_Backgammon* manager() const { return gameManager_.get(); }

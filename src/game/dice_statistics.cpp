@@ -86,6 +86,21 @@ DiceStatistics DiceStatistics::Of(const std::vector<MatchRecord::Game>& games) {
   return st;
 }
 
+void DiceStatistics::Count(const MatchRecord::Game& game) { count(*this, game); }
+
+void DiceStatistics::Merge(const DiceStatistics& other) {
+  for (std::size_t i = 0; i < sides.size(); ++i) {
+    Side& s = sides[i];
+    const Side& o = other.sides[i];
+    s.rolls += o.rolls;
+    for (std::size_t v = 0; v < s.values.size(); ++v) {
+      s.values[v] += o.values[v];
+      s.doubles[v] += o.doubles[v];
+    }
+    Test(s);
+  }
+}
+
 void DiceStatistics::Add(const MatchRecord::Game& game) {
   count(*this, game);
   for (Side& s : sides) Test(s);

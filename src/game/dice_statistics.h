@@ -29,6 +29,10 @@ class DiceStatistics {
   static DiceStatistics Of(const std::vector<MatchRecord::Game>& games);
   // Counts the rolls of one more game and recomputes the tests.
   void Add(const MatchRecord::Game& game);
+  // Counts the rolls of one more game without recomputing the tests (for many games at once).
+  void Count(const MatchRecord::Game& game);
+  // Adds the counts of `other` and recomputes the tests.
+  void Merge(const DiceStatistics& other);
   // Recomputes the tests of a side from its counts (for tables built by hand).
   static void Test(Side& side);
   // P(X >= x) for X chi-square distributed with `dof` degrees of freedom.

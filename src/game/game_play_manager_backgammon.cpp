@@ -4,12 +4,18 @@
 #include <string>
 
 #include "game/counter_increment.h"
+#include "game/checker.h"
 #include "game/checker_controller.h"
 #include "game/data_manager.h"
 #include "game/match_recorder.h"
 #include "game/pipe_points_controller.h"
 #include "game/point_pipes.h"
 #include "game/roll_the_dice_controller.h"
+#include "game/move_generator.h"
+#include "game/rules_option.h"
+#include "game/pos_provider.h"
+#include "game/board_reader.h"
+#include "game/sides.h"
 #include "platform/engine.h"
 #include "platform/log/log.h"
 #include "game/player_pre_manager.h"
@@ -45,17 +51,34 @@ void GamePlayManager_Backgammon::awake() {
         break;
       }
 
+  confirmMoves = engine().prefs().getInt(kConfirmMovesKey) != 0;
+  if (DoneButton) DoneButton->setActive(false);
+  if (UndoButton) UndoButton->setActive(false);
   if (auto* ui = screen()) theemID = ui->SetTheems();
   engine().screen().setSleepTimeout(eng::SleepTimeout::NeverSleep);
 }
 
 void GamePlayManager_Backgammon::start() {
   Current_Player_Turn = PlayerTurn::PLAYER_1;
+  if (KeptGame::resumeRequested) {
+    KeptGame::resumeRequested = false;
+    if (auto kept = KeptGame::Load(App::gamePlayMode)) {
+      KeptGame::Discard(App::gamePlayMode);
+      MatchRecorder::OnResume();
+      // After every start of this first frame (the dice's opening roll among them).
+      invoke("ResumeFrom", 0, [this, state = *kept] { ResumeFrom(state); });
+      PlaceFrom(kept->position);
+      return;
+    }
+  }
   Init_BoardData();
   StartTurn();
 }
 
 void GamePlayManager_Backgammon::StartTurn() {
+  turnUndo_.Clear();
+  awaitingDone_ = false;
+  rolledThisTurn_ = false;
   auto* dice = diceControllerScript.get();
   if (isFirstTurn) {
     if (dice) dice->service_ON_forDice(true);
@@ -80,6 +103,8 @@ void GamePlayManager_Backgammon::Turn_Switch() {
 }
 
 void GamePlayManager_Backgammon::afterDiceRolled(const std::vector<int>& pr_DiceNumbers) {
+  turnUndo_.Clear();
+  rolledThisTurn_ = true;
   CurrentTurn_PlayerDiceNumbers = pr_DiceNumbers;
   const bool opening = isFirstTurn;
 
@@ -103,7 +128,7 @@ void GamePlayManager_Backgammon::afterDiceRolled(const std::vector<int>& pr_Dice
   ShowCurrentPlayer_Turn(Current_Player_Turn);
 }
 
-void GamePlayManager_Backgammon::ShowCurrentPlayer_Turn(PlayerTurn Pr_CurrentTurn) {
+void GamePlayManager_Backgammon::ShowCurrentPlayer_Turn(PlayerTurn Pr_CurrentTurn, bool count) {
   const eng::Color white{1, 1, 1, 1};
   const eng::Color grey{0.5f, 0.5f, 0.5f, 1};
   const bool sideOne = Pr_CurrentTurn == PlayerTurn::PLAYER_1;
@@ -118,6 +143,7 @@ void GamePlayManager_Backgammon::ShowCurrentPlayer_Turn(PlayerTurn Pr_CurrentTur
   if (shown && shown->child(1)) shown->child(1)->setActive(true);
   if (other && other->child(1)) other->child(1)->setActive(false);
 
+  if (!count) return;
   // Counted for the side holding the turn (which every caller passes).
   const std::string key = statisticsKey(Current_Player_Turn, "DR");
   PlayerPreManager::PlayerDiceRollKey = key;
@@ -198,6 +224,174 @@ void GamePlayManager_Backgammon::SetChecktheemGotiSprite(eng::Node* Pr_checker1,
   };
   face(Pr_checker1, first);
   face(Pr_checker2, first + 1);
+}
+
+bool GamePlayManager_Backgammon::ConfirmApplies() const {
+  return confirmMoves && !(App::gamePlayMode == App::PlayMode::AI && Current_Player_Turn == PlayerTurn::AI);
+}
+
+TurnUndo::Board GamePlayManager_Backgammon::UndoBoard() const {
+  return {pipeControllerScript.get(), checkerControllerScript.get(), diceControllerScript.get()};
+}
+
+void GamePlayManager_Backgammon::TurnPlayed() {
+  if (ConfirmApplies() && turnUndo_.HasMoves()) {
+    awaitingDone_ = true;
+    return;
+  }
+  StartTurn();
+}
+
+void GamePlayManager_Backgammon::NoteMoveStart(eng::Node* mover) {
+  if (!ConfirmApplies()) return;
+  turnUndo_.Take(UndoBoard(), mover, GetCurrentDiceNumbers(), statisticsKey(Current_Player_Turn, "KC"));
+}
+
+void GamePlayManager_Backgammon::ConfirmTurn() {
+  if (!awaitingDone_) return;
+  StartTurn();
+}
+
+bool GamePlayManager_Backgammon::CanUndo() const {
+  if (!ConfirmApplies() || !turnUndo_.HasMoves()) return false;
+  auto* checkers = checkerControllerScript.get();
+  if (!checkers) return false;
+  // A game that has ended stays ended.
+  for (eng::Node* tray : {checkers->bearofPlayer1, checkers->bearoffPlayer2})
+    if (tray && tray->childCount() >= 15) return false;
+  // The last move must have landed (its hit checker may still be on its way to the bar).
+  eng::Node* mover = turnUndo_.LastMover();
+  const Checker* c = mover ? mover->getComponent<Checker>() : nullptr;
+  return c && !c->isFlying();
+}
+
+void GamePlayManager_Backgammon::UndoMove() {
+  if (!CanUndo()) return;
+  auto* checkers = checkerControllerScript.get();
+  auto* pipes = pipeControllerScript.get();
+  checkers->CancelNoMoveMessage();
+  awaitingDone_ = false;
+  // Whatever was selected or marked goes; the marking is made again for the board restored.
+  if (pipes) pipes->Offlight_Deactivate_SelectedPoints();
+  App::selectedCheckertoMove = {};
+  // The opponent's bar list: a move that hit took one checker more there.
+  const auto& opponentBar =
+      IsSideOneTurn(Current_Player_Turn) ? checkers->KILLEDCHECKER_OFPLAYER2 : checkers->KILLEDCHECKER_OFPLAYER1;
+  const std::size_t barBefore = opponentBar.size();
+  CurrentTurn_PlayerDiceNumbers = turnUndo_.RestoreLast(UndoBoard());
+  const std::size_t barAfter = opponentBar.size();
+  eng::logInfo("move taken back by " + ToString(Current_Player_Turn) +
+               (barAfter < barBefore ? ": the hit checker is back from the bar" : ""));
+  checkers->HighLight_MoveableChecker(Current_Player_Turn, *CurrentTurn_PlayerDiceNumbers);
+}
+
+bool GamePlayManager_Backgammon::KeepForResume() {
+  auto* checkers = checkerControllerScript.get();
+  auto* pipes = pipeControllerScript.get();
+  if (isFirstTurn || !checkers || !pipes || KeptGame::directory.empty()) return false;
+  BoardPosition position = BoardReader::Read(*pipes, *checkers);
+  // A checker still landing on a blot: the hit it is about to make is made here.
+  for (eng::Node* point : pipes->all_Pipes) {
+    const std::size_t n = point ? point->childCount() : 0;
+    if (n < 2) continue;
+    const std::string& topTag = point->child(n - 1)->tag;
+    const int id = Point_Pipes::NodeNameNumber(point->name);
+    for (std::size_t i = 0; i + 1 < n; ++i)
+      if (point->child(i)->tag != topTag) {
+        const int side = IsSideOne(*point->child(i)) ? 0 : 1;
+        auto& own = position.count[static_cast<std::size_t>(side)];
+        own[static_cast<std::size_t>(BoardReader::OwnPoint(side, id))]--;
+        own[BoardPosition::kBar]++;
+      }
+  }
+  if (position.checkers(0) != 15 || position.checkers(1) != 15 || !position.Valid() ||
+      position.at(0, BoardPosition::kOff) == 15 || position.at(1, BoardPosition::kOff) == 15) {
+    eng::logInfo("kept game: nothing kept (the game has ended or the board cannot be read)");
+    return false;
+  }
+  KeptGame::State state;
+  state.mode = App::gamePlayMode;
+  state.turn = Current_Player_Turn;
+  state.rolled = rolledThisTurn_;
+  if (rolledThisTurn_) state.dice = GetCurrentDiceNumbers();
+  state.position = position;
+  return KeptGame::Save(state);
+}
+
+void GamePlayManager_Backgammon::PlaceFrom(const BoardPosition& position) {
+  auto* checkers = checkerControllerScript.get();
+  auto* pipes = pipeControllerScript.get();
+  if (!checkers || !pipes) return;
+  for (int side = 0; side < 2; ++side) {
+    const auto& templates = side == 0 ? checkers->PLAYER1_IN_GAME_CHECKERS : checkers->PLAYER2_IN_GAME_CHECKERS;
+    eng::Node* bar = engine().findNode(side == 0 ? "Bar_Player1" : "Bar_Player2");
+    eng::Node* tray = side == 0 ? checkers->bearofPlayer1 : checkers->bearoffPlayer2;
+    std::size_t next = 0;
+    for (int own = 0; own <= BoardPosition::kBar; ++own) {
+      eng::Node* holder = own == BoardPosition::kBar ? bar
+                          : own == BoardPosition::kOff
+                              ? tray
+                              : pipes->all_Pipes.at(static_cast<std::size_t>(BoardReader::BoardId(side, own)));
+      for (int n = 0; n < position.at(side, own) && holder && next < templates.size(); ++n) {
+        eng::Node& checker = holder->adoptChild(templates[next++]());
+        if (side == 0) SetChecktheemGotiSprite(&checker, nullptr);
+        else SetChecktheemGotiSprite(nullptr, &checker);
+        if (own == BoardPosition::kBar) {
+          (side == 0 ? checkers->KILLEDCHECKER_OFPLAYER1 : checkers->KILLEDCHECKER_OFPLAYER2).push_back(&checker);
+          if (auto* c = checker.getComponent<Checker>()) c->currentBar = bar;
+        }
+      }
+    }
+  }
+  std::vector<eng::Node*> holders = pipes->all_Pipes;
+  holders.push_back(checkers->bearofPlayer1);
+  holders.push_back(checkers->bearoffPlayer2);
+  for (eng::Node* h : holders)
+    if (auto* p = h ? h->getComponent<Point_Pipes>() : nullptr) p->SeatAll();
+  for (const char* name : {"Bar_Player1", "Bar_Player2"})
+    if (eng::Node* bar = engine().findNode(name))
+      if (auto* slots = bar->getComponent<PosProvider>()) slots->SeatAll();
+}
+
+void GamePlayManager_Backgammon::ResumeFrom(const KeptGame::State& kept) {
+  auto* dice = diceControllerScript.get();
+  auto* checkers = checkerControllerScript.get();
+  auto* pipes = pipeControllerScript.get();
+  isFirstTurn = false;
+  Current_Player_Turn = kept.turn;
+  ShowCurrentPlayer_Turn(Current_Player_Turn, false);
+  eng::logInfo("kept game: resumed, " + ToString(kept.turn) + " to " + (kept.rolled ? "move" : "roll"));
+  if (!kept.rolled) {
+    rolledThisTurn_ = false;
+    if (dice) {
+      dice->service_ON_forDice(false);
+      if (App::gamePlayMode == App::PlayMode::AI && Current_Player_Turn == PlayerTurn::AI) dice->RollThe_Dice();
+    }
+    return;
+  }
+  if (kept.dice.empty()) {
+    StartTurn();
+    return;
+  }
+  rolledThisTurn_ = true;
+  CurrentTurn_PlayerDiceNumbers = kept.dice;
+  if (dice) dice->ShowValues(kept.dice);
+  if (!checkers || !pipes) return;
+  // A whole roll still to play is marked as after the roll; a turn partly played goes on as
+  // after an arrival, where the rule book may end it.
+  const bool whole = (kept.dice.size() == 2 && kept.dice[0] != kept.dice[1]) || kept.dice.size() == 4;
+  if (whole || MoveGenerator::TurnContinues(pipes->ReadBoard(), IsSideOneTurn(Current_Player_Turn) ? 0 : 1,
+                                            MoveGenerator::Dice::Of(kept.dice), RulesOption::current))
+    checkers->HighLight_MoveableChecker(Current_Player_Turn, kept.dice);
+  else
+    StartTurn();
+}
+
+void GamePlayManager_Backgammon::update(float) {
+  if (!confirmMoves) return;
+  if (DoneButton && DoneButton->activeSelf() != awaitingDone_) DoneButton->setActive(awaitingDone_);
+  const bool undo = CanUndo();
+  if (UndoButton && UndoButton->activeSelf() != undo) UndoButton->setActive(undo);
 }
 
 }  // namespace bg

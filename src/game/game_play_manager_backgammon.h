@@ -11,6 +11,12 @@
 // (RemoveDiceNumberUsed). The opening roll instead decides who starts: die one is side one's,
 // die two side two's, the higher wins and plays both values.
 //
+// Confirm moves (confirmMoves, the stored option "ConfirmMoves", off by default): for a person
+// (never the computer) the end of a turn waits for Done (ConfirmTurn) instead of opening the
+// next roll, and until then Undo (UndoMove) takes the turn's moves back one at a time (see
+// TurnUndo). The scene's DoneButton and UndoButton are shown while a press on them would act.
+// Off, a turn's end opens the next roll at once, as it always has.
+//
 // Statistics: every display of the turn adds 1 to "<side><mode>DR" (so an ordinary turn adds 2:
 // once when it is passed, once when its roll ends); the opening roll adds 1 to the starting
 // side's "<side><mode>DW".
@@ -19,6 +25,8 @@
 #include <vector>
 
 #include "game/app_controller_back_gammon.h"
+#include "game/kept_game.h"
+#include "game/turn_undo.h"
 #include "game/game_play_screen.h"
 #include "platform/render/graphics.h"
 #include "platform/scene/component.h"
@@ -46,6 +54,14 @@ class GamePlayManager_Backgammon : public eng::Component {
   eng::TextLabel* WiningText{nullptr};
   eng::TextLabel* WiningMesg{nullptr};
 
+  // The confirm controls, inactive unless confirmMoves (set by the scene; may stay null).
+  eng::Node* DoneButton{nullptr};
+  eng::Node* UndoButton{nullptr};
+
+  static constexpr const char* kConfirmMovesKey = "ConfirmMoves";
+  // Read from the store when a game scene is created.
+  inline static bool confirmMoves{false};
+
   // Raised for 0.5 s after each effective click on a checker; nothing here acts on it.
   bool isAnyWhereClick{false};
 
@@ -65,12 +81,33 @@ class GamePlayManager_Backgammon : public eng::Component {
   void checkerHilightAfterClickAnyWhereWhenClickLeftOnChcker();
   void IsclickAny_WareFalse() { isAnyWhereClick = false; }
 
+  // The side to move has played its turn (no move left for it): the next turn starts, or,
+  // when the person confirms moves and made some, the game waits for Done.
+  void TurnPlayed();
+  // A checker is about to be sent off by a press on a point: kept for Undo when it applies.
+  void NoteMoveStart(eng::Node* mover);
+  // Done: the turn waiting for confirmation ends and the next starts.
+  void ConfirmTurn();
+  // Undo: the last move of the turn is taken back and the side may move again.
+  void UndoMove();
+  [[nodiscard]] bool AwaitingDone() const { return awaitingDone_; }
+
+  // The back key leaves the game: a game under way (opening decided, not ended) is kept for
+  // resuming (KeptGame). Returns whether it was kept.
+  bool KeepForResume();
+  [[nodiscard]] bool CanUndo() const;
+
  protected:
   void awake() override;
   void start() override;
+  void update(float dt) override;
 
  private:
-  void ShowCurrentPlayer_Turn(PlayerTurn Pr_CurrentTurn);
+  // `count`: the display adds to the side's "DR" counter (a resumed turn's was counted already).
+  void ShowCurrentPlayer_Turn(PlayerTurn Pr_CurrentTurn, bool count = true);
+  // Sets the game up from a kept one instead of the opening: its checkers, turn and dice.
+  void ResumeFrom(const KeptGame::State& kept);
+  void PlaceFrom(const BoardPosition& position);
   void Init_BoardData();
   void SpwingChecker(int Pr_number, int Pr_PointNumber1, int Pr_PointNumber2,
                      const std::vector<eng::Prefab>& Pr_PlayerCheckers1,
@@ -91,6 +128,13 @@ class GamePlayManager_Backgammon : public eng::Component {
   bool isFirstTurn{true};
   int theemID{0};
   int PlayerCheckerArrayIndex{0};
+
+  // Whether the side to move now confirms its moves (a person, with the option on).
+  bool ConfirmApplies() const;
+  TurnUndo::Board UndoBoard() const;
+  TurnUndo turnUndo_;
+  bool awaitingDone_{false};
+  bool rolledThisTurn_{false};  // the side holding the turn has rolled
 };
 
 }  // namespace bg

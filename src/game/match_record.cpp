@@ -24,26 +24,28 @@ std::string padTo(std::string s, std::size_t width) {
 }
 
 // "13/8*" -> move; "bar" and "off" (or 25 and 0) accepted. Returns false for anything else.
-bool parseMove(const std::string& tok, MatchRecord::Move& m) {
+bool parseMove(std::string_view tok, MatchRecord::Move& m) {
   const auto slash = tok.find('/');
-  if (slash == std::string::npos) return false;
-  std::string a = tok.substr(0, slash), b = tok.substr(slash + 1);
+  if (slash == std::string_view::npos) return false;
+  std::string_view a = tok.substr(0, slash), b = tok.substr(slash + 1);
   m.hit = !b.empty() && b.back() == '*';
-  if (m.hit) b.pop_back();
-  auto point = [](const std::string& s, int& out) {
+  if (m.hit) b.remove_suffix(1);
+  auto point = [](std::string_view s, int& out) {
     if (s == "bar") return out = 25, true;
     if (s == "off") return out = 0, true;
     if (s.empty() || s.size() > 2) return false;
-    for (char c : s)
+    out = 0;
+    for (char c : s) {
       if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-    out = std::stoi(s);
+      out = out * 10 + (c - '0');
+    }
     return out >= 0 && out <= 25;
   };
   return point(a, m.from) && point(b, m.to);
 }
 
 // "64:" -> dice.
-bool parseDice(const std::string& tok, int& d1, int& d2) {
+bool parseDice(std::string_view tok, int& d1, int& d2) {
   if (tok.size() != 3 || tok[2] != ':' || tok[0] < '1' || tok[0] > '6' || tok[1] < '1' || tok[1] > '6') return false;
   d1 = tok[0] - '0';
   d2 = tok[1] - '0';
@@ -57,23 +59,34 @@ std::string trim(const std::string& s) {
   return s.substr(a, b - a + 1);
 }
 
-// One column of a move line: a turn ("64: 13/7 8/7"), a win, or nothing.
-void parseColumn(const std::string& text, int side, MatchRecord::Game& game) {
-  std::istringstream in(text);
-  std::string tok;
-  if (!(in >> tok)) return;
-  if (tok == "Wins") {
+// One column of a move line, as its words: a turn ("64:" "13/7" "8/7"), a win, or nothing.
+void parseColumn(const std::vector<std::string_view>& words, int side, MatchRecord::Game& game) {
+  if (words.empty()) return;
+  if (words[0] == "Wins") {
     game.winner = side;
     return;
   }
   MatchRecord::Turn t;
   t.side = side;
-  if (!parseDice(tok, t.die1, t.die2)) return;
-  while (in >> tok) {
+  if (!parseDice(words[0], t.die1, t.die2)) return;
+  for (std::size_t i = 1; i < words.size(); ++i) {
     MatchRecord::Move m;
-    if (parseMove(tok, m)) t.moves.push_back(m);
+    if (parseMove(words[i], m)) t.moves.push_back(m);
   }
   game.turns.push_back(std::move(t));
+}
+
+// Appends the words of `tok`, split at any white space (a token of the line is split at spaces
+// and tabs only).
+void appendWords(std::string_view tok, std::vector<std::string_view>& out) {
+  std::size_t k = 0;
+  while (k < tok.size()) {
+    while (k < tok.size() && std::isspace(static_cast<unsigned char>(tok[k]))) ++k;
+    std::size_t e = k;
+    while (e < tok.size() && !std::isspace(static_cast<unsigned char>(tok[e]))) ++e;
+    if (e > k) out.push_back(tok.substr(k, e - k));
+    k = e;
+  }
 }
 
 }  // namespace
@@ -150,75 +163,94 @@ std::string MatchRecord::ToText() const {
   return s;
 }
 
-std::optional<MatchRecord> MatchRecord::Parse(const std::string& text) {
-  MatchRecord r;
-  std::istringstream in(text);
-  std::string line;
-  bool sawMatch = false;
-  Game* game = nullptr;
-  bool wantPlayers = false;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    const std::string t = trim(line);
-    if (t.empty()) continue;
-    if (t[0] == ';') {
-      // ; [Key "value"]
-      const auto open = t.find('['), q1 = t.find('"');
-      const auto q2 = t.rfind('"');
-      if (open != std::string::npos && q1 != std::string::npos && q2 > q1)
-        r.comments.emplace_back(trim(t.substr(open + 1, q1 - open - 1)), t.substr(q1 + 1, q2 - q1 - 1));
-      continue;
-    }
-    if (t.find("point match") != std::string::npos) {
-      sawMatch = true;
-      continue;
-    }
-    if (t.rfind("Game ", 0) == 0) {
-      r.games.emplace_back();
-      game = &r.games.back();
-      wantPlayers = true;
-      continue;
-    }
-    if (!game) continue;
-    if (wantPlayers) {
-      // "Name : 0      Name : 0": the names are the words before each " : ".
-      wantPlayers = false;
-      const auto c1 = t.find(" : ");
-      const auto c2 = c1 == std::string::npos ? std::string::npos : t.find(" : ", c1 + 3);
-      if (c1 != std::string::npos && c2 != std::string::npos) {
-        r.players[0] = trim(t.substr(0, c1));
-        std::istringstream rest(t.substr(c1 + 3));
-        std::string score, name;
-        rest >> score >> name;
-        r.players[1] = name;
-      }
-      continue;
-    }
-    // A move line "NN) left  right", or a win line. A turn starts with its dice ("64:"); the
-    // first one left of the right column is side one's, any other side two's.
-    std::size_t from = 0;
-    if (const auto paren = line.find(')'); paren != std::string::npos && paren < 6) from = paren + 1;
-    std::vector<std::pair<std::size_t, std::string>> tokens;  // column, token
-    for (std::size_t k = from; k < line.size();) {
-      if (line[k] == ' ' || line[k] == '\t') {
-        ++k;
-        continue;
-      }
-      const std::size_t e = line.find_first_of(" \t", k);
-      tokens.emplace_back(k, line.substr(k, e == std::string::npos ? std::string::npos : e - k));
-      k = e == std::string::npos ? line.size() : e;
-    }
-    std::string columns[2];
-    int side = -1;
-    for (const auto& [col, tok] : tokens) {
-      int d1, d2;
-      if (parseDice(tok, d1, d2) || tok == "Wins") side = (side == -1 && col < static_cast<std::size_t>(kColumn) - 1) ? 0 : 1;
-      if (side >= 0) columns[side] += tok + " ";
-    }
-    parseColumn(columns[0], 0, *game);
-    parseColumn(columns[1], 1, *game);
+void MatchRecord::Reader::Line(std::string_view raw) {
+  std::string line(raw);
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  const std::string t = trim(line);
+  if (t.empty()) return;
+  if (t[0] == ';') {
+    // ; [Key "value"]
+    const auto open = t.find('['), q1 = t.find('"');
+    const auto q2 = t.rfind('"');
+    if (open != std::string::npos && q1 != std::string::npos && q2 > q1)
+      record_.comments.emplace_back(trim(t.substr(open + 1, q1 - open - 1)), t.substr(q1 + 1, q2 - q1 - 1));
+    return;
   }
-  if (!sawMatch) return std::nullopt;
+  if (t.find("point match") != std::string::npos) {
+    sawMatch_ = true;
+    return;
+  }
+  if (t.rfind("Game ", 0) == 0) {
+    if (current_) finished_.push_back(std::move(*current_));
+    current_.emplace();
+    wantPlayers_ = true;
+    return;
+  }
+  if (!current_) return;
+  Game& game = *current_;
+  if (wantPlayers_) {
+    // "Name : 0      Name : 0": the names are the words before each " : ".
+    wantPlayers_ = false;
+    const auto c1 = t.find(" : ");
+    const auto c2 = c1 == std::string::npos ? std::string::npos : t.find(" : ", c1 + 3);
+    if (c1 != std::string::npos && c2 != std::string::npos) {
+      record_.players[0] = trim(t.substr(0, c1));
+      std::istringstream rest(t.substr(c1 + 3));
+      std::string score, name;
+      rest >> score >> name;
+      record_.players[1] = name;
+    }
+    return;
+  }
+  // A move line "NN) left  right", or a win line. A turn starts with its dice ("64:"); the
+  // first one left of the right column is side one's, any other side two's.
+  std::size_t from = 0;
+  if (const auto paren = line.find(')'); paren != std::string::npos && paren < 6) from = paren + 1;
+  // Each token is a run of characters other than spaces and tabs; its column decides its side.
+  std::vector<std::string_view> columns[2];
+  int side = -1;
+  const std::string_view view(line);
+  for (std::size_t k = from; k < view.size();) {
+    if (view[k] == ' ' || view[k] == '\t') {
+      ++k;
+      continue;
+    }
+    std::size_t e = view.find_first_of(" \t", k);
+    if (e == std::string_view::npos) e = view.size();
+    const std::string_view tok = view.substr(k, e - k);
+    int d1, d2;
+    if (parseDice(tok, d1, d2) || tok == "Wins") side = (side == -1 && k < static_cast<std::size_t>(kColumn) - 1) ? 0 : 1;
+    if (side >= 0) appendWords(tok, columns[side]);
+    k = e;
+  }
+  parseColumn(columns[0], 0, game);
+  parseColumn(columns[1], 1, game);
+}
+
+void MatchRecord::Reader::Finish() {
+  if (current_) finished_.push_back(std::move(*current_));
+  current_.reset();
+}
+
+std::vector<MatchRecord::Game> MatchRecord::Reader::TakeGames() {
+  std::vector<Game> out;
+  out.swap(finished_);
+  return out;
+}
+
+std::optional<MatchRecord> MatchRecord::Parse(const std::string& text) {
+  Reader reader;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t nl = text.find('\n', at);
+    const std::size_t end = nl == std::string::npos ? text.size() : nl;
+    reader.Line(std::string_view(text).substr(at, end - at));
+    at = end + 1;
+  }
+  reader.Finish();
+  if (!reader.IsRecord()) return std::nullopt;
+  MatchRecord r = reader.Header();
+  r.games = reader.TakeGames();
   return r;
 }
 

@@ -23,6 +23,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -65,6 +66,31 @@ class MatchRecord {
   static std::string MovesText(const std::vector<Move>& moves);
   // The value of a comment key, or empty.
   std::string Comment(const std::string& key) const;
+
+  // Parse a line at a time, for a file read in pieces: it holds only the game being read and
+  // the games finished since the last TakeGames(), so a file of any length costs no more memory
+  // than its longest game. Line by line, then Finish(), it gives what Parse gives.
+  class Reader;
+};
+
+class MatchRecord::Reader {
+ public:
+  // One line, without its '\n'.
+  void Line(std::string_view line);
+  // The end of the text: the game being read is finished.
+  void Finish();
+  // The games finished so far (a game ends where the next begins, or at Finish()).
+  std::vector<Game> TakeGames();
+  bool IsRecord() const { return sawMatch_; }
+  // The players (of the last game's heading) and the comments read so far; no games.
+  const MatchRecord& Header() const { return record_; }
+
+ private:
+  MatchRecord record_;
+  std::optional<Game> current_;
+  std::vector<Game> finished_;
+  bool sawMatch_{false};
+  bool wantPlayers_{false};
 };
 
 }  // namespace bg

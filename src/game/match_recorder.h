@@ -6,9 +6,14 @@
 //
 // Setting: `recordsDirectory`, set by the application at start to <data dir>/records. Empty
 // (the default, and in tests) means no records are written; so does a directory that cannot
-// be created or a file that cannot be opened (the game goes on, the log says why).
-// The run's file is named once, at the first finished game: <UTC date>-<time>[-<n>].mat; a
-// game under other rules than the file's (the rules option changed) starts a new file.
+// be created or used (a link, another user's) or a file that cannot be created (the game goes
+// on, a warning says why). The folder is created private (0700), the files 0600.
+// The run's file is named once, at the first finished game: <UTC date>-<time>[-<n>].mat, a name
+// that is free in every form (a link or a loop under it counts as taken); it is created inside
+// the folder, never through a link, and kept open for the run's later games. A game under other
+// rules than the file's (the rules option changed) starts a new file.
+// Nothing here throws into the frame: a game whose record cannot be written (a full disk) costs
+// that record only, with a warning; the file is cut back to its last whole game.
 
 #include <string>
 #include <vector>
@@ -37,6 +42,11 @@ class MatchRecorder {
   // -1 / 24) to board id `toId` (0..23) or the tray (`toTray`), hitting a lone checker or not.
   static void OnMove(bool sideOne, int fromId, int toId, bool toTray, bool hit);
   static void OnWin(bool sideOne);
+  // A game taken up from where it was left (resumed): its beginning is not in the record, so
+  // nothing of it is recorded, and the record of the game before gets none of its turns.
+  static void OnResume();
+  // A move taken back: the current turn keeps only its first `count` moves.
+  static void TakeBackMovesTo(std::size_t count);
 
   // The dice of the games finished in this run, counted as each ended, and how many there were.
   // Only the counts are kept, not the games: a session of thousands of games must not grow.
@@ -50,17 +60,30 @@ class MatchRecorder {
   static int GamesStarted() { return started_; }
   // The run's match file, once one has been written; empty before.
   static const std::string& CurrentFile() { return file_; }
+  // The names (in the records folder) of every match file this run has begun.
+  static const std::vector<std::string>& OwnFiles() { return ownFiles_; }
+  // The dice of the games of this run that reached its files.
+  static const DiceStatistics& WrittenDice() { return writtenDice_; }
+  static int GamesWritten() { return written_; }
+  // How many finished games could not be written (the disk, not the folder's rules, refused).
+  static int WriteFailures() { return writeFailures_; }
   static void ResetStatics();
 
  private:
   static void Append(const MatchRecord::Game& game);
+  static void CloseFile();
   inline static MatchRecord::Game game_{};
   inline static bool inGame_{false};
   inline static DiceStatistics sessionDice_{};
   inline static int finished_{0};
   inline static std::string file_{};
+  inline static std::vector<std::string> ownFiles_{};
   inline static Rules fileRules_{Rules::kSimplified};
-  inline static int written_{0};
+  inline static int inFile_{0};   // games in the current file
+  inline static int written_{0};  // games written this run, in all its files
+  inline static int fd_{-1};
+  inline static int writeFailures_{0};
+  inline static DiceStatistics writtenDice_{};
   inline static int started_{0};
 };
 

@@ -92,6 +92,18 @@ void Point_Pipes::initializeCheckerParameters(eng::Node* Pr_checker) {
   UpdatePositionOfTopCheckersOnPipe();
 }
 
+void Point_Pipes::SeatAll() {
+  const std::size_t n = node().childCount();
+  for (std::size_t i = 0; i < n; ++i) {
+    eng::Node* c = node().child(i);
+    c->setLocalPosition(checkerLocalPosArry.at(static_cast<std::size_t>(StackSlot(static_cast<int>(i) + 1))));
+    c->setLocalScale({0.9f, 0.9f, 0.9f});
+    if (eng::Node* labelNode = c->child(0))
+      if (auto* label = labelNode->getComponent<eng::TextLabel>()) label->text.clear();
+  }
+  CheckerChild_IndexNumberOnPipe();
+}
+
 void Point_Pipes::CheckerChild_IndexNumberOnPipe() {
   const int n = GetCheckersStackCount();
   eng::Node* top = GetTopChecker();
@@ -131,6 +143,7 @@ void Point_Pipes::Clicked_Points() {
   if (auto* rules = pipeController_.get()) rules->Offlight_Deactivate_SelectedPoints();
   if (eng::Node* selected = App::selectedCheckertoMove.get())
     if (auto* checker = selected->getComponent<Checker>()) {
+      if (auto* gm = gameManager_.get()) gm->NoteMoveStart(selected);
       RecordMove(*selected);
       checker->MoveChecker_ToPipe(&node());
     }

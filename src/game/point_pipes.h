@@ -43,6 +43,9 @@ class Point_Pipes : public eng::Component {
   eng::Vec3 GetDestinationPositionForComingChecker_OnPipe();
   // Places a new checker on this point at once (opening layout).
   void initializeCheckerParameters(eng::Node* Pr_checker);
+  // Puts every checker of the stack on its slot at once and shows the count on the top one
+  // only (a move taken back rebuilds stacks this way).
+  void SeatAll();
   void HighLight_Activate_Pointer();
   void OffLight_Deactivate_Pointer();
   // A press on the point: moves the selected checker here when the point is highlighted.

@@ -17,4 +17,12 @@ void PosProvider::UpdateBarChildPostion() {
       ->setLocalPosition(ParentChiledPostion.at(static_cast<std::size_t>(StackSlot(n))));
 }
 
+void PosProvider::SeatAll() {
+  for (std::size_t i = 0; i < node().childCount(); ++i) {
+    eng::Node* c = node().child(i);
+    c->setLocalPosition(ParentChiledPostion.at(static_cast<std::size_t>(StackSlot(static_cast<int>(i) + 1))));
+    c->setLocalScale({0.9f, 0.9f, 0.9f});
+  }
+}
+
 }  // namespace bg

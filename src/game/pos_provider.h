@@ -18,6 +18,8 @@ class PosProvider : public eng::Component {
   eng::Vec3 GetLocalPostion() const;
   // Puts the bar's top checker on its slot at once; nothing when the bar is empty.
   void UpdateBarChildPostion();
+  // Puts every checker of the bar on its slot at once (a move taken back).
+  void SeatAll();
 };
 
 }  // namespace bg

@@ -93,6 +93,19 @@ void RollTheDice_Controller::DisAppearUsedDice(int usedDiceIndex) {
   }
 }
 
+void RollTheDice_Controller::ShowValues(const std::vector<int>& values) {
+  cancelInvoke("RollThe_Dice");
+  isServiceOn = false;
+  isFor1st = false;
+  if (rollDiceBtn) rollDiceBtn->setActive(false);
+  for (std::size_t i = 0; i < 4; ++i) {
+    eng::Node* die = node().child(i);
+    if (!die) continue;
+    die->setActive(i < values.size());
+    if (i < values.size()) showFace(static_cast<int>(i), values[i]);
+  }
+}
+
 void RollTheDice_Controller::ResetDices() {
   for (int i = 0; i < 4; ++i)
     if (auto* d = node().child(i)) d->setActive(i < 2);

@@ -33,6 +33,9 @@ class RollTheDice_Controller : public eng::Component {
   void OnDiceRoll_AnimationEnd();
   // Hides the first visible die, from die one upwards, that shows this value.
   void DisAppearUsedDice(int usedDiceIndex);
+  // A resumed turn: no roll open, the first dice showing these values (at most four), the
+  // others hidden.
+  void ShowValues(const std::vector<int>& values);
 
  protected:
   void awake() override;

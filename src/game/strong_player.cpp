@@ -70,6 +70,11 @@ const bool registered = registerStaticsReset(&StrongPlayer::ResetStatics);
 
 }  // namespace
 
+MovePlanner& StrongPlayer::Planner() {
+  static MovePlanner planner;
+  return planner;
+}
+
 MovePlanner::Plan StrongPlayer::PlanTurn(const BoardPosition& position, int side, const Dice& dice, ComputerLevel level,
                                          Rules rules) {
   // The bear-off database holds this game's own bear-off; under the standard rules the race

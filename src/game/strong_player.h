@@ -56,6 +56,11 @@ class StrongPlayer {
   static MovePlanner::Plan PlanTurn(const BoardPosition& position, int side, const MoveGenerator::Dice& dice,
                                     ComputerLevel level, Rules rules = Rules::kSimplified);
 
+  // A planner with the strong player's evaluator and no deeper look, for those that judge
+  // positions one by one (the review's ranking of plays); one per process, scratch space only,
+  // for the frame thread.
+  static MovePlanner& Planner();
+
   // Builds what the first plans would otherwise stop for (the bear-off database) on a worker
   // thread, once per process; a game with the strong player calls it when its scene starts.
   static void WarmUp();

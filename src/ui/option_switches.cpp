@@ -5,6 +5,8 @@
 
 #include "game/app_controller_back_gammon.h"
 #include "game/computer_player.h"
+#include "game/computer_speed.h"
+#include "game/game_play_manager_backgammon.h"
 #include "game/rules_option.h"
 #include "game/statics.h"
 #include "platform/prefs/prefs_store.h"
@@ -64,6 +66,14 @@ const std::vector<OptionSwitch>& table() {
        .value = linkTo<RulesOption::current, Rules::kStandard, Rules::kSimplified>(),
        .stored = RulesOption::kPrefsKey,
        .load = &RulesOption::LoadChoice},
+      {.key = "ComputerSpeedSwitch",
+       .labels = {"CPU speed: as designed", "CPU speed: fast"},
+       .value = flagAt<ComputerSpeed::fast>(),
+       .stored = ComputerSpeed::kPrefsKey},
+      {.key = "ConfirmMovesSwitch",
+       .labels = {"Confirm moves"},
+       .value = flagAt<GamePlayManager_Backgammon::confirmMoves>(),
+       .stored = GamePlayManager_Backgammon::kConfirmMovesKey},
   };
   return rows;
 }

@@ -1,6 +1,7 @@
 #include "ui/ui_game_play_controller.h"
 
 #include "game/app_controller_back_gammon.h"
+#include "game/game_play_manager_backgammon.h"
 #include "game/scene_index.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine.h"
@@ -15,8 +16,13 @@ void UIGamePlay_Controller::start() { ApplyStringPlayerNameToShowInGameMenu(); }
 void UIGamePlay_Controller::update(float) {
   // No confirmation, whatever is on screen: the game in progress is dropped and nothing is
   // counted. A full-screen promotion that is up is closed by its own manager, which outlives
-  // the scene and answers the same press half a second later.
-  if (engine().input().backDown) engine().loadScene(SceneIndex::ModeSelection);
+  // the scene and answers the same press half a second later. A game under way is kept so that
+  // mode selection can offer to resume it.
+  if (engine().input().backDown) {
+    if (eng::Node* n = engine().findNode("GamePlayManager"))
+      if (auto* gm = n->getComponent<GamePlayManager_Backgammon>()) gm->KeepForResume();
+    engine().loadScene(SceneIndex::ModeSelection);
+  }
 }
 
 void UIGamePlay_Controller::ApplyStringPlayerNameToShowInGameMenu() {

@@ -2,7 +2,7 @@
 // The screen around the board in the game scene (build index 3): the players' names, the toss
 // dialog that names the winner of the opening roll, the in-game menu ("MenuDB", toggled by
 // OpenDB), the winning dialog's buttons, the statistics dialog and its reset, the back key
-// (straight back to mode selection, build index 2), and the board themes: SetTheems draws a
+// (straight back to mode selection, build index 2, keeping a game under way for resuming), and the board themes: SetTheems draws a
 // theme that picks the board image, the background image and the pair of checker images.
 //
 // Checker images by theme: DiceDumSprite[0] side one / [1] side two for theme 0, [2] / [3] for
@@ -54,8 +54,8 @@ class UIGamePlay_Controller : public eng::Component, public GamePlayScreen {
   void LoadMyScene(const std::string& name);
   void APPLICATION_CLOSE();
   void ReportEvent(const std::string& reportEvent);
-  void showDialog(const std::string& text) {}
-  void showDialog_returnToControl(const std::string& text) {}
+  void showDialog(const std::string& /*text*/) {}
+  void showDialog_returnToControl(const std::string& /*text*/) {}
   void DialogOPenSound();
   // Draws a theme, shows its board and background and the players' checker images; returns it.
   int SetTheems() override;

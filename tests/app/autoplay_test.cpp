@@ -15,6 +15,7 @@
 #include "content/scenes.h"
 #include "game/app_controller_back_gammon.h"
 #include "game/checker.h"
+#include "game/game_play_manager_backgammon.h"
 #include "game/scene_index.h"
 #include "game/sides.h"
 #include "game/statics.h"
@@ -104,6 +105,22 @@ TEST(Autoplay, TheSameSeedPlaysTheSameGamesAndReplaysBetweenThem) {
   ASSERT_FALSE(first.failed) << first.failure;
   EXPECT_EQ(first.lines, second.lines);
   EXPECT_NE(first.lines.find("{\"game\":2,"), std::string::npos) << "the second game follows a replay";
+}
+
+// With "Confirm moves" stored on, every person's turn waits for Done, which the scripted player
+// presses: the same seed plays the same games (only their game time grows by the waits).
+TEST_P(WholeGame, ConfirmMovesOnPlaysTheSameGamesWithDonePressed) {
+  const ModeCase c = GetParam();
+  testing_support::Harness plain(false), confirming(false);
+  confirming.prefs->setInt(bg::GamePlayManager_Backgammon::kConfirmMovesKey, 1);
+  const Played off = play(plain, c.mode, 2, 9);
+  const Played on = play(confirming, c.mode, 2, 9);
+  ASSERT_FALSE(on.failed) << on.failure;
+  const std::regex seconds("\"seconds\":[0-9.]+");
+  EXPECT_EQ(std::regex_replace(on.lines.substr(0, on.lines.rfind("{\"games\"")), seconds, ""),
+            std::regex_replace(off.lines.substr(0, off.lines.rfind("{\"games\"")), seconds, ""));
+  EXPECT_NE(on.lines.find("{\"game\":2,"), std::string::npos);
+  EXPECT_NE(on.lines, off.lines) << "no turn waited for Done";
 }
 
 TEST(Autoplay, StartedAtTheSplashItPressesThroughTheMenusIntoTheModeAskedFor) {

@@ -3,11 +3,13 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 namespace testproc {
 namespace {
@@ -25,6 +27,11 @@ using Clock = std::chrono::steady_clock;
   for (const auto& [k, v] : o.setEnv) setenv(k.c_str(), v.c_str(), 1);
   for (const auto& k : o.unsetEnv) unsetenv(k.c_str());
   if (!o.cwd.empty() && chdir(o.cwd.c_str()) != 0) _exit(120);
+  if (o.fileSizeLimit) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{*o.fileSizeLimit, *o.fileSizeLimit};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(123);
+  }
   if (o.uid && (setgid(*o.uid) != 0 || setuid(*o.uid) != 0)) _exit(121);
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(BG_BINARY));
@@ -115,6 +122,22 @@ std::optional<std::string> Background::readLine(std::chrono::milliseconds wait) 
       buffer_.append(buf, static_cast<std::size_t>(n));
     }
   }
+}
+
+std::optional<int> Background::signalAndWait(int sig, std::chrono::milliseconds wait) {
+  if (pid_ <= 0) return std::nullopt;
+  ::kill(pid_, sig);
+  const auto deadline = Clock::now() + wait;
+  while (Clock::now() < deadline) {
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      pid_ = -1;
+      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  kill();
+  return std::nullopt;
 }
 
 void Background::kill() {

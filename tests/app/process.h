@@ -19,6 +19,9 @@ struct Options {
   std::string cwd;                            // empty: the test's own
   std::optional<uid_t> uid;                   // run as this user (needs root)
   std::chrono::milliseconds timeout{60000};   // killed after this
+  // The largest file the child may write (RLIMIT_FSIZE), as on a full disk: a write past it
+  // fails with EFBIG instead of raising SIGXFSZ.
+  std::optional<unsigned long> fileSizeLimit;
 };
 
 struct Result {
@@ -41,6 +44,9 @@ class Background {
   // The next line of standard output, or nothing once the process closed it or `wait` passed.
   std::optional<std::string> readLine(std::chrono::milliseconds wait);
   void kill();  // SIGKILL and reap
+  // Sends `sig`; then waits up to `wait` for the process to end: its exit status, 128 + the
+  // signal that ended it, or nothing when it is still running (it is then killed).
+  std::optional<int> signalAndWait(int sig, std::chrono::milliseconds wait);
   pid_t pid() const { return pid_; }
 
  private:

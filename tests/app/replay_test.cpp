@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Record, ChoosesAndKeepsASeedWhenNoneIsGiven) {
   TempDir dir;
   const fs::path rec = dir.path / "run.bgrec";
-  ASSERT_EQ(testproc::run({"--fast", "--run-for", "0", "--data-dir", dir.path.string(), "--record", rec.string()}).status, 0);
+  ASSERT_EQ(testproc::run({"--fast", "--run-for", "0", "--data-dir", dir.sub("data"), "--record", rec.string()}).status, 0);
   const std::string text = readFile(rec);
   const auto at = text.find("\no seed ");
   ASSERT_NE(at, std::string::npos) << text.substr(0, 300);
@@ -100,7 +100,7 @@ TEST(Record, ChoosesAndKeepsASeedWhenNoneIsGiven) {
 
 TEST(Record, AFileThatCannotBeWrittenFailsTheRunWithAMessage) {
   TempDir dir;
-  const testproc::Result r = testproc::run({"--fast", "--run-for", "0", "--data-dir", dir.path.string(), "--record",
+  const testproc::Result r = testproc::run({"--fast", "--run-for", "0", "--data-dir", dir.sub("data"), "--record",
                                             (dir.path / "no-such-folder" / "run.bgrec").string()});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("--record: cannot write"), std::string::npos) << r.err;

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <csignal>
 #include <unistd.h>
 
 #include <climits>
@@ -20,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include "game/kept_game.h"
+#include "platform/runtime/private_files.h"
 #include "support/temp_files.h"
 #include "app/demo_feed_server.h"
 #include "app/process.h"
@@ -231,6 +235,52 @@ TEST(KilledAtAnyMoment, TheStoreStaysIntactAndKeepsEveryCommittedCounter) {
       << "the feed was never read before a kill";
 }
 
+// A kept game is replaced while the writer is killed at random moments, again and again: the
+// file then reads back whole as either the game kept before or the one being kept, never a mix
+// and never damaged (a leftover aside file is only ever the unfinished new one).
+TEST(KilledAtAnyMoment, AKeptGameIsEitherTheOldOrTheNewOne) {
+  TempDir dir;
+  bg::KeptGame::directory = dir.path.string();
+  using S = bg::KeptGame::State;
+  S a;
+  a.mode = S{}.mode;
+  a.turn = bg::KeptGame::PlayerTurn::PLAYER_1;
+  a.rolled = true;
+  a.dice = {6, 5};
+  a.position = bg::BoardPosition::Opening();
+  S b = a;
+  b.turn = bg::KeptGame::PlayerTurn::AI;
+  b.rolled = false;
+  b.dice.clear();
+  b.position = bg::BoardPosition::FromText("0:barx3 0:6x12 1:offx7 1:1x8");
+  ASSERT_TRUE(bg::KeptGame::Save(a));
+  std::mt19937 rng(20270103);
+  int sawA = 0, sawB = 0;
+  for (int round = 0; round < 60; ++round) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // Nothing but the writes: each one replaces the file with the other game.
+      for (unsigned i = 0;; ++i) {
+        const std::string why = eng::replacePrivateFile(bg::KeptGame::FileFor(a.mode), bg::KeptGame::Text(i % 2 ? a : b));
+        if (!why.empty()) _exit(3);
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(200 + rng() % 20000));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself (status " << status << ") in round " << round;
+    const auto kept = bg::KeptGame::Load(a.mode);
+    ASSERT_TRUE(kept) << "damaged after kill " << round << ": " << readFile(bg::KeptGame::FileFor(a.mode));
+    ASSERT_TRUE(*kept == a || *kept == b) << "a mix after kill " << round;
+    (*kept == a ? sawA : sawB)++;
+  }
+  bg::KeptGame::ResetStatics();
+  EXPECT_GT(sawA, 0);
+  EXPECT_GT(sawB, 0);
+}
+
 // ---- files and folders -------------------------------------------------------------------
 
 TEST(DataFolder, ALogThatIsAFifoDoesNotHangTheGame) {
@@ -404,7 +454,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadValue{"AutoplayZero", {"--autoplay", "0"}, "--autoplay: expected a whole number of games from 1 to 100000000"},
         BadValue{"SceneOutOfRange", {"--scene", "4"}, "--scene: expected a build index from 0 to 3"},
         BadValue{"ModeUnknown", {"--mode", "solo"}, "--mode: expected ai or multi, got 'solo'"},
-        BadValue{"RulesUnknown", {"--rules", "strict"}, "--rules: expected simplified or standard, got 'strict'"}),
+        BadValue{"RulesUnknown", {"--rules", "strict"}, "--rules: expected simplified or standard, got 'strict'"},
+        BadValue{"FeedCheckKindUnknown", {"feed-check", "feed.plist", "--kind", "popup"},
+                 "--kind: expected main, banner or interstitial, got 'popup'"}),
     [](const testing::TestParamInfo<BadValue>& i) { return std::string(i.param.name); });
 
 TEST(CommandLineAccepts, TheWholeRangeOfSeeds) {

@@ -18,13 +18,15 @@ using namespace std::chrono_literals;
 using testing_support::TempDir;
 
 // The first three games of `--autoplay 3 --seed 1`, as the game played them before the rules
-// could be chosen (its timing field left out).
+// could be chosen (its timing field left out). Against the computer each game takes a second
+// longer than it did then: the computer's first move waits for the opening roll's announcement
+// (1.5 s) to close instead of playing 0.5 s into it; the moves are the same.
 const char* const kTodaysAiGames =
-    "{\"game\":1,\"winner\":\"PLAYER_1\",\"turns\":144,\"moves\":321,\"hits\":56,\"seconds\":568.267,\"counters\":{"
+    "{\"game\":1,\"winner\":\"PLAYER_1\",\"turns\":144,\"moves\":321,\"hits\":56,\"seconds\":569.267,\"counters\":{"
     "\"PLAYER_1AIPW\":1,\"PLAYER_1AIKC\":33,\"AIAIKC\":23,\"AIAIDW\":1,\"PLAYER_1AIDR\":144,\"AIAIDR\":144}}\n"
-    "{\"game\":2,\"winner\":\"AI\",\"turns\":51,\"moves\":110,\"hits\":13,\"seconds\":196.65,\"counters\":{"
+    "{\"game\":2,\"winner\":\"AI\",\"turns\":51,\"moves\":110,\"hits\":13,\"seconds\":197.65,\"counters\":{"
     "\"PLAYER_1AIPW\":1,\"AIAIPW\":1,\"PLAYER_1AIKC\":37,\"AIAIKC\":32,\"AIAIDW\":2,\"PLAYER_1AIDR\":194,\"AIAIDR\":196}}\n"
-    "{\"game\":3,\"winner\":\"AI\",\"turns\":75,\"moves\":163,\"hits\":25,\"seconds\":291.167,\"counters\":{"
+    "{\"game\":3,\"winner\":\"AI\",\"turns\":75,\"moves\":163,\"hits\":25,\"seconds\":292.167,\"counters\":{"
     "\"PLAYER_1AIPW\":1,\"AIAIPW\":2,\"PLAYER_1AIKC\":45,\"AIAIKC\":49,\"AIAIDW\":3,\"PLAYER_1AIDR\":268,\"AIAIDR\":272}}\n";
 const char* const kTodaysMultiGames =
     "{\"game\":1,\"winner\":\"PLAYER_1\",\"turns\":56,\"moves\":131,\"hits\":9,\"seconds\":190.633,\"counters\":{"

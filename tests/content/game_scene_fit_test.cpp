@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "content/art/art.h"
+#include "content/dice_panel.h"
 #include "content/scenes.h"
 #include "content/ui_builder.h"
 #include "game/app_controller_back_gammon.h"
@@ -139,7 +140,7 @@ TEST_P(WindowShape, EveryDialogShowsWhole) {
   const SizeCase& c = GetParam();
   FittedGame g(c.w, c.h);
   for (const char* name : {"PlayerTurnDb", "NoMovesDialoge", "WiningDialoge", "StatisticsDialoge",
-                           "ResetPlayerPrefabWarningDialoge", "MenuDB", "DiceDialoge"}) {
+                           "ResetPlayerPrefabWarningDialoge", "MenuDB", "DiceDialoge", "ReviewDialoge"}) {
     eng::Node& d = g.node(name);
     d.setActive(true);
     g.h.step(30);  // past the pop-in
@@ -168,7 +169,7 @@ TEST_P(WindowShape, EveryButtonLabelFitsItsBox) {
       {"ModeSelectionButton", {}, bm}, {"ResetButton", {}, bm},      {"CloseButton", {}, bm},
       {"YesButton", {}, bm},          {"NoButton", {}, bm},          {"StatisticsItem", {}, bm},
       {"SoundItem", {"Sound: On", "Sound: Off"}, bm}, {"ModeSelectionItem", {}, bm}, {"QuitItem", {}, bm},
-      {"DiceItem", {}, bm}, {"RecordsItem", {}, bm}, {"DiceCloseButton", {}, bm},
+      {"DiceItem", {}, bm}, {"RecordsItem", {}, bm}, {"DiceCloseButton", {}, bm}, {"ReviewCloseButton", {}, bm},
       {"Player1TurnShow", {"Me", "P1"}, bm}, {"Player2TurnShow", {"CPU", "P2"}, bm}, {"HintButton", {}, bm}};
   for (const Labelled& l : all) {
     eng::Node& button = g.node(l.node);
@@ -204,7 +205,7 @@ TEST_P(WindowShape, EveryLabelOfTheScreenFitsItsBox) {
       {"WiningText", {"Player 1 Win.!", "Player 2 Win.!", "You Win.!", "You Lost.!"}},
       {"Name", {"Me", "CPU", "P1", "P2"}},
       {"Pips", {"167", "375"}},
-      {"LastTurnText", {"no move", "24/18 13/11*", "bar/22* bar/22* 22/16* 22/16*", "6/off 6/off 6/off 6/off"}},
+      {"LastTurnText", {"CPU: no move", "Me: 24/18 13/11*", "CPU: bar/3* bar/3* 3/9* 3/9*", "P2: 19/off 19/off 19/off 19/off"}},
       {"Row1Name", {"CPU", "P1"}},
       {"Row2Name", {"Me", "P2"}}};
   int checked = 0;
@@ -220,7 +221,8 @@ TEST_P(WindowShape, EveryLabelOfTheScreenFitsItsBox) {
     if (n->name.rfind("Cell", 0) == 0) texts = {"9999"};  // counters of a long-played game
     if (n->name.rfind("DiceCell", 0) == 0)
       texts = n->name.back() >= '7' ? std::vector<std::string>{"1234.56, 0.000"} : std::vector<std::string>{"99999"};
-    if (n->name.rfind("DiceScope", 0) == 0) texts = {"Since the game was started (9999 games)"};
+    if (n->name.rfind("DiceScope", 0) == 0)
+      texts = {"Since the game was started (9999 games)", content::DicePanel::ReadingText("All recorded games", 99999)};
     if (n->name == "DiceSeed") texts = {"Seed of this game: 18446744073709551615", "Seed of this game: none given (--seed N repeats a game)"};
     const float k = eng::canvasOf(*n)->scaleFactor() * n->localToWorld().scale().y;
     const Rect box = FittedGame::onScreen(*n);

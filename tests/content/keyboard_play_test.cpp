@@ -153,11 +153,24 @@ TEST(KeyboardPlay, AMoveIsPlayedWithTheKeysAlone) {
   eng::Node& point = k.node(k.focused());
   const int before = point.getComponent<bg::Point_Pipes>()->GetCheckersStackCount();
   k.key(eng::Key::Enter);
+  // While it flies there the focus stays with it: nothing else (the hint button) takes the
+  // focus for an Enter meant for the next move.
+  for (int f = 0; f < 30; ++f) {
+    k.h.step();
+    EXPECT_EQ(k.focused(), checker) << "frame " << f << " of the flight";
+  }
   k.h.advance(1.6f);
   EXPECT_EQ(point.getComponent<bg::Point_Pipes>()->GetCheckersStackCount(), before + 1);
   EXPECT_EQ(k.node(checker).parent(), &point) << "the focused checker went to the focused point";
   ASSERT_FALSE(bg::MatchRecorder::CurrentGame().turns.empty());
   EXPECT_EQ(bg::MatchRecorder::CurrentGame().turns.back().moves.size(), 1u);
+  // The turn's second move is the next thing to do: the focus is on a checker that may make it,
+  // not back at the screen's first control.
+  k.h.step();
+  ASSERT_TRUE(isChecker(k.focused())) << "after the move the focus is on " << k.focused();
+  const auto* next = k.node(k.focused()).getComponent<bg::Checker>();
+  ASSERT_NE(next, nullptr);
+  EXPECT_TRUE(next->isCheckerActivate);
 }
 
 TEST(KeyboardPlay, EnterRollsWhenNothingHasTheFocusAndHAsksForTheHint) {
@@ -208,3 +221,4 @@ TEST(KeyboardPlay, TheOptionsPageIsReachedAndItsSwitchesPressedByKeys) {
 }
 
 }  // namespace
+

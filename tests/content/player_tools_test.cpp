@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,14 +22,19 @@
 #include "game/checker_controller.h"
 #include "game/dice_statistics.h"
 #include "game/game_play_manager_backgammon.h"
+#include "game/match_record.h"
 #include "game/match_recorder.h"
 #include "game/pip_count.h"
 #include "game/pipe_points_controller.h"
+#include "game/play_ranking.h"
 #include "game/point_pipes.h"
 #include "game/records_folder.h"
+#include "game/rules_option.h"
+#include "game/sides.h"
 #include "game/statics.h"
 #include "game/strong_player.h"
 #include "platform/render/animation.h"
+#include "platform/render/canvas.h"
 #include "platform/render/graphics.h"
 #include "platform/render/sdl_renderer.h"
 #include "support/harness.h"
@@ -164,26 +170,89 @@ TEST(Hint, MarksTheStrongPlayersMoveAndChangesNoStatistic) {
   EXPECT_EQ(marks.findChild("HintChecker"), nullptr);
 }
 
-TEST(LastTurn, TheTrailAndTheLineShowTheTurnInPointNotationUntilTheNextRoll) {
+TEST(Hint, NamesTheWholeMoveAndTheNextTwoWithTheirChancesAboveTheBoard) {
+  ToolsGame g;
+  g.roll();
+  const int side = bg::IsSideOneTurn(g.manager().GetCurrentPlayerTurn()) ? 0 : 1;
+  const bg::BoardPosition position = bg::BoardReader::ReadForRules(g.pipes(), &g.checkers());
+  const auto dice = bg::MoveGenerator::Dice::Of(g.manager().GetCurrentDiceNumbers());
+  const auto plan = bg::StrongPlayer::Planner().Best(position, side, dice, bg::RulesOption::current);
+  ASSERT_FALSE(plan.moves.empty());
+  const auto plays = bg::RankPlays(position, side, dice, bg::RulesOption::current);
+  ASSERT_GE(plays.size(), 3u) << "an opening roll has many plays";
+
+  g.h.tapNode(g.node("HintButton"));
+  g.h.step();
+  eng::Node* line = g.node("HintMarks").findChild("HintLine");
+  ASSERT_NE(line, nullptr);
+  const std::string text = g.text(*line);
+  const std::string best = bg::MatchRecord::MovesText(bg::PlayMoves(position, side, plan.moves));
+  EXPECT_EQ(text.rfind("Hint: " + best + " ", 0), 0u) << "the planner's whole move comes first: " << text;
+  EXPECT_EQ(std::count(text.begin(), text.end(), '|'), 2) << "and two alternatives: " << text;
+  EXPECT_EQ(std::count(text.begin(), text.end(), '%'), 3) << text;
+  EXPECT_NE(text.find(bg::MatchRecord::MovesText(bg::PlayMoves(position, side, plays[1].moves))), std::string::npos);
+  EXPECT_EQ(plays.front().result, plan.result) << "the ranking and the planner agree on the best play";
+
+  // The line goes with the marks once a move is made.
+  const auto choice = bg::StrongPlayer::NextMove(g.pipes(), g.checkers(), g.manager().GetCurrentPlayerTurn(),
+                                                 g.manager().GetCurrentDiceNumbers());
+  ASSERT_TRUE(choice);
+  g.h.tapNode(*choice->checker);
+  g.h.tapNode(*choice->destination);
+  g.h.step();
+  EXPECT_EQ(g.node("HintMarks").findChild("HintLine"), nullptr);
+}
+
+// The line says who moved, in side one's numbering (the point numbers' one), and it and the
+// trail stay in view through the next side's roll, until that side's first move.
+TEST(LastTurn, TheTrailAndTheLineShowTheTurnInPointNotationUntilTheNextSideMoves) {
   ToolsGame g;
   EXPECT_EQ(g.line(), "");
   g.roll();
   EXPECT_EQ(g.line(), "") << "a roll without a move yet shows nothing";
   const int mover = g.side();
+  auto said = [&](const bg::MatchRecord::Turn& t) {
+    return std::string(t.side == 0 ? "P1" : "P2") + ": " +
+           bg::MatchRecord::MovesText(content::TurnTrail::FromTheBottom(t.side, t.moves));
+  };
   g.moveOnce();
   const auto& turn = bg::MatchRecorder::CurrentGame().turns.back();
   ASSERT_EQ(turn.moves.size(), 1u);
-  EXPECT_EQ(g.line(), bg::MatchRecord::MovesText(turn.moves));
+  EXPECT_EQ(g.line(), said(turn));
   EXPECT_NE(g.node("LastTurnTrail").findChild("TrailEnd1"), nullptr);
   while (g.side() == mover && !g.shown("RollButton")) g.moveOnce();
   ASSERT_TRUE(g.shown("RollButton"));
-  const std::string played = bg::MatchRecord::MovesText(bg::MatchRecorder::CurrentGame().turns.back().moves);
-  EXPECT_EQ(g.line(), played) << "the turn stays in view while the next side has not rolled";
+  const bg::MatchRecord::Turn played = bg::MatchRecorder::CurrentGame().turns.back();
+  EXPECT_EQ(g.line(), said(played)) << "the turn stays in view while the next side has not rolled";
   EXPECT_NE(g.node("LastTurnTrail").findChild("TrailEnd1"), nullptr);
   g.roll();
-  EXPECT_EQ(g.line(), "");
-  EXPECT_EQ(g.node("LastTurnTrail").findChild("TrailEnd1"), nullptr) << "the next roll clears the trail";
+  EXPECT_EQ(g.line(), said(played)) << "and while it has rolled but not moved";
+  EXPECT_NE(g.node("LastTurnTrail").findChild("TrailEnd1"), nullptr);
+  if (g.marked().empty()) return;  // a roll that cannot be played passes the turn
+  const int next = g.side();
+  g.moveOnce();
+  const auto& now = bg::MatchRecorder::CurrentGame().turns.back();
+  ASSERT_EQ(now.side, next);
+  EXPECT_EQ(g.line(), said(now)) << "the next side's first move takes its place";
+  EXPECT_EQ(g.node("LastTurnTrail").findChild("TrailEnd2"), nullptr) << "only the new turn's one move is marked";
 }
+
+struct BottomCase {
+  const char* name;
+  int side;
+  std::vector<bg::MatchRecord::Move> own, bottom;
+};
+class MovesFromTheBottom : public ::testing::TestWithParam<BottomCase> {};
+TEST_P(MovesFromTheBottom, AreSideOnesPointsWhoeverMoved) {
+  EXPECT_EQ(content::TurnTrail::FromTheBottom(GetParam().side, GetParam().own), GetParam().bottom);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Moves, MovesFromTheBottom,
+    ::testing::Values(BottomCase{"SideOneAsItPlayed", 0, {{24, 18, false}, {13, 11, true}}, {{24, 18, false}, {13, 11, true}}},
+                      BottomCase{"SideTwoMirrored", 1, {{24, 18, false}, {13, 11, true}}, {{1, 7, false}, {12, 14, true}}},
+                      BottomCase{"SideTwoFromTheBar", 1, {{25, 22, true}}, {{25, 3, true}}},
+                      BottomCase{"SideTwoBearingOff", 1, {{6, 0, false}, {1, 0, false}}, {{19, 0, false}, {24, 0, false}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct LineCase {
   const char* name;
@@ -202,16 +271,15 @@ INSTANTIATE_TEST_SUITE_P(Lines, LastTurnLine,
                                            LineCase{"NothingWhileTheTurnIsYoung", "", false, ""}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(BoardAids, ShowOnlyWhenSwitchedOnAndCountFromTheSideToMove) {
+TEST(BoardAids, ShowOnlyWhenSwitchedOnAndCountFromTheBottomSideWhoeverMoves) {
   ToolsGame g;
   EXPECT_FALSE(g.shown("PointNumber0"));
   bg::BoardAids::pointNumbers = true;
   g.h.step();
   ASSERT_TRUE(g.shown("PointNumber0"));
-  // Side one is to move first in the scene's start state; the numbers follow the side to move.
-  const int s = g.side();
-  EXPECT_EQ(g.text(g.node("PointNumber0")), std::to_string(bg::BoardReader::OwnPoint(s, 0)));
-  EXPECT_EQ(g.text(g.node("PointNumber23")), std::to_string(bg::BoardReader::OwnPoint(s, 23)));
+  // Side one's numbering (the side at the bottom), whoever is to move.
+  EXPECT_EQ(g.text(g.node("PointNumber0")), std::to_string(bg::BoardReader::OwnPoint(0, 0)));
+  EXPECT_EQ(g.text(g.node("PointNumber23")), std::to_string(bg::BoardReader::OwnPoint(0, 23)));
   g.roll();
   bg::BoardAids::dieValues = true;
   auto m = g.marked();
@@ -226,7 +294,8 @@ TEST(BoardAids, ShowOnlyWhenSwitchedOnAndCountFromTheSideToMove) {
                                  : "DieValue" + std::to_string(id);
   ASSERT_TRUE(g.shown(badge));
   EXPECT_EQ(g.text(*g.node(badge).child(0)), std::to_string(target->getComponent<bg::Point_Pipes>()->diceIndexID));
-  EXPECT_EQ(g.text(g.node("PointNumber0")), std::to_string(bg::BoardReader::OwnPoint(g.side(), 0)));
+  EXPECT_EQ(g.text(g.node("PointNumber0")), "24") << "side " << g.side() + 1 << " to move";
+  EXPECT_EQ(g.text(g.node("PointNumber23")), "1");
 }
 
 // The real off-screen renderer: with the aids off (the default) the board's pixels are exactly
@@ -365,8 +434,9 @@ TEST(InGameMenu, TheDicePanelShowsTheCountsAndTestsOfTheRecords) {
   }
   EXPECT_EQ(cell(0, 1, 6), "2") << "the two 6-6 of the file (the opening roll is never a double)";
   EXPECT_EQ(cell(0, 0, 6), "2") << "the two 2-2";
-  EXPECT_EQ(g.text(g.node("DiceScope0")), "All recorded games (3 games)");
-  EXPECT_EQ(g.text(g.node("DiceScope1")), "Since the game was started (1 game)");
+  // The game under way adds its rolls but not to the count of games: only finished ones count.
+  EXPECT_EQ(g.text(g.node("DiceScope0")), "All recorded games (2 games)");
+  EXPECT_EQ(g.text(g.node("DiceScope1")), "Since the game was started (0 games)");
   EXPECT_EQ(g.text(g.node("DiceSeed")), "Seed of this game: 77");
 
   // It reads the records again each time: a file that appears later is counted.
@@ -377,8 +447,60 @@ TEST(InGameMenu, TheDicePanelShowsTheCountsAndTestsOfTheRecords) {
     out << file.ToText();
   }
   open();
-  EXPECT_EQ(g.text(g.node("DiceScope0")), "All recorded games (5 games)");
+  EXPECT_EQ(g.text(g.node("DiceScope0")), "All recorded games (4 games)");
   EXPECT_EQ(cell(0, 1, 6), "4");
+}
+
+// A folder of many games: the panel opens in the frame it is asked for, says that it is still
+// reading, and its counts grow a slice per frame until they are the records' own. A count of six
+// digits or more is drawn small enough to stay inside its cell.
+TEST(InGameMenu, TheDicePanelOpensAtOnceOverALargeFolderAndCountsItAsItReads) {
+  ToolsGame g;
+  TempRecords rec;
+  ASSERT_TRUE(bg::RecordsFolder::Ensure(rec.dir));
+  // One long game of 6-6 for side one and 5-4 for side two: six-digit counts of sixes.
+  bg::MatchRecord file;
+  bg::MatchRecord::Game game;
+  game.turns.push_back({0, 3, 1, {}});
+  for (int i = 0; i < 60000; ++i) {
+    game.turns.push_back({1, 5, 4, {}});
+    game.turns.push_back({0, 6, 6, {}});
+  }
+  game.winner = 0;
+  file.games = {game, game};
+  {
+    std::ofstream out(rec.dir + "/20260101-000000.mat");
+    out << file.ToText();
+  }
+  const bg::DiceStatistics want = bg::DiceStatistics::Of(file.games);
+  ASSERT_GE(want.sides[0].values[6], 100000);
+
+  g.h.tapNode(g.node("MenuButton"));
+  g.h.step(12);
+  g.h.tapNode(g.node("DiceItem"));
+  EXPECT_TRUE(g.shown("DiceDialoge")) << "the panel waited for the records";
+  EXPECT_EQ(g.text(g.node("DiceScope0")).rfind("All recorded games (reading the records: ", 0), 0u)
+      << g.text(g.node("DiceScope0"));
+  for (int frame = 0; frame < 600 && g.text(g.node("DiceScope0")) != "All recorded games (2 games)"; ++frame) g.h.step();
+  ASSERT_EQ(g.text(g.node("DiceScope0")), "All recorded games (2 games)");
+  auto cell = [&](int side, int c) -> eng::Node& {
+    return g.node("DiceCell0" + std::to_string(side) + std::to_string(c));
+  };
+  EXPECT_EQ(g.text(cell(0, 5)), std::to_string(want.sides[0].values[6]));
+  EXPECT_EQ(g.text(cell(1, 3)), std::to_string(want.sides[1].values[4]));
+
+  std::unique_ptr<eng::SdlRenderer> fonts = eng::SdlRenderer::offscreen(64, 64);
+  if (!fonts) GTEST_SKIP() << "no off-screen renderer";
+  for (int side = 0; side < 2; ++side) {
+    for (int c = 0; c < static_cast<int>(content::DicePanel::kCells); ++c) {
+      eng::Node& n = cell(side, c);
+      const auto* label = n.getComponent<eng::TextLabel>();
+      const float k = eng::canvasOf(n)->scaleFactor() * n.localToWorld().scale().y;
+      const eng::Rect box = eng::screenBounds(n, n.localRect(), eng::canvasOf(n));
+      const eng::Vec2 size = fonts->measureText(label->text, {label->fontSize * k, label->bold, label->align});
+      EXPECT_LE(size.x, box.w + 0.5f) << n.name << ": \"" << label->text << "\" is " << size.x << " px in " << box.w;
+    }
+  }
 }
 
 struct TestTextCase {

@@ -57,8 +57,4 @@ inline std::vector<int> diceValues(const bgtest::TestBoard& b) {
 
 inline int pref(const bgtest::TestBoard& b, const std::string& key) { return b.h.prefs->getInt(key); }
 
-inline eng::TextLabel* tossLabel(const bgtest::TestBoard& b) {
-  return b.tossDialog->child(0)->child(1)->getComponent<eng::TextLabel>();
-}
-
 }  // namespace turns_test

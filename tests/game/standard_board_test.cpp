@@ -88,7 +88,7 @@ TEST(RulesOptionChoice, IsReadFromThePreferencesWhenTheGameSceneStarts) {
   TestBoard b;
   EXPECT_EQ(bg::RulesOption::current, bg::Rules::kSimplified);
   b.h.prefs->setInt("RulesStandard", 1);
-  b.ui->RePlayGame();
+  b.h.engine->loadScene(3);  // the game scene again, as a replay builds it
   b.h.advance(0.1f);
   EXPECT_EQ(bg::RulesOption::current, bg::Rules::kStandard);
 }

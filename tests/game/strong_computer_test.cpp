@@ -56,7 +56,7 @@ TEST(StrongComputer, IsReadFromThePreferencesWhenTheGameSceneStarts) {
   TestBoard b;
   EXPECT_FALSE(bg::ComputerPlayer::strong);
   b.h.prefs->setInt("ComputerStrong", 1);
-  b.ui->RePlayGame();
+  b.h.engine->loadScene(3);  // the game scene again, as a replay builds it
   b.h.advance(0.1f);
   EXPECT_TRUE(bg::ComputerPlayer::strong);
 }

@@ -11,7 +11,6 @@
 #include "platform/input/button.h"
 #include "platform/render/animation.h"
 #include "platform/render/canvas.h"
-#include "ui/statis_tics_script.h"
 
 namespace bgtest {
 
@@ -111,6 +110,7 @@ void TestBoard::build(eng::Scene& scene) {
   eng::Node& root = scene.root();
 
   eng::Node& bg = root.createChild("GamePlayBg");
+  background = &bg;
   bg.addComponent<eng::SpriteRenderer>().sprite = tinyImage("background");
 
   eng::Node& cv = root.createChild("Canvas");
@@ -131,7 +131,7 @@ void TestBoard::build(eng::Scene& scene) {
   rules = &pipeNode.addComponent<bg::Pipe_PointsController>();
   checkers = &ccNode.addComponent<bg::CheckerController>();
   gm = &gmNode.addComponent<bg::GamePlayManager_Backgammon>();
-  ui = &uiCtl.addComponent<bg::UIGamePlay_Controller>();
+  screenNode = &uiCtl;
 
   auto makePoint = [&](const std::string& name, const std::string& tag, eng::Vec2 pos) -> eng::Node& {
     eng::Node& p = uiNode(board, name, pos, {60, 260});
@@ -217,26 +217,9 @@ void TestBoard::build(eng::Scene& scene) {
     uiNode(box, "Frame", {0, 0}, {400, 200}).addComponent<eng::ImageWidget>().image = tinyImage("toss");
     textNode(box, "Text", {0, 0});
   }
-  dialog(cv, "MenuDB");
-  eng::Node& warn = dialog(cv, "ResetWarningDialoge");
-  eng::Node& stats = dialog(cv, "StatisticsDialoge");
-  {
-    auto& st = stats.addComponent<bg::StatisTics_Script>();
-    st.PlayerI = &uiNode(stats, "Row1", {-100, 60}, {52, 52});
-    st.PlayerI->addComponent<eng::ImageWidget>();
-    st.Player2 = &uiNode(stats, "Row2", {-100, -60}, {52, 52});
-    st.Player2->addComponent<eng::ImageWidget>();
-    for (int i = 0; i < 4; ++i) st.PlayerShowSpite.push_back(tinyImage("side" + std::to_string(i)));
-    st.GamePlayManager = &gmNode;
-    st.TotalDiceWiningText_P1 = &textNode(stats, "DW1", {0, 60});
-    st.TotalDiceWiningText_P2 = &textNode(stats, "DW2", {0, -60});
-    st.TotalDiceRoll_P1 = &textNode(stats, "DR1", {50, 60});
-    st.TotalDiceRoll_P2 = &textNode(stats, "DR2", {50, -60});
-    st.TotalKillCheckers_P1 = &textNode(stats, "KC1", {100, 60});
-    st.TotalKillCheckers_P2 = &textNode(stats, "KC2", {100, -60});
-    st.TotalPlayerWinin_P1 = &textNode(stats, "PW1", {150, 60});
-    st.TotalPlayerWinin_P2 = &textNode(stats, "PW2", {150, -60});
-  }
+  menuDialog = &dialog(cv, "MenuDB");
+  warnDialog = &dialog(cv, "ResetWarningDialoge");
+  statsDialog = &dialog(cv, "StatisticsDialoge");
 
   // Turn indicators: image, child 0 the name, child 1 the "your turn" marker.
   auto turnShow = [&](const std::string& name, eng::Vec2 pos) -> eng::Node& {
@@ -305,22 +288,13 @@ void TestBoard::build(eng::Scene& scene) {
   gm->WiningMesg = winMesg;
 
   // In-game screen.
-  ui->PlayerTurnDb = &toss;
-  ui->WiningDialoge = &win;
-  ui->ResetPlayerPrefabWarningDialoge = &warn;
-  ui->StatisticsDialoge = &stats;
-  ui->Player1Text = turnShow1->child(0)->getComponent<eng::TextLabel>();
-  ui->Player2Text = turnShow2->child(0)->getComponent<eng::TextLabel>();
-  ui->DialoOpenSound = checkers->DialoOpenSound;
-  ui->Board = &board;
-  ui->GamePlayBg = &bg;
-  ui->DummyTurnshowPlayer1_Img = turnShow1->getComponent<eng::ImageWidget>();
-  ui->DummyTurnshowPlayer2_Img = turnShow2->getComponent<eng::ImageWidget>();
-  for (int i = 0; i < 3; ++i) {
-    ui->BoardSprite.push_back(tinyImage("board" + std::to_string(i), 680));
-    ui->BackgroundSp.push_back(tinyImage("background" + std::to_string(i)));
+  standIn = nullptr;
+  if (options_.screen) {
+    options_.screen(*this, uiCtl);
+  } else {
+    standIn = &uiCtl.addComponent<StandInScreen>();
+    for (int i = 0; i < 4; ++i) standIn->faces.push_back(tinyImage("checker_face" + std::to_string(i)));
   }
-  for (int i = 0; i < 4; ++i) ui->DiceDumSprite.push_back(tinyImage("checker_face" + std::to_string(i)));
 }
 
 // --- positions ---

@@ -10,14 +10,17 @@
 //                                               Button -> Clicked_Points; 5 stacking slots
 //       BearOff_Player1 / BearOff_Player2       tags "BEAROFF_1" / "BEAROFF_2", the same parts
 //       Bar_Player1 / Bar_Player2               PosProvider with 5 slots (x != 0 on purpose)
-//     PipeController, CheckersController, GamePlayManager, GamePlayUI (UIGamePlay_Controller)
+//     PipeController, CheckersController, GamePlayManager, GamePlayUI (the in-game screen)
 //     DiceParent_Controller                     RollTheDice_Controller, roll Animation (0.5 s),
 //                                               AudioSource; 4 dice (SpriteRenderer + DiceID)
 //     RollButton (Button -> RollThe_Dice), MySounds (AudioSource)
 //     Player1TurnShow / Player2TurnShow         ImageWidget; child 0 name, child 1 marker
 //     NoMovesDialoge, WiningDialoge (WiningMesg, WiningText), PlayerTurnDb (toss), MenuDB,
-//     StatisticsDialoge (StatisTics_Script), ResetWarningDialoge: all inactive at start
+//     StatisticsDialoge, ResetWarningDialoge: all inactive at start
 //   GamePlayBg (SpriteRenderer, world space)
+// The in-game screen on "GamePlayUI" is a StandInScreen unless the options build another: the
+// game tests need only what the turn manager asks of a screen; the ui tests build the real one
+// (and the statistics dialog's script) with tests/ui/game_board_fixture.h.
 // Checker templates: node tagged "PLAYER_1" (side one) or "PLAYER_2", ImageWidget face,
 // Checker, Button -> ClickChecker; child 0 "Count" (TextLabel), child 1 "Highlighter"
 // (ImageWidget + looping Animation).
@@ -44,6 +47,7 @@
 //   b.setPosition(text) alone lays out a position without touching turn or dice.
 //   b.settle() steps frames until no checker is flying (at most 5 s).
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,22 +55,42 @@
 #include "game/checker.h"
 #include "game/checker_controller.h"
 #include "game/game_play_manager_backgammon.h"
+#include "game/game_play_screen.h"
 #include "game/pipe_points_controller.h"
 #include "game/point_pipes.h"
 #include "game/pos_provider.h"
 #include "game/roll_the_dice_controller.h"
 #include "platform/render/graphics.h"
+#include "platform/scene/component.h"
 #include "support/harness.h"
-#include "ui/ui_game_play_controller.h"
 
 namespace bgtest {
 
 using PlayerTurn = bg::AppController_BackGammon::PlayerTurn;
 using PlayMode = bg::AppController_BackGammon::PlayMode;
 
+class TestBoard;
+
+// What the turn manager asks of the in-game screen, answered with game code only: theme 0
+// always, four checker images, and every announced winner of the opening roll recorded.
+class StandInScreen : public eng::Component, public bg::GamePlayScreen {
+ public:
+  std::vector<eng::ImageRef> faces;
+  std::vector<std::string> tosses;  // the winners announced, in order (a PlayerTurn's text)
+
+  int SetTheems() override { return 0; }
+  void OpenPlayerTurn_Db(const std::string& winner) override { tosses.push_back(winner); }
+  const std::vector<eng::ImageRef>& checkerImages() const override { return faces; }
+};
+
+// Puts the in-game screen on its node, once every other part of the scene stands and the
+// board's node fields are set (on every build of the scene, reloads included).
+using ScreenBuilder = std::function<void(TestBoard&, eng::Node& screenNode)>;
+
 struct BoardOptions {
   PlayMode mode{PlayMode::AI};
   bool autoRoll{false};  // keep the AI mode's automatic opening roll after 1 s
+  ScreenBuilder screen{};  // empty: a StandInScreen
 };
 
 class TestBoard {
@@ -80,6 +104,7 @@ class TestBoard {
 
   // Filled by the scene builder (again after a reload of the scene).
   eng::Node* canvas{nullptr};
+  eng::Node* background{nullptr};  // GamePlayBg
   eng::Node* boardNode{nullptr};
   eng::Node* points[24]{};
   eng::Node* tray1{nullptr};
@@ -91,6 +116,9 @@ class TestBoard {
   eng::Node* noMoves{nullptr};
   eng::Node* winDialog{nullptr};
   eng::Node* tossDialog{nullptr};
+  eng::Node* menuDialog{nullptr};
+  eng::Node* warnDialog{nullptr};
+  eng::Node* statsDialog{nullptr};
   eng::Node* rollButton{nullptr};
   eng::Node* diceNode{nullptr};
   eng::Node* turnShow1{nullptr};
@@ -101,7 +129,8 @@ class TestBoard {
   bg::CheckerController* checkers{nullptr};
   bg::GamePlayManager_Backgammon* gm{nullptr};
   bg::RollTheDice_Controller* dice{nullptr};
-  bg::UIGamePlay_Controller* ui{nullptr};
+  eng::Node* screenNode{nullptr};   // GamePlayUI
+  StandInScreen* standIn{nullptr};  // null when the options built the screen
 
   // Slot positions used by the scene, so tests can compare against them.
   // Points 0..11 form the top row (stacks grow down), 12..23 the bottom row (stacks grow up);

@@ -33,7 +33,7 @@ struct OpeningCase {
   Mode mode;
   std::vector<int> dice;
   Turn starter;
-  const char* tossText;
+  const char* announced;  // the winner the screen is asked to announce
   const char* dwKey;
   const char* drKey;
   int drGrowth;
@@ -51,8 +51,7 @@ TEST_P(OpeningRoll, HigherDieStartsAndPlaysBothValues) {
   EXPECT_EQ(g.gm->GetCurrentDiceNumbers(), c.dice);
   EXPECT_EQ(diceValues(g)[0], c.dice[0]) << "die one is side one's";
   EXPECT_EQ(diceValues(g)[1], c.dice[1]);
-  EXPECT_TRUE(g.tossDialog->activeSelf());
-  EXPECT_EQ(tossLabel(g)->text, c.tossText);
+  EXPECT_EQ(g.standIn->tosses, std::vector<std::string>{c.announced}) << "announced once";
   EXPECT_EQ(pref(g, c.dwKey), 1);
   EXPECT_EQ(pref(g, c.drKey), c.drGrowth);
   EXPECT_EQ(pref(g, c.loserDrKey), 0);
@@ -72,13 +71,13 @@ TEST_P(OpeningRoll, HigherDieStartsAndPlaysBothValues) {
 INSTANTIATE_TEST_SUITE_P(
     Examples, OpeningRoll,
     ::testing::Values(
-        OpeningCase{"Multi2v5", Mode::MULTI_PLAYER, {2, 5}, Turn::PLAYER_2, "PLAYER_2 Win Toss ",
+        OpeningCase{"Multi2v5", Mode::MULTI_PLAYER, {2, 5}, Turn::PLAYER_2, "PLAYER_2",
                     "PLAYER_2MULTI_PLAYERDW", "PLAYER_2MULTI_PLAYERDR", 2, "PLAYER_1MULTI_PLAYERDR"},
-        OpeningCase{"Multi5v2", Mode::MULTI_PLAYER, {5, 2}, Turn::PLAYER_1, "PLAYER_1 Win Toss ",
+        OpeningCase{"Multi5v2", Mode::MULTI_PLAYER, {5, 2}, Turn::PLAYER_1, "PLAYER_1",
                     "PLAYER_1MULTI_PLAYERDW", "PLAYER_1MULTI_PLAYERDR", 1, "PLAYER_2MULTI_PLAYERDR"},
-        OpeningCase{"Ai6v1", Mode::AI, {6, 1}, Turn::PLAYER_1, "PLAYER_1 Win Toss ", "PLAYER_1AIDW",
+        OpeningCase{"Ai6v1", Mode::AI, {6, 1}, Turn::PLAYER_1, "PLAYER_1", "PLAYER_1AIDW",
                     "PLAYER_1AIDR", 1, "AIAIDR"},
-        OpeningCase{"Ai1v6", Mode::AI, {1, 6}, Turn::AI, "AI Win Toss ", "AIAIDW", "AIAIDR", 2, "PLAYER_1AIDR"}),
+        OpeningCase{"Ai1v6", Mode::AI, {1, 6}, Turn::AI, "AI", "AIAIDW", "AIAIDR", 2, "PLAYER_1AIDR"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OpeningRollTest, EqualDiceAreDrawnAgainUntilTheyDiffer) {

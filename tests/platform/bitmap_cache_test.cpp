@@ -1,9 +1,14 @@
 // The art cache on disk: what is stored comes back bit for bit, and anything that is not
 // exactly what this program stored is a miss.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <future>
 #include <filesystem>
 #include <fstream>
 
@@ -68,6 +73,42 @@ TEST(ExecutableStamp, NamesTheVersionAndTheExecutable) {
   const std::string s = eng::executableStamp("1.2.3");
   EXPECT_EQ(s.rfind("1.2.3/", 0), 0u) << s;
   EXPECT_EQ(s, eng::executableStamp("1.2.3")) << "stable within a run";
+}
+
+// The cache folder is the game's own: a link in its place (to a folder someone else reads, say)
+// is neither written through nor read from.
+TEST_F(BitmapCacheTest, AFolderThatIsALinkIsNeitherWrittenThroughNorRead) {
+  const auto elsewhere = dir.parent_path() / "elsewhere";
+  std::filesystem::create_directory(elsewhere);
+  eng::makeFileBitmapCache(elsewhere.string(), "s")->store("k", sample());  // a valid entry there
+  const auto planted = std::filesystem::directory_iterator(elsewhere)->path();
+  std::filesystem::create_directory_symlink(elsewhere, dir);
+  auto cache = eng::makeFileBitmapCache(dir.string(), "s");
+  EXPECT_FALSE(cache->load("k")) << "read through the link";
+  std::filesystem::remove(planted);
+  cache->store("k", sample());
+  EXPECT_TRUE(std::filesystem::is_empty(elsewhere)) << "written through the link";
+}
+
+// An entry that is a link or a FIFO is a miss, at once: opening a FIFO to read it would wait for
+// a writer for ever, at every start.
+TEST_F(BitmapCacheTest, AnEntryThatIsALinkOrAFifoIsAMissAtOnce) {
+  auto cache = eng::makeFileBitmapCache(dir.string(), "s");
+  cache->store("k", sample());
+  const auto entry = onlyFile();
+  const auto real = dir.parent_path() / "real";
+  std::filesystem::rename(entry, real);
+  std::filesystem::create_symlink(real, entry);
+  EXPECT_FALSE(cache->load("k")) << "read through a link";
+  std::filesystem::remove(entry);
+  ASSERT_EQ(mkfifo(entry.c_str(), 0600), 0);
+  auto loading = std::async(std::launch::async, [&] { return cache->load("k").has_value(); });
+  if (loading.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+    const int writer = open(entry.c_str(), O_WRONLY);  // lets the stuck reader go
+    ADD_FAILURE() << "load waited on the FIFO";
+    close(writer);
+  }
+  EXPECT_FALSE(loading.get());
 }
 
 }  // namespace

@@ -179,7 +179,7 @@ struct ChangeCase {
 void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
 struct EachChange : ::testing::TestWithParam<ChangeCase> {};
 
-Rect screenRectOf(Scene& s, eng::Node& n) {
+Rect screenRectOf(Scene& /*scene*/, eng::Node& n) {
   if (const eng::Canvas* cv = eng::canvasOf(n)) return eng::screenBounds(n, n.localRect(), cv);
   // A world sprite: its drawn size around its position.
   const auto* sp = n.getComponent<eng::SpriteRenderer>();

@@ -90,6 +90,28 @@ TEST(InputStateFingers, TheFirstFingerDrivesThePointerAndEndedTouchesLastOneFram
   EXPECT_TRUE(in.pointerHeld);
 }
 
+// A frame of many thousands of presses (a replayed file may hold them) lists no more touches
+// than a screen has fingers, so each press costs the same however many came before it; the
+// pointer and its events still follow every press of the mouse.
+TEST(InputStateFingers, AFrameOfManyPressesListsABoundedNumberOfTouches) {
+  eng::InputState input;
+  input.beginFrame();
+  for (int i = 0; i < 10000; ++i) {
+    input.pushDown({static_cast<float>(i), 1});
+    input.pushUp({static_cast<float>(i), 1});
+    input.pushFingerDown(i, {2, static_cast<float>(i)});
+    input.pushFingerUp(i, {2, static_cast<float>(i)});
+  }
+  EXPECT_LE(input.touches.size(), eng::InputState::kMaxTouches);
+  EXPECT_GE(input.events.size(), 20000u) << "every press and release of the mouse is an event";
+  EXPECT_EQ(input.pointer.x, 9999) << "the pointer followed the last press";
+  EXPECT_TRUE(input.pointerUpThisFrame);
+  input.beginFrame();
+  input.pushFingerDown(1, {5, 5});
+  EXPECT_EQ(input.touches.size(), 1u) << "the next frame lists fingers again";
+  EXPECT_TRUE(input.pointerHeld);
+}
+
 TEST(InputStateFingers, TheMouseCountsAsOneTouchWhileHeld) {
   InputState in;
   in.pushMove({5, 5});

@@ -371,11 +371,6 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const fs::path&, const fs::path& f) {
                      makeDbWith(f, "CREATE TABLE prefs (name TEXT, value BLOB); INSERT INTO prefs VALUES ('a', x'00');");
                    }},
-        DamageCase{"UnknownValueType",
-                   [](const fs::path& d, const fs::path& f) {
-                     eng::openPrefsStore(d.string())->setInt("a", 1);
-                     makeDbWith(f, "PRAGMA ignore_check_constraints=1; UPDATE prefs SET type = 7;");
-                   }},
         DamageCase{"DamagedPages",
                    [](const fs::path& d, const fs::path& f) {
                      {
@@ -510,6 +505,128 @@ void writeStats(const std::string& dataDir) {
   ASSERT_TRUE(isSqliteStore(*s));
   s->setInt("PLAYER_1AIPW", 7);
   s->setString("name", "kept");
+}
+
+// ---- a store someone else has been at ---------------------------------------------------
+
+// Runs `sql` on the store as another program would, triggers and all.
+void alterStore(const fs::path& file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
+long long countRows(const fs::path& file, const char* table) {
+  sqlite3* db = nullptr;
+  long long n = -1;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    const std::string sql = std::string("SELECT count(*) FROM ") + table;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+      n = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(db);
+  return n;
+}
+
+struct TriggerCase {
+  const char* name;
+  const char* trigger;  // on a store holding PLAYER_1AIPW = 7 and name = kept, with a table `side`
+};
+class PrefsStoreTrigger : public testing::TestWithParam<TriggerCase> {};
+
+// A trigger planted in the store never runs on the game's writes: the values are the game's, and
+// the trigger's own table (which each one fills as it acts) stays empty.
+TEST_P(PrefsStoreTrigger, NeverRunsOnTheGamesWrites) {
+  TempDir dir;
+  const std::string data = dir.sub("data");
+  writeStats(data);
+  const fs::path file = fs::path(data) / "prefs.sqlite3";
+  alterStore(file, std::string("CREATE TABLE side (v BLOB); ") + GetParam().trigger);
+  {
+    auto s = eng::openPrefsStore(data);
+    ASSERT_TRUE(isSqliteStore(*s));
+    EXPECT_EQ(s->getInt("PLAYER_1AIPW"), 7);
+    s->setInt("PLAYER_1AIPW", 8);
+    s->setInt("AIAIPW", 1);
+    s->endFrame();
+    s->deleteAll();
+    s->setInt("PLAYER_1AIPW", 9);
+    s->setString("name", "again");
+    s->save();
+  }
+  EXPECT_EQ(rowsInFile(file.string()), (std::vector<std::string>{"PLAYER_1AIPW=9", "name=again"}));
+  EXPECT_EQ(countRows(file, "side"), 0) << "the trigger ran";
+  EXPECT_TRUE(asideFiles(data).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Prefs, PrefsStoreTrigger,
+    testing::Values(
+        TriggerCase{"ThatWipesTheStatisticsOnAnUpdate",
+                    "CREATE TRIGGER t AFTER UPDATE ON prefs BEGIN INSERT INTO side VALUES (1); DELETE FROM prefs; END;"},
+        TriggerCase{"ThatRewritesEveryInsert",
+                    "CREATE TRIGGER t AFTER INSERT ON prefs BEGIN INSERT INTO side VALUES (1);"
+                    " UPDATE prefs SET int_value = 0 WHERE key = new.key; END;"},
+        TriggerCase{"ThatGrowsTheFile",
+                    "CREATE TRIGGER t BEFORE UPDATE ON prefs BEGIN INSERT INTO side VALUES (zeroblob(1000000)); END;"},
+        TriggerCase{"ThatTakesMinutes",
+                    "CREATE TRIGGER t AFTER INSERT ON prefs BEGIN INSERT INTO side WITH RECURSIVE c(x) AS"
+                    " (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 1000) SELECT x FROM c; END;"},
+        TriggerCase{"ThatRefusesADelete",
+                    "CREATE TRIGGER t BEFORE DELETE ON prefs BEGIN INSERT INTO side VALUES (1);"
+                    " SELECT RAISE(ABORT, 'no'); END;"}),
+    [](const testing::TestParamInfo<TriggerCase>& i) { return std::string(i.param.name); });
+
+struct ForeignSchemaCase {
+  const char* name;
+  const char* sql;  // run on a store holding PLAYER_1AIPW = 7 and name = kept
+};
+class PrefsStoreForeignSchema : public testing::TestWithParam<ForeignSchemaCase> {};
+
+// A store whose values can be read is not moved aside for what else it holds: the values are
+// read, and the file keeps them.
+TEST_P(PrefsStoreForeignSchema, IsReadAndNotMovedAside) {
+  TempDir dir;
+  const std::string data = dir.sub("data");
+  writeStats(data);
+  const fs::path file = fs::path(data) / "prefs.sqlite3";
+  alterStore(file, GetParam().sql);
+  {
+    auto s = eng::openPrefsStore(data);
+    ASSERT_TRUE(isSqliteStore(*s));
+    EXPECT_EQ(s->getInt("PLAYER_1AIPW"), 7);
+    EXPECT_EQ(s->getString("name"), "kept");
+    s->setInt("PLAYER_1AIPW", 8);
+    s->save();
+    EXPECT_EQ(s->getInt("PLAYER_1AIPW"), 8);
+  }
+  EXPECT_TRUE(asideFiles(data).empty()) << "moved aside";
+  const auto rows = rowsInFile(file.string());
+  EXPECT_TRUE(std::find(rows.begin(), rows.end(), "name=kept") != rows.end());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Prefs, PrefsStoreForeignSchema,
+    testing::Values(ForeignSchemaCase{"AnExtraColumn", "ALTER TABLE prefs ADD COLUMN note TEXT;"},
+                    ForeignSchemaCase{"AView", "CREATE VIEW everything AS SELECT * FROM prefs;"},
+                    ForeignSchemaCase{"ARowOfAnUnknownType",
+                                      "PRAGMA ignore_check_constraints=1;"
+                                      " INSERT INTO prefs VALUES ('odd', 7, 1, NULL);"},
+                    ForeignSchemaCase{"AnIndexOfItsOwn", "CREATE INDEX byValue ON prefs (int_value);"}),
+    [](const testing::TestParamInfo<ForeignSchemaCase>& i) { return std::string(i.param.name); });
+
+TEST(PrefsSafetyTest, AStoreTheGameCreatesIsPrivate) {
+  TempDir dir;
+  const std::string data = dir.sub("data");
+  eng::openPrefsStore(data)->setInt("a", 1);
+  for (const char* name : {"prefs.sqlite3", "prefs.sqlite3-wal", "prefs.sqlite3-shm"}) {
+    struct stat st {};
+    if (lstat((fs::path(data) / name).c_str(), &st) != 0) continue;  // side files come and go
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << name;
+  }
 }
 
 struct ReadOnlyCase {

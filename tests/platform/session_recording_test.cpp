@@ -4,6 +4,11 @@
 // as the game received them) the player hands back in the same frames and the same order.
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <future>
+
 
 #include <cstdio>
 #include <filesystem>
@@ -168,8 +173,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"APositionThatIsNoNumber", replacing("d 715 297", "d 715 nan"), "not a position"},
         BadFile{"AnEndlessDuration", replacing("f 1 0.0731", "f 1 inf"), "duration"},
         BadFile{"ANegativeDuration", replacing("f 1 0.0731", "f 1 -0.5"), "duration"},
-        BadFile{"AKeyOutOfRange", replacing("k 7 0", "k 8 0"), "'k'"},
+        BadFile{"AKeyOutOfRange", replacing("k 7 0", "k 9 0"), "'k'"},
         BadFile{"ASizeOfNothing", replacing("s 640 480", "s 0 480"), "'s'"},
+        BadFile{"AWindowWiderThanTheCommandLineAllows", replacing("s 640 480", "s 8193 480"), "from 64 to 8192"},
+        BadFile{"AWindowSmallerThanTheCommandLineAllows", replacing("s 640 480", "s 640 63"), "from 64 to 8192"},
+        BadFile{"AFrameWithMoreInputThanAnyFrameReceives",
+                replacing("\nc\n", "\n" + [] {
+                  std::string many;
+                  for (int i = 0; i <= 65536; ++i) many += "c\n";
+                  return many;
+                }()),
+                "more than 65536 input records in one frame"},
         BadFile{"ABadEscape", replacing("o seed", "o se%Zd"), "option"},
         BadFile{"AFrameOutOfItsPlace", replacing("f 1 0.0731", "f 2 0.0731"), "frame 2 where frame 1 belongs"},
         BadFile{"TheEndCountingOtherFrames", replacing("end 3", "end 4"), "counts 4 frames"},
@@ -181,6 +195,38 @@ TEST(SessionRecordingFile, AMissingOrOversizedFileIsRefused) {
   std::string error;
   EXPECT_FALSE(SessionRecording::load("/nonexistent/recording", error));
   EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
+
+  // Larger than a recording may be, without taking the room: a hole after the first line.
+  TempFile big;
+  {
+    std::ofstream out(big.path, std::ios::binary);
+    out << "backgammon-recording 1\n";
+    out.seekp(static_cast<std::streamoff>(SessionRecording::kMaxFileBytes));
+    out.put('\n');
+  }
+  EXPECT_FALSE(SessionRecording::load(big.path.string(), error));
+  EXPECT_NE(error.find("too large for a recording"), std::string::npos) << error;
+}
+
+// A FIFO (or a folder) under the recording's name is refused at once: opening a FIFO for
+// reading would wait for a writer for ever.
+TEST(SessionRecordingFile, AFifoIsRefusedWithoutWaitingForAWriter) {
+  TempFile spot;
+  fs::remove(spot.path);
+  ASSERT_EQ(mkfifo(spot.path.c_str(), 0600), 0);
+  auto loading = std::async(std::launch::async, [&] {
+    std::string error;
+    const bool loaded = SessionRecording::load(spot.path.string(), error).has_value();
+    return std::pair{loaded, error};
+  });
+  if (loading.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+    const int writer = open(spot.path.c_str(), O_WRONLY);  // lets the stuck reader go
+    ADD_FAILURE() << "load waited on the FIFO";
+    close(writer);
+  }
+  const auto [loaded, error] = loading.get();
+  EXPECT_FALSE(loaded);
+  EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
 }
 
 // What the recorder receives through the engine-facing seams, and what the player gives back.
@@ -195,7 +241,7 @@ TEST(SessionRecorderAndPlayer, InputRepliesAndPackageAnswersComeBackInTheirFrame
   std::vector<std::string> recordedLog;  // what the game saw while recording
   {
     std::string error;
-    auto rec = eng::SessionRecorder::create(file.path.string(), error);
+    auto rec = eng::SessionRecorder::create(file.path.string(), error, /*replace=*/true);  // mkstemp made it
     ASSERT_TRUE(rec) << error;
     rec->option("seed", "5");
     rec->initialPrefs({{"Accepted", 1}});

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/device/url_opener.h"
+#include "platform/log/log.h"
 
 namespace {
 
@@ -55,6 +58,27 @@ TEST(StoreLinkUrlOpener, CanOwnTheOpenerItHandsOnTo) {
   eng::StoreLinkUrlOpener opener(std::move(inner));
   opener.open("market://details?id=a.b");
   EXPECT_EQ(seen->opened, (std::vector<std::string>{"appstream://a.b"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Without xdg-open the desktop cannot open anything: the press is logged as failed rather than
+// reported as done (SDL's opener hands the address to a process of its own, which says nothing
+// when the program is missing).
+TEST(SdlUrlOpener, SaysSoWhenTheDesktopHasNoProgramToOpenLinks) {
+  char tmpl[] = "/tmp/bg-nopath-XXXXXX";
+  const std::string empty = mkdtemp(tmpl);
+  const char* old = std::getenv("PATH");
+  const std::string saved = old ? old : "";
+  setenv("PATH", empty.c_str(), 1);
+  eng::LogCapture log;
+  eng::makeSdlUrlOpener()->open("https://example.com/page");
+  setenv("PATH", saved.c_str(), 1);
+  rmdir(empty.c_str());
+  EXPECT_TRUE(log.contains("could not open URL https://example.com/page")) << "nothing said the link went nowhere";
+  EXPECT_TRUE(log.contains("xdg-open"));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "game/data_manager.h"
 #include "game/statics.h"
 #include "game/player_pre_manager.h"
+#include "ui/game_board_fixture.h"
 #include "ui/statis_tics_script.h"
 
 namespace {
@@ -13,11 +14,11 @@ namespace {
 using bg::AppController_BackGammon;
 using bg::PlayerPreManager;
 using Mode = AppController_BackGammon::PlayMode;
-using bgtest::TestBoard;
+using TestBoard = bgtest::UiBoard;
 using namespace turns_test;
 
-bg::StatisTics_Script* stats(const bgtest::TestBoard& b) {
-  return b.ui->StatisticsDialoge->getComponent<bg::StatisTics_Script>();
+bg::StatisTics_Script* stats(const TestBoard& b) {
+  return b.ui()->StatisticsDialoge->getComponent<bg::StatisTics_Script>();
 }
 
 TEST(PlayerPreManagerTest, WritesGoUnderTheCurrentKeyOfEachCounter) {
@@ -80,7 +81,7 @@ class StatisticsDialog : public ::testing::TestWithParam<Mode> {};
 TEST_P(StatisticsDialog, FreshInstallShowsZeroEverywhere) {
   TestBoard g({.mode = GetParam()});
   g.h.step();
-  g.ui->StatisticsDialoge->setActive(true);
+  g.ui()->StatisticsDialoge->setActive(true);
   for (const Row& r : kRows) EXPECT_EQ((stats(g)->*r.label)->text, "0");
 }
 
@@ -89,7 +90,7 @@ TEST_P(StatisticsDialog, EachRowShowsItsSideOfTheCurrentMode) {
   TestBoard g({.mode = mode});
   g.h.step();
   fillStore(*g.h.prefs);
-  g.ui->StatisticsDialoge->setActive(true);
+  g.ui()->StatisticsDialoge->setActive(true);
   for (const Row& r : kRows) {
     const char* key = mode == Mode::AI ? r.aiKey : r.multiKey;
     EXPECT_EQ((stats(g)->*r.label)->text, std::to_string(pref(g, key))) << key;
@@ -105,13 +106,13 @@ INSTANTIATE_TEST_SUITE_P(BothModes, StatisticsDialog, ::testing::Values(Mode::AI
 TEST(StatisticsDialogTest, ReadsTheStoreAgainOnlyWhenReopened) {
   TestBoard g({.mode = Mode::AI});
   g.h.step();
-  g.ui->StatisticsDialoge->setActive(true);
+  g.ui()->StatisticsDialoge->setActive(true);
   ASSERT_EQ(stats(g)->TotalPlayerWinin_P2->text, "0");
   g.h.prefs->setInt("PLAYER_1AIPW", 1);
   g.h.step();
   EXPECT_EQ(stats(g)->TotalPlayerWinin_P2->text, "0") << "an open dialog does not follow new events";
-  g.ui->StatisticsDialoge->setActive(false);
-  g.ui->StatisticsDialoge->setActive(true);
+  g.ui()->StatisticsDialoge->setActive(false);
+  g.ui()->StatisticsDialoge->setActive(true);
   EXPECT_EQ(stats(g)->TotalPlayerWinin_P2->text, "1");
   EXPECT_EQ(stats(g)->TotalPlayerWinin_P1->text, "0");
 }
@@ -120,11 +121,11 @@ TEST(StatisticsDialogTest, SwitchingTheModeShowsTheOtherModesCounters) {
   TestBoard g({.mode = Mode::AI});
   g.h.step();
   fillStore(*g.h.prefs);
-  g.ui->StatisticsDialoge->setActive(true);
+  g.ui()->StatisticsDialoge->setActive(true);
   ASSERT_EQ(stats(g)->TotalDiceRoll_P1->text, std::to_string(pref(g, "AIAIDR")));
-  g.ui->StatisticsDialoge->setActive(false);
+  g.ui()->StatisticsDialoge->setActive(false);
   AppController_BackGammon::gamePlayMode = Mode::MULTI_PLAYER;
-  g.ui->StatisticsDialoge->setActive(true);
+  g.ui()->StatisticsDialoge->setActive(true);
   EXPECT_EQ(stats(g)->TotalDiceRoll_P1->text, std::to_string(pref(g, "PLAYER_1MULTI_PLAYERDR")));
   EXPECT_EQ(stats(g)->PlayerI->getComponent<eng::ImageWidget>()->image, stats(g)->PlayerShowSpite[2]);
 }
@@ -133,7 +134,7 @@ TEST(StatisticsDialogTest, CountsLeftByAnOpeningShowInTheDialog) {
   TestBoard g({.mode = Mode::MULTI_PLAYER});
   g.h.step();
   rollWith(g, {2, 5});
-  g.ui->StatisticsDialoge->setActive(true);
+  g.ui()->StatisticsDialoge->setActive(true);
   EXPECT_EQ(stats(g)->TotalDiceWiningText_P2->text, "1");
   EXPECT_EQ(stats(g)->TotalDiceRoll_P2->text, "2");
   EXPECT_EQ(stats(g)->TotalDiceWiningText_P1->text, "0");

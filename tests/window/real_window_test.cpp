@@ -36,6 +36,7 @@
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
+#include "platform/prefs/prefs_store.h"
 #include "support/process.h"
 #include "support/temp_files.h"
 
@@ -258,6 +259,64 @@ TEST_F(RealWindow, AMoveIsPlayedWithTheKeyboardAlone) {
   key("Return");  // its focused destination
   ASSERT_TRUE(waitFor([&] { return logHas("last turn: side "); }, 10s)) << "no move was made with the keys";
   std::this_thread::sleep_for(1500ms);
+  pressEscape();
+  ASSERT_TRUE(waitFor([&] { return logHas("scene built: ModeSelection"); }, 10s));
+  std::this_thread::sleep_for(500ms);
+  pressEscape();
+  ASSERT_TRUE(waitFor([&] { return logHas("scene built: MainMenue"); }, 10s));
+  std::this_thread::sleep_for(500ms);
+  pressEscape();
+  ASSERT_TRUE(waitFor([&] { return game_->poll(); }, 30s)) << "the back key in the main menu did not quit";
+  EXPECT_EQ(game_->signal, 0);
+}
+
+// Confirm moves in a real window: a game of two players with the option stored on, played with
+// keys alone (Space rolls and, once a turn's last move has landed, presses Done; Enter, Enter
+// plays the focused checker to its focused destination) until a move hits; U then takes that
+// move back, and the log says the hit checker came back from the bar.
+TEST_F(RealWindow, AHitIsTakenBackWithTheUndoKey) {
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs an X display; ctest runs it under xvfb-run";
+  ASSERT_FALSE(capture("command -v xdotool").empty()) << "needs xdotool (scripts/deps.sh --test)";
+  {
+    auto store = eng::openPrefsStore(dir_.string());
+    store->setInt("ConfirmMoves", 1);
+    store->save();
+  }
+  game_ = std::make_unique<Game>(std::vector<std::string>{BG_BINARY, "--run-for", "400", "--scene", "3", "--mode",
+                                                          "multi", "--seed", "5", "--data-dir", dir_.string()});
+  ASSERT_TRUE(game_->started());
+  window_ = capture("timeout 30 xdotool search --sync --onlyvisible --name '^Backgammon$' | head -n 1");
+  while (!window_.empty() && (window_.back() == '\n' || window_.back() == ' ')) window_.pop_back();
+  ASSERT_FALSE(window_.empty()) << "no window named Backgammon";
+  ASSERT_TRUE(waitFor([&] { return logHas("scene built: Game"); }, 30s));
+  std::this_thread::sleep_for(1500ms);
+  auto key = [&](const char* k, std::chrono::milliseconds after) {
+    [[maybe_unused]] const int xdotool = std::system(("timeout 10 xdotool windowfocus --sync " + window_ + " key " + k).c_str());
+    std::this_thread::sleep_for(after);
+  };
+  // The newest line of the last turn ends with a hit.
+  auto lastMoveHits = [&] {
+    const std::string log = readFile(dir_ / "backgammon.log");
+    const std::size_t at = log.rfind("last turn: side ");
+    if (at == std::string::npos) return false;
+    const std::string line = log.substr(at, log.find('\n', at) - at);
+    return !line.empty() && line.back() == '*';
+  };
+  key("space", 2500ms);
+  key("Tab", 400ms);
+  key("Return", 800ms);  // the toss dialog's OK
+  bool hit = false;
+  for (int i = 0; i < 60 && !hit && !game_->poll(); ++i) {
+    key("Return", 400ms);   // the focused movable checker
+    key("Return", 1600ms);  // its focused destination; the flight lands
+    hit = lastMoveHits();
+    if (!hit) key("space", 1500ms);  // Done after the turn's last move, then the next roll
+  }
+  ASSERT_TRUE(hit) << "no move hit in the moves played";
+  EXPECT_FALSE(logHas("move taken back"));
+  key("u", 600ms);
+  EXPECT_TRUE(waitFor([&] { return logHas("the hit checker is back from the bar"); }, 5s))
+      << "U did not take the hit back";
   pressEscape();
   ASSERT_TRUE(waitFor([&] { return logHas("scene built: ModeSelection"); }, 10s));
   std::this_thread::sleep_for(500ms);

@@ -18,7 +18,7 @@ void RecordingAudioBackend::stop(VoiceId voice) {
   playing.erase(std::remove(playing.begin(), playing.end(), voice), playing.end());
 }
 
-void RecordingAudioBackend::setVolume(VoiceId voice, float volume) {
+void RecordingAudioBackend::setVolume(VoiceId /*voice*/, float /*volume*/) {
   // Volume changes are not part of the record; only plays are.
 }
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <system_error>
 
+#include "platform/core/float_chars.h"
+
 namespace eng {
 namespace {
 
@@ -121,7 +123,7 @@ JsonWriter& JsonWriter::number(double value) {
   beforeValue();
   // std::to_chars with a precision is printf's "%.6g" in the "C" locale: what an ostream prints.
   char buf[32];
-  const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 6);
+  const auto r = toChars(buf, buf + sizeof buf, value, std::chars_format::general, 6);
   out_.append(buf, r.ptr);
   return *this;
 }
@@ -130,7 +132,7 @@ JsonWriter& JsonWriter::fixed(double value, int decimals) {
   if (!std::isfinite(value)) return null();
   beforeValue();
   char buf[512];  // the largest double in fixed notation is 309 digits before the point
-  const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+  const auto r = toChars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
   if (r.ec == std::errc()) out_.append(buf, r.ptr);
   else out_ += "null";  // more decimals than any double needs were asked for
   return *this;

@@ -14,7 +14,7 @@ class DesktopAdNetworkSdk : public AdNetworkSdk {
   void setConsent(bool personalizedAds) override {
     logDebug(std::string("ads: consent ") + (personalizedAds ? "personalized" : "non-personalized"));
   }
-  void load(AdFormat format, const std::string& unitId) override {
+  void load(AdFormat format, const std::string& /*unitId*/) override {
     queued_.push_back(AdEventInfo{format, AdEvent::FailedToLoad, "no ad network on this platform"});
   }
   void show(AdFormat) override {}

@@ -1,8 +1,11 @@
 // URL openers: SDL's own platform hook (never a shell command line, so a URL can't smuggle
 // arguments) behind the store-link mapping, and a headless one that only logs.
 #include <SDL.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "platform/device/package_query.h"
 #include "platform/device/url_opener.h"
@@ -11,10 +14,32 @@
 namespace eng {
 namespace {
 
+// Whether `program` is an executable file in one of $PATH's folders, as a shell would find it.
+bool onPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::string_view dirs = path ? path : "";
+  while (!dirs.empty()) {
+    const std::size_t colon = dirs.find(':');
+    const std::string_view dir = dirs.substr(0, colon);
+    const std::string candidate = (dir.empty() ? std::string(".") : std::string(dir)) + "/" + program;
+    if (::access(candidate.c_str(), X_OK) == 0) return true;
+    if (colon == std::string_view::npos) break;
+    dirs.remove_prefix(colon + 1);
+  }
+  return false;
+}
+
 class SdlUrlOpener : public UrlOpener {
  public:
   void open(std::string_view url) override {
     const std::string u(url);
+    // On the desktop SDL hands the address to xdg-open in a process of its own and reports
+    // success whether or not that program could be started: without it nothing would happen
+    // and nothing would say so.
+    if (!onPath("xdg-open")) {
+      logWarn("could not open URL " + u + ": xdg-open was not found (the xdg-utils package provides it)");
+      return;
+    }
     if (SDL_OpenURL(u.c_str()) != 0) logWarn("could not open URL " + u + ": " + SDL_GetError());
   }
 };

@@ -34,7 +34,7 @@ void InputState::pushDown(Vec2 p) {
     if (Touch* t = findTouch(kMouseFinger)) {
       t->position = p;
       t->phase = TouchPhase::Began;
-    } else {
+    } else if (touches.size() < kMaxTouches) {
       touches.push_back({kMouseFinger, p, TouchPhase::Began});
     }
   }
@@ -83,6 +83,7 @@ void InputState::pushWheel(Vec2 notches) {
 void InputState::pushFingerDown(int id, Vec2 p) {
   if (tap_) tap_->push_back({InputEvent::Kind::FingerDown, p, id});
   if (findTouch(id)) return;  // already down
+  if (touches.size() >= kMaxTouches) return;
   if (!pointerFinger_) {
     pointerFinger_ = id;
     touches.push_back({id, p, TouchPhase::Began});

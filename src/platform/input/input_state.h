@@ -7,6 +7,9 @@
 // down (the mouse counts as one finger while its button is held); a touch that ended or was
 // cancelled stays listed, in that phase, until the end of its frame. The wheel is counted in
 // notches, x to the right and y away from the user, and reaches the widget under the pointer.
+// At most kMaxTouches touches are listed in a frame (no screen has more fingers): every event
+// looks through them, so a frame of a million presses (a replayed file, say) costs a million
+// steps, not a million squared. Further fingers in that frame are not listed.
 
 #include <algorithm>
 #include <optional>
@@ -45,6 +48,7 @@ struct InputEvent {
 
 struct InputState {
   static constexpr int kMouseFinger = -1;  // the finger id the mouse's press is listed under
+  static constexpr std::size_t kMaxTouches = 32;
 
   bool backDown{false};  // the back key went down this frame (repeats ignored)
   bool backUp{false};    // the back key was released this frame

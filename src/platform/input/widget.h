@@ -88,15 +88,15 @@ class Widget : public Component {
   unsigned roles() const { return roles_; }
   bool hasRole(unsigned r) const { return (roles_ & r) != 0; }
 
-  virtual void draw(Renderer& renderer, const WidgetFrame& frame) {}
-  virtual bool hitTest(Vec2 screenPoint, const WidgetFrame& frame) const { return false; }
+  virtual void draw(Renderer& /*renderer*/, const WidgetFrame& /*frame*/) {}
+  virtual bool hitTest(Vec2 /*screenPoint*/, const WidgetFrame& /*frame*/) const { return false; }
   virtual Rect clipRect(const WidgetFrame& frame) const { return frame.screenRect(); }
   // Whether a press (or a drag to take over) may start on this widget now.
   virtual bool acceptsPress() const { return false; }
-  virtual bool wantsDrag(Vec2 movement) const { return true; }
-  virtual void onPointer(const PointerInput& input) {}
+  virtual bool wantsDrag(Vec2 /*movement*/) const { return true; }
+  virtual void onPointer(const PointerInput& /*input*/) {}
   // `steps`: wheel notches this frame, x right, y away from the user.
-  virtual void onWheel(Vec2 steps, Vec2 screenPoint) {}
+  virtual void onWheel(Vec2 /*steps*/, Vec2 /*screenPoint*/) {}
 
   bool hovered() const { return hovered_; }
   void setHovered(bool on) { hovered_ = on; }

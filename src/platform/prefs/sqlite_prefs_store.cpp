@@ -5,6 +5,8 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -129,6 +131,13 @@ int openDb(const std::string& file, int flags, DbPtr& out) {
   const int rc = sqlite3_open_v2(file.c_str(), &raw, flags | SQLITE_OPEN_NOFOLLOW, nullptr);
   out = DbPtr(raw, closeDb);
   if (raw) {
+    // The file is outside input: whatever its schema holds never runs on our statements. No
+    // trigger fires on our writes, no view is expanded, functions in the schema are limited to
+    // harmless ones, and the schema itself cannot be written through the connection.
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_extended_result_codes(raw, 1);
     // Short: this runs on the frame thread. A refused write is retried later anyway.
     sqlite3_busy_timeout(raw, 200);
@@ -144,8 +153,13 @@ int loadRows(sqlite3* db, MemoryPrefsStore& into, std::string& why) {
     why = sqliteError(db, rc);
     return rc;
   }
-  if (rows.size() != 1 || rows[0] != "ok") {
-    why = "quick_check failed: " + (rows.empty() ? std::string("no answer") : rows[0]);
+  // A row that breaks a constraint of the table (written by another program) is reported too,
+  // but says nothing of the file's health: only damage counts.
+  const auto damage = std::find_if(rows.begin(), rows.end(), [](const std::string& r) {
+    return r != "ok" && r.rfind("CHECK constraint failed", 0) != 0 && r.rfind("NULL value in", 0) != 0;
+  });
+  if (rows.empty() || damage != rows.end()) {
+    why = "quick_check failed: " + (rows.empty() ? std::string("no answer") : *damage);
     return SQLITE_CORRUPT;
   }
   // The table may predate this code or come from elsewhere: insist on exactly our columns.
@@ -167,8 +181,13 @@ int loadRows(sqlite3* db, MemoryPrefsStore& into, std::string& why) {
       why = sqliteError(db, rc);
       return rc;
     }
+    // Our four columns must be there, `key` the whole primary key; columns of its own a table
+    // may have beside them (they are not read), since the values can still be read.
     const std::vector<std::pair<std::string, int>> want{{"key", 1}, {"type", 0}, {"int_value", 0}, {"text_value", 0}};
-    if (!cols.empty() && cols != want) {
+    bool ours = true;
+    for (const auto& w : want) ours = ours && std::find(cols.begin(), cols.end(), w) != cols.end();
+    for (const auto& c : cols) ours = ours && (c.second == 0 || c.first == "key");
+    if (!cols.empty() && !ours) {
       why = "the prefs table has an unexpected layout";
       return SQLITE_CORRUPT;
     }
@@ -183,6 +202,7 @@ int loadRows(sqlite3* db, MemoryPrefsStore& into, std::string& why) {
     return rc;
   }
   std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(s, sqlite3_finalize);
+  int skipped = 0;
   while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
     const auto* k = static_cast<const char*>(sqlite3_column_blob(s, 0));
     const std::string key(k ? k : "", static_cast<size_t>(sqlite3_column_bytes(s, 0)));
@@ -193,15 +213,52 @@ int loadRows(sqlite3* db, MemoryPrefsStore& into, std::string& why) {
       const auto* t = static_cast<const char*>(sqlite3_column_blob(s, 3));
       into.setString(key, std::string_view(t ? t : "", static_cast<size_t>(sqlite3_column_bytes(s, 3))));
     } else {
-      why = "a row has unknown type " + std::to_string(type);
-      return SQLITE_CORRUPT;
+      // Not a value this game wrote: left in the file, not read.
+      ++skipped;
     }
   }
   if (rc != SQLITE_DONE) {
     why = sqliteError(db, rc);
     return rc;
   }
+  if (skipped > 0) logWarn("prefs: " + std::to_string(skipped) + " entries of an unknown type were not read");
   return SQLITE_OK;
+}
+
+// The schema's text without spaces or case, and without the clause SQLite drops when it keeps it.
+std::string schemaShape(std::string_view sql) {
+  std::string out;
+  for (const char c : sql)
+    if (!std::isspace(static_cast<unsigned char>(c))) out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (const auto at = out.find("ifnotexists"); at != std::string::npos) out.erase(at, 11);
+  return out;
+}
+
+// Empty when the prefs table is exactly the one this game creates, with nothing attached to it
+// that runs on a write (an index computes its expressions on every insert); else what differs.
+// Only such a table is written: a store with anything else is read, and left as it is.
+std::string foreignSchema(sqlite3* db) {
+  sqlite3_stmt* s = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT type, name, sql FROM sqlite_schema WHERE tbl_name = 'prefs'", -1, &s, nullptr) != SQLITE_OK)
+    return sqlite3_errmsg(db);
+  std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(s, sqlite3_finalize);
+  std::string why;
+  while (why.empty() && sqlite3_step(s) == SQLITE_ROW) {
+    const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+    const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+    const auto* sql = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
+    const std::string t = type ? type : "", n = name ? name : "";
+    if (t == "table") {
+      if (!sql || schemaShape(sql) != schemaShape(kCreateTable)) why = "its prefs table is not the one this game makes";
+    } else if (t == "index" && !sql) {
+      // The primary key's own index.
+    } else if (t == "trigger" || t == "view") {
+      // Never run: triggers and views are switched off on every connection.
+    } else {
+      why = "it has " + std::string(t == "index" ? "an " : "a ") + t + " '" + n + "' on the prefs table";
+    }
+  }
+  return why;
 }
 
 // Reads through a read-only connection in exclusive locking mode: in that mode SQLite keeps the
@@ -280,6 +337,14 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::open(const std::string& file) {
   DbPtr db(nullptr, closeDb);
   std::string why;
   int rc = SQLITE_OK;
+  if (!existed) {
+    // SQLite would create the file with mode 0644; an empty file is an empty database, so it is
+    // made here, private, and never through a link planted under its name. Its side files take
+    // the same mode.
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return refuse(OpenError::Unreadable, std::strerror(errno));
+    ::close(fd);
+  }
   if (existed && ::access(file.c_str(), W_OK) != 0) {
     // Not ours to write: read it without a read-write connection, which would create SQLite's
     // side files beside it.
@@ -318,6 +383,14 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::open(const std::string& file) {
     return OpenResult{std::move(store)};
   }
 
+  if (std::string foreign = foreignSchema(db.get()); !foreign.empty()) {
+    // Readable, so not moved aside; but not ours to write into either.
+    store->foreign_ = foreign;
+    store->lastAttempt_ = Clock::now();
+    store->warnOnce("prefs: '" + file + "' is not written (" + foreign +
+                    "); its values are read and changes are kept in memory for this run");
+    return OpenResult{std::move(store)};
+  }
   if (sqlite3_db_readonly(db.get(), "main") == 1) {
     store->lastAttempt_ = Clock::now();
     store->warnOnce("prefs: '" + file + "' is read-only; changes will not be kept");
@@ -344,6 +417,10 @@ SqlitePrefsStore::ReadResult SqlitePrefsStore::readOnly(const std::string& file)
 }
 
 int SqlitePrefsStore::connect(std::string& why) {
+  if (!foreign_.empty()) {
+    why = foreign_;
+    return SQLITE_READONLY;
+  }
   DbPtr conn(nullptr, closeDb);
   int rc = openDb(file_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, conn);
   sqlite3* db = conn.get();

@@ -5,8 +5,12 @@
 //   opens; save() (and endFrame(), once per frame) commits it, so a change is durable by the
 //   end of its frame. The journal is WAL with synchronous=NORMAL: a commit survives the
 //   process dying, and costs no fsync per frame.
-//   Only a file that SQLite itself reports as corrupt or not a database (or whose table is not
-//   ours) is refused as Corrupt, so that the caller may move it aside. Any other trouble (a
+//   Only a file that SQLite itself reports as corrupt or not a database (or whose table lacks
+//   our columns, so that nothing can be read) is refused as Corrupt, so that the caller may move
+//   it aside. The file is outside input: no trigger or view of its schema ever runs on our
+//   statements (both are switched off, with an untrusted schema and defensive mode), entries of
+//   a type we do not write are skipped, and a store whose prefs table is not exactly ours (a
+//   column or an index of its own) is read but never written: the values stay in memory. Any other trouble (a
 //   full disk, an I/O error, a read-only file or folder, a lock held too long) leaves the file
 //   exactly where it is: the values read at open stay in memory, changes are kept there too,
 //   one warning says so, and the writes are tried again now and then for the rest of the run.
@@ -107,6 +111,7 @@ class SqlitePrefsStore final : public PrefsStore {
   bool inTransaction_{false};
   bool failed_{false};  // the open transaction was rolled back; replay before going on
   bool warned_{false};  // a failure was reported and writes have not worked since
+  std::string foreign_{};  // why a readable store that is not this game's is never written
   Clock::time_point lastAttempt_{};
   std::chrono::milliseconds retryInterval_{2000};
 };

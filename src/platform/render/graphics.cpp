@@ -13,12 +13,14 @@ Vec2 SpriteRenderer::drawSize() const {
 }
 
 void SpriteRenderer::draw(Renderer& r, const WidgetFrame& f) {
-  if (!sprite || !f.camera) return;
+  if (!sprite || (!f.camera && !f.canvas)) return;
   const Affine2& m = f.world;
   const Vec2 sz = drawSize();
   const Vec2 sc = m.scale();
-  const float ppu = f.camera->pixelsPerUnit();
-  const Vec2 centre = f.camera->worldToScreen({m.tx, m.ty});
+  // Under a canvas its units are the canvas's (the camera's scale matches it only where the
+  // canvas follows the window's height); in the world they are the camera's.
+  const float ppu = f.canvas ? f.canvas->scaleFactor() : f.camera->pixelsPerUnit();
+  const Vec2 centre = f.canvas ? f.canvas->toScreen({m.tx, m.ty}) : f.camera->worldToScreen({m.tx, m.ty});
   const float w = sz.x * std::fabs(sc.x) * ppu, h = sz.y * std::fabs(sc.y) * ppu;
   r.drawImage(*sprite, {centre.x - w / 2, centre.y - h / 2, w, h}, -m.rotationDegrees(), color);
 }

@@ -541,6 +541,10 @@ void ImageDecoder::enqueue(std::function<void()> work) {
     work();
     return;
   }
+#ifdef __EMSCRIPTEN__
+  slices_.push_back(std::move(work));
+  return;
+#endif
   if (!worker_) worker_ = std::make_unique<Worker>();
   {
     std::lock_guard lock(worker_->m);
@@ -612,6 +616,14 @@ void ImageDecoder::prepareKept(const std::shared_ptr<const Kept>& kept) {
     }
     finish(prep->done);
   });
+}
+
+bool ImageDecoder::runSlice() {
+  if (slices_.empty()) return false;
+  std::function<void()> work = std::move(slices_.front());
+  slices_.pop_front();
+  work();
+  return true;
 }
 
 Bitmap ImageDecoder::paintKept(const std::weak_ptr<const Image>& self, const std::shared_ptr<const Kept>& kept) {

@@ -31,9 +31,15 @@
 // another one's are decoded, the one before gives its pixels back (a reference its pixels()
 // returned is then no longer valid) and decodes them again when next asked; the pixels are the
 // same every time. Kept pictures are asked for, prepared and drawn on the frame thread only.
+//
+// Without threads (the browser build) the jobs wait in a queue on the one thread instead, and
+// the frame loop runs them in slices between frames (runSlice: one picture a frame), so that
+// a feed's many pictures never pile into one frame; a kept picture asked for before its prepared
+// decode ran has the queue worked through up to it.
 
 #include <atomic>
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -92,6 +98,9 @@ class ImageDecoder {
   // for any other image, nor for a kept picture that holds its pixels.
   void prepare(const ImageRef& image);
 
+  // The browser build: runs the oldest queued job, if any; true when one ran.
+  bool runSlice();
+
   // The bytes a kept picture holds while it has no pixels; 0 for any other image.
   static std::size_t keptBytes(const Image& image);
   // The bytes a kept picture holds to decode from, whether it has its pixels or not; 0 for any
@@ -131,6 +140,7 @@ class ImageDecoder {
   void enqueue(std::function<void()> work);
 
   std::unique_ptr<Worker> worker_;
+  std::deque<std::function<void()>> slices_;  // the browser build's queue (no worker thread)
   bool immediate_{false};
   // The kept picture holding its pixels (with what it decodes from again once it gives them
   // back), and the decode of the one prepared next.

@@ -52,7 +52,8 @@ class Renderer {
   // Like drawImage, but adds the image's colour (times tint and alpha) to what is below instead
   // of covering it: a highlight that brightens a picture within its own shape. A back-end that
   // cannot blend so draws nothing.
-  virtual void addImage(const Image& image, const Rect& dst, float rotationDeg, Color tint, const Rect& src = {}) {}
+  virtual void addImage(const Image& /*image*/, const Rect& /*dst*/, float /*rotationDeg*/, Color /*tint*/,
+                        const Rect& /*src*/ = {}) {}
 
   // --- partial frames ---
   // Whether the target keeps the last presented frame's pixels, so that a frame may redraw only
@@ -62,7 +63,7 @@ class Renderer {
   virtual void beginPartialFrame() { resetClip(); }
   // Shows the frame where only `regions` (whole pixels) changed; a back-end that cannot update
   // parts of its target presents it all.
-  virtual void presentRegions(const std::vector<Rect>& regions) { present(); }
+  virtual void presentRegions(const std::vector<Rect>& /*regions*/) { present(); }
   // Reads back the last frame; false if the back-end cannot.
   virtual bool readPixels(Bitmap& out) = 0;
   // Drops cached textures of images that are no longer alive.
@@ -85,7 +86,7 @@ class Renderer {
 
  protected:
   // Tells the back-end the clip to use from now on (null: none).
-  virtual void applyClip(const Rect* clip) {}
+  virtual void applyClip(const Rect* /*clip*/) {}
 
  private:
   std::vector<Rect> clips_;

@@ -51,7 +51,14 @@ std::string defaultStateDir(std::string_view organisation, std::string_view appl
 DataDirLock DataDirLock::acquire(const std::string& dir, std::string_view name) {
   const std::string path = dir + "/" + std::string(name) + ".lock";
   std::string why;
-  const int fd = openPrivateForAppend(path, why);
+  int fd = openPrivateForAppend(path, why);
+  if (fd < 0 && ::access(dir.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS)) {
+    // A folder that cannot be written (read-only media): a lock file already there can still be
+    // locked for reading; without one, no run can write anything there, so none needs the lock.
+    std::string none;
+    fd = openRegularFile(path, none);
+    if (fd < 0) return DataDirLock(State::Unwritable, -1, "'" + dir + "' cannot be written");
+  }
   if (fd < 0) return DataDirLock(State::Unavailable, -1, "'" + path + "': " + why);
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int err = errno;

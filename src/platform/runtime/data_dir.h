@@ -25,17 +25,22 @@ std::string defaultStateDir(std::string_view organisation, std::string_view appl
 
 // An exclusive lock on "<dir>/<name>.lock", held for the lifetime of the object (and released
 // by the system if the process dies). Two runs on one folder would each overwrite what the
-// other counted, so the second one must not start.
+// other counted, so the second one must not start. The lock file is opened under the folder's
+// rules (private_files.h): a folder, a link (dangling or looping), a FIFO or another user's file
+// under its name cannot be locked, and a run that cannot take the lock must not start either,
+// or planting one would let two runs share the folder.
 class DataDirLock {
  public:
-  enum class State { Held, HeldElsewhere, Unavailable };
+  // Unwritable: the folder cannot be written at all and holds no lock file, so no run can
+  // change anything in it; going on is safe.
+  enum class State { Held, HeldElsewhere, Unavailable, Unwritable };
   static DataDirLock acquire(const std::string& dir, std::string_view name);
   DataDirLock(DataDirLock&& o) noexcept : state_(o.state_), fd_(o.fd_), why_(std::move(o.why_)) { o.fd_ = -1; }
   DataDirLock& operator=(DataDirLock&&) = delete;
   ~DataDirLock();
 
   State state() const { return state_; }
-  const std::string& why() const { return why_; }  // when Unavailable
+  const std::string& why() const { return why_; }  // when Unavailable or Unwritable
 
  private:
   DataDirLock(State s, int fd, std::string why) : state_(s), fd_(fd), why_(std::move(why)) {}

@@ -16,6 +16,12 @@
 // state from the recording, paced by the recorded durations unless fast; the loop ends after the
 // recording's last frame (runFor plays no part). A recorded resize resizes the window; headless,
 // the off-screen frame keeps its size, and the player notes that the replay cannot follow.
+//
+// In the browser (web_frame_loop.cpp) the loop is the page's animation frames: runFrameLoop
+// starts it and never returns; once the run ends, `finished` is called with what runFrameLoop
+// would have returned. There dt is the time between animation frames (clamped the same way); a
+// hidden tab gets no animation frames and so neither runs nor draws; fast runs fixed steps for
+// up to ~12 ms of each animation frame, and otherwise one step per animation frame.
 
 #include <functional>
 #include <string>
@@ -35,6 +41,7 @@ struct LoopOptions {
   std::function<void(Engine&)> afterFrame;  // e.g. invariant checks; may call engine.quit()
   SessionRecorder* recorder{nullptr};       // records the run
   SessionPlayer* player{nullptr};           // replays a recorded run instead of live input
+  std::function<void(bool)> finished;       // the browser build: called when the run has ended
 };
 
 // Returns false when the screenshot could not be written.

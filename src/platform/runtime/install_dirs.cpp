@@ -6,12 +6,17 @@
 namespace eng {
 
 std::string executableDir() {
+#ifdef __EMSCRIPTEN__
+  // The page's file system holds the shared files under /share, as an installed prefix would.
+  return "/";
+#else
   std::error_code ec;
   const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec || !exe.has_parent_path()) return {};
   std::string dir = exe.parent_path().string();
   if (dir.empty() || dir.back() != '/') dir += '/';
   return dir;
+#endif
 }
 
 std::vector<std::string> sharedFileCandidates(std::string_view relative, const std::string& exeDir) {

@@ -11,7 +11,7 @@ namespace eng {
 
 namespace {
 // The keys of keyboard play (input/key_input.h); every other key is not game input.
-void pushKeyPress(InputState& input, SDL_Keycode sym, bool shift) {
+void pushKeyPress(InputState& input, SDL_Keycode sym, bool shift, bool ctrl) {
   switch (sym) {
     case SDLK_TAB: input.pushKey(Key::Tab, shift); break;
     case SDLK_LEFT: input.pushKey(Key::Left, shift); break;
@@ -22,6 +22,10 @@ void pushKeyPress(InputState& input, SDL_Keycode sym, bool shift) {
     case SDLK_KP_ENTER: input.pushKey(Key::Enter, shift); break;
     case SDLK_SPACE: input.pushKey(Key::Space, shift); break;
     case SDLK_h: input.pushKey(Key::H, shift); break;
+    case SDLK_u: input.pushKey(Key::Undo, shift); break;
+    case SDLK_z:
+      if (ctrl) input.pushKey(Key::Undo, shift);
+      break;
     default: break;
   }
 }
@@ -168,7 +172,7 @@ bool Platform::pollEvents(InputState& input) {
     switch (e.type) {
       case SDL_QUIT: keepRunning = false; break;
       case SDL_KEYDOWN:
-        pushKeyPress(input, e.key.keysym.sym, (e.key.keysym.mod & KMOD_SHIFT) != 0);
+        pushKeyPress(input, e.key.keysym.sym, (e.key.keysym.mod & KMOD_SHIFT) != 0, (e.key.keysym.mod & KMOD_CTRL) != 0);
         if (e.key.repeat) break;
         if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK) input.pushBack(true);
         if (e.key.keysym.sym == SDLK_F11) toggleFullscreen();

@@ -72,7 +72,8 @@ class SessionPlayer::Web : public WebClient {
 class SessionPlayer::Packages : public PackageQuery {
  public:
   Packages(SessionPlayer& player, const SessionRecording& rec) : player_(player) {
-    for (const SessionRecording::Frame& f : rec.frames)
+    SessionRecording::FrameReader frames(rec);
+    for (SessionRecording::Frame f; frames.next(f);)
       for (const auto& [name, yes] : f.packages) answers_[name].push_back(yes);
   }
   bool hasLaunchIntent(std::string_view package) const override {
@@ -91,7 +92,8 @@ class SessionPlayer::Packages : public PackageQuery {
   mutable std::map<std::string, std::deque<bool>, std::less<>> answers_;
 };
 
-SessionPlayer::SessionPlayer(SessionRecording recording) : rec_(std::move(recording)) {
+SessionPlayer::SessionPlayer(SessionRecording recording)
+    : rec_(std::move(recording)), frames_(std::make_unique<SessionRecording::FrameReader>(rec_)) {
   web_ = std::make_unique<Web>(*this);
   packages_ = std::make_unique<Packages>(*this, rec_);
   state_.size = initialSize();
@@ -103,13 +105,18 @@ WebClient& SessionPlayer::web() { return *web_; }
 PackageQuery& SessionPlayer::packages() { return *packages_; }
 
 std::pair<int, int> SessionPlayer::initialSize() const {
-  if (!rec_.frames.empty() && rec_.frames.front().size) return *rec_.frames.front().size;
+  SessionRecording::FrameReader frames(rec_);
+  SessionRecording::Frame first;
+  if (frames.next(first) && first.size) return *first.size;
   return {1280, 720};
 }
 
 std::optional<SessionPlayer::FrameInput> SessionPlayer::next(InputState& input) {
-  if (played_ >= rec_.frames.size()) return std::nullopt;
-  const SessionRecording::Frame& f = rec_.frames[played_++];
+  // Read as played: only this frame is held apart from the file's bytes. Its replies stay
+  // lined up until the next frame is read.
+  if (!frames_->next(current_)) return std::nullopt;
+  ++played_;
+  const SessionRecording::Frame& f = current_;
   for (const InputEvent& e : f.input) input.apply(e);
   web_->lineUp(f.replies);
   state_.dt = f.dt;

@@ -51,7 +51,7 @@ class SessionPlayer {
   std::optional<FrameInput> next(InputState& input);
 
   std::uint64_t framesPlayed() const { return played_; }
-  std::uint64_t framesTotal() const { return rec_.frames.size(); }
+  std::uint64_t framesTotal() const { return rec_.frameCount(); }
   const std::vector<std::string>& divergences() const { return divergences_; }
   // Notes (and logs) a way in which this replay cannot follow its recording.
   void diverged(std::string what);
@@ -61,6 +61,8 @@ class SessionPlayer {
   class Packages;
 
   SessionRecording rec_;
+  std::unique_ptr<SessionRecording::FrameReader> frames_;
+  SessionRecording::Frame current_;
   std::unique_ptr<Web> web_;
   std::unique_ptr<Packages> packages_;
   std::uint64_t played_{0};

@@ -1,7 +1,13 @@
 #include "platform/runtime/session_recorder.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
+
+#include "platform/runtime/private_files.h"
 
 namespace eng {
 
@@ -40,19 +46,41 @@ class SessionRecorder::Packages : public PackageQuery {
   const PackageQuery& inner_;
 };
 
-std::unique_ptr<SessionRecorder> SessionRecorder::create(const std::string& path, std::string& error) {
+std::unique_ptr<SessionRecorder> SessionRecorder::create(const std::string& path, std::string& error, bool replace) {
   std::unique_ptr<SessionRecorder> r(new SessionRecorder());
   r->path_ = path;
-  r->out_.open(path, std::ios::binary | std::ios::trunc);
-  if (!r->out_) {
-    error = std::strerror(errno);
+  const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (replace ? 0 : O_EXCL);
+  const int fd = ::open(path.c_str(), flags, 0600);
+  if (fd < 0) {
+    error = errno == ELOOP ? "it is a symbolic link" : errno == EEXIST ? "it exists" : std::strerror(errno);
     return nullptr;
   }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    error = "it is not a regular file";
+    ::close(fd);
+    return nullptr;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  if (::ftruncate(fd, 0) != 0) {
+    error = std::strerror(errno);
+    ::close(fd);
+    return nullptr;
+  }
+  r->fd_ = fd;
   return r;
 }
 
 SessionRecorder::~SessionRecorder() {
   if (input_) input_->setTap(nullptr);
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void SessionRecorder::flush() {
+  const std::string bytes = out_.str();
+  out_.str({});
+  if (!failure_.empty() || bytes.empty()) return;
+  failure_ = writeAll(fd_, bytes);
 }
 
 void SessionRecorder::option(std::string key, std::string value) { options_.emplace_back(std::move(key), std::move(value)); }
@@ -61,6 +89,7 @@ void SessionRecorder::initialPrefs(std::vector<PrefEntry> entries) { prefs_ = st
 
 void SessionRecorder::begin(InputState& input, int width, int height) {
   SessionRecording::writeHeader(out_, options_, prefs_);
+  flush();
   input_ = &input;
   input.setTap(&tapped_);
   size_ = {width, height};
@@ -89,6 +118,7 @@ void SessionRecorder::endFrame(float dt) {
   current_.dt = dt;
   current_.input.swap(tapped_);
   SessionRecording::writeFrame(out_, frames_, current_);
+  flush();
   current_ = SessionRecording::Frame{};
   tapped_.clear();
   ++frames_;
@@ -100,11 +130,11 @@ bool SessionRecorder::finish(std::string& error) {
   if (input_) input_->setTap(nullptr);
   input_ = nullptr;
   SessionRecording::writeEnd(out_, frames_);
-  out_.flush();
-  const bool ok = static_cast<bool>(out_);
-  out_.close();
-  if (!ok || out_.fail()) {
-    error = "could not write all of it";
+  flush();
+  if (fd_ >= 0 && ::close(fd_) != 0 && failure_.empty()) failure_ = std::strerror(errno);
+  fd_ = -1;
+  if (!failure_.empty()) {
+    error = "could not write all of it (" + failure_ + ")";
     return false;
   }
   return true;

@@ -10,7 +10,7 @@
 // stops the input tap.
 
 #include <cstdint>
-#include <fstream>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -26,8 +26,10 @@ namespace eng {
 
 class SessionRecorder {
  public:
-  // Creates (or replaces) the file at `path`; null, with `error` saying why, when it cannot.
-  static std::unique_ptr<SessionRecorder> create(const std::string& path, std::string& error);
+  // Creates the file at `path`, private to the user; an existing regular file is replaced only
+  // when `replace` says so. A link is never followed and nothing but a regular file is opened
+  // (a FIFO would block). Null, with `error` saying why, when it cannot.
+  static std::unique_ptr<SessionRecorder> create(const std::string& path, std::string& error, bool replace = false);
   ~SessionRecorder();
   SessionRecorder(const SessionRecorder&) = delete;
   SessionRecorder& operator=(const SessionRecorder&) = delete;
@@ -61,8 +63,13 @@ class SessionRecorder {
   void reply(std::uint64_t request, const WebResponse& response);
   void package(std::string name, bool yes) { current_.packages.emplace_back(std::move(name), yes); }
 
+  // Each part is put together here and written out at once; the first failure is kept.
+  void flush();
+
   std::string path_;
-  std::ofstream out_;
+  int fd_{-1};
+  std::ostringstream out_;
+  std::string failure_;
   std::vector<std::pair<std::string, std::string>> options_;
   std::vector<PrefEntry> prefs_;
   SessionRecording::Frame current_;

@@ -1,5 +1,10 @@
 #include "platform/runtime/session_recording.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -7,6 +12,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/core/float_chars.h"
 #include "platform/runtime/program_name.h"
 
 namespace eng {
@@ -36,7 +42,7 @@ std::string escape(std::string_view text) {
 
 std::string number(float v) {
   char buf[32];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  const auto r = toChars(buf, buf + sizeof buf, v);
   return std::string(buf, r.ptr);
 }
 
@@ -63,10 +69,14 @@ void writeEvent(std::ostream& out, const InputEvent& e) {
 }
 
 // ---------------------------------------------------------------- reading
-constexpr int kLastKey = static_cast<int>(Key::H);
+constexpr int kLastKey = static_cast<int>(Key::Undo);
 constexpr float kMaxCoordinate = 1e7f;
 constexpr float kMaxFrameSeconds = 10.0f;
-constexpr int kMaxSide = 1 << 15;
+// The command line's own limits on --window: a recording may ask for no more than a run could.
+constexpr int kMinSide = 64;
+constexpr int kMaxSide = 8192;
+// SDL's event queue holds no more than this, so no frame of a real run received more.
+constexpr std::size_t kMaxInputPerFrame = 65536;
 
 struct Reader {
   std::string_view bytes;
@@ -124,7 +134,7 @@ std::optional<T> integer(std::string_view t) {
 std::optional<float> real(std::string_view t, float limit) {
   if (t.empty() || t.size() > 40) return std::nullopt;
   float v = 0;
-  const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+  const auto r = fromChars(t.data(), t.data() + t.size(), v);
   if (r.ec != std::errc{} || r.ptr != t.data() + t.size() || !std::isfinite(v) || std::fabs(v) > limit)
     return std::nullopt;
   return v;
@@ -220,7 +230,8 @@ bool readRecord(Reader& r, const std::vector<std::string_view>& t, std::uint64_t
   if (tag == "s") {
     const auto w = n == 3 ? integer<int>(t[1]) : std::nullopt;
     const auto h = n == 3 ? integer<int>(t[2]) : std::nullopt;
-    if (!w || !h || *w < 1 || *h < 1 || *w > kMaxSide || *h > kMaxSide) return r.fail("'s' takes a width and a height");
+    if (!w || !h || *w < kMinSide || *h < kMinSide || *w > kMaxSide || *h > kMaxSide)
+      return r.fail("'s' takes a width and a height from 64 to 8192");
     f.size = std::pair{*w, *h};
     return true;
   }
@@ -273,9 +284,53 @@ bool readRecord(Reader& r, const std::vector<std::string_view>& t, std::uint64_t
   return r.fail("unknown record '" + std::string(tag.substr(0, 16)) + "'");
 }
 
+// Reads the next frame into `f` (which must be empty): 1 with a frame, 0 at a correct end line
+// after `index` frames, -1 with the reader's error.
+int nextFrame(Reader& r, std::uint64_t index, SessionRecording::Frame& f) {
+  while (true) {
+    const auto line = r.nextLine();
+    if (!line) return r.truncated(), -1;
+    const auto t = tokens(*line);
+    if (t[0] == "end") {
+      const auto count = t.size() == 2 ? integer<std::uint64_t>(t[1]) : std::nullopt;
+      if (!count) return r.fail("'end' takes the number of frames"), -1;
+      if (*count != index)
+        return r.fail("'end' counts " + std::to_string(*count) + " frames but the recording has " + std::to_string(index)), -1;
+      if (f != SessionRecording::Frame{}) return r.fail("records after the last frame's end"), -1;
+      if (!r.atEnd()) return r.fail("bytes after the end"), -1;
+      return 0;
+    }
+    bool closed = false;
+    if (!readRecord(r, t, index, f, closed)) return -1;
+    if (f.input.size() > kMaxInputPerFrame)
+      return r.fail("more than " + std::to_string(kMaxInputPerFrame) + " input records in one frame"), -1;
+    if (closed) return 1;
+  }
+}
+
 }  // namespace
 
 std::string SessionRecording::magic() { return programName() + "-recording"; }
+
+SessionRecording::FrameReader::FrameReader(const SessionRecording& rec) : rec_(rec), pos_(rec.framesAt) {}
+
+bool SessionRecording::FrameReader::next(Frame& out) {
+  out = Frame{};
+  if (rec_.framesInBytes == 0) {
+    if (index_ >= rec_.frames.size()) return false;
+    out = rec_.frames[index_++];
+    return true;
+  }
+  if (index_ >= rec_.framesInBytes) return false;
+  Reader r;
+  r.bytes = rec_.bytes;
+  r.pos = pos_;
+  // load() read every frame once already: the bytes are known to be whole.
+  if (nextFrame(r, index_, out) != 1) return false;
+  pos_ = r.pos;
+  ++index_;
+  return true;
+}
 
 std::optional<std::string> SessionRecording::option(std::string_view key) const {
   for (const auto& [k, v] : options)
@@ -283,7 +338,7 @@ std::optional<std::string> SessionRecording::option(std::string_view key) const 
   return std::nullopt;
 }
 
-std::optional<SessionRecording> SessionRecording::parse(std::string_view bytes, std::string& error) {
+std::optional<SessionRecording> SessionRecording::read(std::string_view bytes, std::string& error, bool keepFrames) {
   Reader r;
   r.bytes = bytes;
   SessionRecording rec;
@@ -353,67 +408,68 @@ std::optional<SessionRecording> SessionRecording::parse(std::string_view bytes, 
     }
   }
 
-  bool ended = false;
-  Frame frame;
-  while (begun && r.error.empty() && !ended) {
-    const auto line = r.nextLine();
-    if (!line) {
-      r.truncated();
-      break;
-    }
-    const auto t = tokens(*line);
-    if (t[0] == "end") {
-      const auto count = t.size() == 2 ? integer<std::uint64_t>(t[1]) : std::nullopt;
-      if (!count) {
-        r.fail("'end' takes the number of frames");
-      } else if (*count != rec.frames.size()) {
-        r.fail("'end' counts " + std::to_string(*count) + " frames but the recording has " +
-               std::to_string(rec.frames.size()));
-      } else if (frame != Frame{}) {
-        r.fail("records after the last frame's end");
-      } else if (!r.atEnd()) {
-        r.fail("bytes after the end");
-      }
-      ended = true;
-      break;
-    }
-    bool closed = false;
-    if (!readRecord(r, t, rec.frames.size(), frame, closed)) break;
-    if (closed) {
-      rec.frames.push_back(std::move(frame));
-      frame = Frame{};
-    }
-  }
   if (!r.error.empty()) {
     error = r.error;
     return std::nullopt;
   }
+  rec.framesAt = r.pos;
+  Frame frame;
+  for (std::uint64_t index = 0;; ++index) {
+    const int got = nextFrame(r, index, frame);
+    if (got < 0) {
+      error = r.error;
+      return std::nullopt;
+    }
+    if (got == 0) break;
+    if (keepFrames) rec.frames.push_back(std::move(frame));
+    else ++rec.framesInBytes;
+    frame = Frame{};
+  }
+  return rec;
+}
+
+std::optional<SessionRecording> SessionRecording::parse(std::string_view bytes, std::string& error) {
+  auto rec = read(bytes, error, true);
+  if (rec) rec->framesAt = 0;
   return rec;
 }
 
 std::optional<SessionRecording> SessionRecording::load(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  // Only a regular file, opened without blocking: a FIFO would wait for a writer for ever.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
     error = "cannot open it";
     return std::nullopt;
   }
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  if (size < 0) {
-    error = "cannot read it";
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    error = "cannot open it (it is not a regular file)";
     return std::nullopt;
   }
-  if (static_cast<std::uint64_t>(size) > kMaxFileBytes) {
+  if (static_cast<std::uint64_t>(st.st_size) > kMaxFileBytes) {
+    ::close(fd);
     error = "too large for a recording (over " + std::to_string(kMaxFileBytes >> 20) + " MiB)";
     return std::nullopt;
   }
-  in.seekg(0);
-  std::string bytes(static_cast<std::size_t>(size), '\0');
-  if (size > 0 && !in.read(bytes.data(), size)) {
+  std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  if (got != bytes.size()) {
     error = "cannot read it";
     return std::nullopt;
   }
-  return parse(bytes, error);
+  // Every frame is checked now; they are kept as the file's bytes and read again one at a time
+  // as they are played.
+  auto rec = read(bytes, error, false);
+  if (rec) rec->bytes = std::move(bytes);
+  return rec;
 }
 
 void SessionRecording::writeHeader(std::ostream& out, const std::vector<std::pair<std::string, std::string>>& options,

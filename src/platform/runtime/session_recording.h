@@ -54,8 +54,9 @@ struct SessionRecording {
   static constexpr int kVersion = 1;
   // The first word of a recording: the program's name and "-recording".
   static std::string magic();
-  // A recording larger than this is refused before it is read (it is outside input).
-  static constexpr std::size_t kMaxFileBytes = std::size_t{1} << 30;
+  // A recording larger than this is refused before it is read (it is outside input). Hours of
+  // play and every promotion the game downloaded take a few MiB.
+  static constexpr std::size_t kMaxFileBytes = std::size_t{256} << 20;
 
   struct Reply {
     std::uint64_t request{0};  // the request's number in the run, from 1
@@ -79,14 +80,37 @@ struct SessionRecording {
 
   std::vector<std::pair<std::string, std::string>> options;
   std::vector<PrefEntry> prefs;
-  std::vector<Frame> frames;
+  std::vector<Frame> frames;  // parse(): every frame
+  // load() keeps the file's bytes instead, its frames checked but left in them from `framesAt`
+  // on, for a FrameReader to read one at a time: a recording then costs its size in memory and
+  // no more (a frame read into `frames` costs many times its line).
+  std::string bytes;
+  std::size_t framesAt{0};
+  std::uint64_t framesInBytes{0};
+  std::uint64_t frameCount() const { return framesInBytes > 0 ? framesInBytes : frames.size(); }
+
+  // The frames in order, from `frames` or from `bytes`.
+  class FrameReader {
+   public:
+    explicit FrameReader(const SessionRecording& recording);
+    // The next frame into `out`; false after the last.
+    bool next(Frame& out);
+
+   private:
+    const SessionRecording& rec_;
+    std::size_t pos_;
+    std::uint64_t index_{0};
+  };
 
   // The value of an option, or none when the recording does not have it.
   std::optional<std::string> option(std::string_view key) const;
 
-  // Reads a recording from its bytes; none (with `error` saying why) when it cannot.
+  // Reads a recording from its bytes, every frame into `frames`; none (with `error` saying why)
+  // when it cannot. No frame holds more than 65536 input records (more than SDL's queue), and
+  // sizes keep to the command line's limits on --window (64 to 8192).
   static std::optional<SessionRecording> parse(std::string_view bytes, std::string& error);
-  // Reads the file at `path`; none (with `error`) when it cannot be opened or read as one.
+  // Reads the regular file at `path` (never blocking on a FIFO), checks every frame and keeps
+  // them in `bytes`; none (with `error`) when it cannot be opened or read as one.
   static std::optional<SessionRecording> load(const std::string& path, std::string& error);
 
   // Writing, in the format above: the first lines up to "begin", one frame, the last line.
@@ -94,8 +118,11 @@ struct SessionRecording {
                           const std::vector<PrefEntry>& prefs);
   static void writeFrame(std::ostream& out, std::uint64_t index, const Frame& frame);
   static void writeEnd(std::ostream& out, std::uint64_t frames);
-  // The whole recording as one text.
+  // The whole recording as one text (of `frames`).
   std::string toText() const;
+
+ private:
+  static std::optional<SessionRecording> read(std::string_view bytes, std::string& error, bool keepFrames);
 };
 
 }  // namespace eng

@@ -13,7 +13,7 @@
 // destroyed with it, wherever it is suspended. An exception escaping a task is logged and
 // ends that task only.
 
-#include <coroutine>
+#include "platform/time/coroutine.h"
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -33,13 +33,13 @@ class Task {
  public:
   struct promise_type {
     TaskWait wait;
-    Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    std::suspend_never initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    Task get_return_object() { return Task(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+    coro::suspend_never initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   Task() = default;
   explicit Task(Handle h) : h_(h) {}

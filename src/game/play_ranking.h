@@ -1,0 +1,43 @@
+#pragma once
+// The one place the review and the hint ask the strong player's judgement about whole plays:
+// every distinct play of a roll (each final position once, reached by the first sequence of
+// single-die moves found, the order the move planner searches in), scored and ranked best
+// first. Everything else of the review works from these numbers, so a new evaluator changes
+// this seam only.
+//
+// What the judgement gives today is one number per position: the mover's chance of winning
+// (the trained net; a build without one turns the hand-weighted score, in pips of race, into a
+// chance with a logistic curve). It has no gammon chances, so the equity here is cubeless and
+// counts single wins only: 2 * chance - 1.
+
+#include <vector>
+
+#include "game/board_position.h"
+#include "game/match_record.h"
+#include "game/move_generator.h"
+
+namespace bg {
+
+struct RankedPlay {
+  std::vector<MoveGenerator::Move> moves;  // in playing order; empty when nothing can move
+  BoardPosition result;
+  double winChance{0};  // the mover's, with the other side to roll
+  double equity{0};     // cubeless, single wins only: 2 * winChance - 1
+};
+
+// Every distinct play of `side` for the values `dice` from `position`, best first; equal
+// scores keep the order found. Never empty: a roll that cannot be played gives one empty play.
+std::vector<RankedPlay> RankPlays(const BoardPosition& position, int side, const MoveGenerator::Dice& dice,
+                                  Rules rules);
+
+// A play's moves as a record writes them, in the usual order: from the farthest point first
+// (the bar first), which is always an order they can be played in; a checker's moves in turn.
+// The hit marks are those of that order, played from `before` by `side`.
+std::vector<MatchRecord::Move> PlayMoves(const BoardPosition& before, int side,
+                                         const std::vector<MoveGenerator::Move>& moves);
+
+// The chance of winning of `side` that has just moved into `position`, the other side to roll:
+// 1 or 0 once a side has borne off all fifteen.
+double WinChanceAfterMove(const BoardPosition& position, int side);
+
+}  // namespace bg

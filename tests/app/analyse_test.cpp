@@ -1,0 +1,132 @@
+// `backgammon analyse FILE.mat [--json]` on the hand-checked game of tests/game (its blunder and
+// its forced entry), and on files from outside that are not what they claim: every one is a
+// single line on standard error and status 1, never a crash or a hang.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "app/analyse.h"
+#include "support/process.h"
+#include "support/temp_files.h"
+
+namespace {
+
+using testing_support::TempDir;
+using testing_support::writeFile;
+
+const std::string kFixture = BG_SOURCE_DIR "/tests/game/fixtures/review-blunder.mat";
+
+struct Ran {
+  int status;
+  std::string out, err;
+};
+
+Ran analyse(const std::string& file, bool json) {
+  std::ostringstream out, err;
+  const int status = app::runAnalyse({file, json}, out, err);
+  return {status, out.str(), err.str()};
+}
+
+TEST(Analyse, TheJsonReportFlagsTheBlunderAndNotTheForcedMove) {
+  const auto r = testing_support::runCommand(std::string("SDL_VIDEODRIVER=dummy '") + BG_BINARY + "' analyse '" +
+                                             kFixture + "' --json");
+  ASSERT_EQ(r.status, 0) << r.out;
+  const auto j = nlohmann::json::parse(r.out);
+  EXPECT_EQ(j["thresholds"]["veryBad"], 0.16);
+  ASSERT_EQ(j["games"].size(), 1u);
+  const auto& g = j["games"][0];
+  ASSERT_EQ(g["moves"].size(), 16u);
+  const auto& forced = g["moves"][14];
+  EXPECT_EQ(forced["turn"], 15);
+  EXPECT_EQ(forced["played"], "bar/23");
+  EXPECT_EQ(forced["forced"], true);
+  EXPECT_TRUE(forced["mark"].is_null());
+  const auto& blunder = g["moves"][15];
+  EXPECT_EQ(blunder["played"], "13/7 6/1");
+  EXPECT_EQ(blunder["mark"], "very bad");
+  EXPECT_GE(blunder["equityLost"].get<double>(), 0.16);
+  EXPECT_EQ(blunder["best"][0]["moves"], "8/2* 7/2");
+  EXPECT_LE(blunder["best"].size(), 3u);
+  ASSERT_EQ(g["sideOneChance"].size(), 16u);
+  for (const auto& c : g["sideOneChance"]) EXPECT_TRUE(c.is_number());
+  EXPECT_GE(j["total"][0]["veryBad"].get<int>(), 1);
+  EXPECT_TRUE(j["total"][0]["errorRate"].is_number());
+  EXPECT_TRUE(j["total"][1]["rating"].is_string());
+  EXPECT_TRUE(g["stopped"].is_null());
+}
+
+TEST(Analyse, ThePlainReportListsBothSidesMarksAndAChart) {
+  const Ran r = analyse(kFixture, false);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_NE(r.out.find("16) Player1 65: 13/7 6/1  lost "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("very bad  best 8/2* 7/2"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("15) Player2 25: bar/23  (forced)"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("chance of winning after each turn"), std::string::npos);
+  EXPECT_NE(r.out.find("Player2: 8 moves, 6 with a choice"), std::string::npos) << r.out;
+}
+
+TEST(Analyse, RefusesWhatIsNotAReadableMatchFileInOneLine) {
+  TempDir dir("bg-analyse");
+  writeFile(dir.sub("junk.mat"), std::string("\x7f" "ELF\x01\x02\0\0 Game 1\n", 16));
+  writeFile(dir.sub("empty.mat"), "");
+  ASSERT_EQ(::mkfifo(dir.sub("pipe.mat").c_str(), 0600), 0);
+  {
+    writeFile(dir.sub("huge.mat"), "");
+    std::filesystem::resize_file(dir.sub("huge.mat"), app::kMaxMatchFileBytes + 1);
+  }
+  struct Case {
+    const char* name;
+    std::string file;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a missing file", dir.sub("none.mat"), "cannot open"},
+      {"a folder", dir.path.string(), "folder"},
+      {"a FIFO with no writer", dir.sub("pipe.mat"), "not a regular file"},
+      {"a device", "/dev/zero", "not a regular file"},
+      {"a file over the cap", dir.sub("huge.mat"), "larger than"},
+      {"binary junk", dir.sub("junk.mat"), "not a match record"},
+      {"an empty file", dir.sub("empty.mat"), "not a match record"},
+  };
+  for (const Case& c : cases) {
+    for (bool json : {false, true}) {
+      const Ran r = analyse(c.file, json);
+      EXPECT_EQ(r.status, 1) << c.name;
+      EXPECT_EQ(r.out, "") << c.name;
+      EXPECT_NE(r.err.find(c.reason), std::string::npos) << c.name << ": " << r.err;
+      EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << c.name << ": one line";
+    }
+  }
+}
+
+TEST(Analyse, AHostileRecordIsReviewedUpToItsFirstImpossibleTurn) {
+  TempDir dir("bg-analyse");
+  // A name with terminal controls, and a second game whose second turn bears off from the
+  // opening layout.
+  const std::string text =
+      std::string(" 0 point match\n\n Game 1\n Ev\x1b[2Jil : 0                     Player2 : 0\n") +
+                           "  1) 31: 8/5 6/5                 62: 24/18 13/11\n" +
+                           "\n Game 2\n A : 0                     B : 0\n" +
+                           "  1) 31: 8/5 6/5                 66: 6/off 6/off 6/off 6/off\n";
+  writeFile(dir.sub("hostile.mat"), text);
+  const Ran plain = analyse(dir.sub("hostile.mat"), false);
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  EXPECT_EQ(plain.out.find('\x1b'), std::string::npos) << "no terminal control reaches the output";
+  EXPECT_NE(plain.out.find("review stopped at turn 2: 6/off is not a legal move"), std::string::npos) << plain.out;
+  const Ran json = analyse(dir.sub("hostile.mat"), true);
+  ASSERT_EQ(json.status, 0);
+  const auto j = nlohmann::json::parse(json.out);
+  ASSERT_EQ(j["games"].size(), 2u);
+  EXPECT_TRUE(j["games"][0]["stopped"].is_null());
+  EXPECT_EQ(j["games"][0]["moves"].size(), 2u);
+  EXPECT_EQ(j["games"][1]["moves"].size(), 1u);
+  EXPECT_TRUE(j["games"][1]["stopped"].is_string());
+}
+
+}  // namespace

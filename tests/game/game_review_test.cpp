@@ -1,0 +1,161 @@
+// The review of recorded games on a small game checked by hand (tests/game/fixtures/
+// review-blunder.mat, two people under this game's rules):
+//  - turn 15, side two 2-5 with two checkers on the bar against side one's points 3 to 7: only
+//    the 2 enters (bar/23), the 5 is blocked and the second checker stays out. One play: forced;
+//  - turn 16, side one 6-5 with side two's checker on its 2-point and one on the bar: 7/2* 8/2
+//    hits and closes a sixth point (8/2* 7/2 as the review writes it, farthest checker first);
+//    the record's 6/1 13/7 does not hit at all and leaves a blot on the 1-point: very bad.
+// Also records that cannot have been played: the review stops there and says why.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/game_review.h"
+#include "game/match_record.h"
+#include "game/play_ranking.h"
+#include "support/temp_files.h"
+
+namespace {
+
+using bg::GameReview;
+using bg::MatchRecord;
+
+const bool kBoth[2] = {true, true};
+
+MatchRecord fixture() {
+  const auto r = MatchRecord::Parse(testing_support::readFile(BG_SOURCE_DIR "/tests/game/fixtures/review-blunder.mat"));
+  EXPECT_TRUE(r);
+  return r.value_or(MatchRecord{});
+}
+
+const GameReview::Move* turn(const GameReview::Game& g, int number) {
+  for (const auto& m : g.moves)
+    if (m.turn + 1 == number) return &m;
+  return nullptr;
+}
+
+TEST(GameReview, FlagsTheMissedCloseOutVeryBadAndLeavesTheForcedEntryUnflagged) {
+  const MatchRecord record = fixture();
+  ASSERT_EQ(GameReview::RulesOf(record), bg::Rules::kSimplified);
+  const GameReview review = GameReview::Of(record, GameReview::RulesOf(record), kBoth);
+  ASSERT_EQ(review.games.size(), 1u);
+  const GameReview::Game& g = review.games[0];
+  EXPECT_EQ(g.stopped, "") << "every turn of the record is legal";
+  ASSERT_EQ(g.moves.size(), 16u);
+  ASSERT_EQ(g.sideOneChance.size(), 16u);
+
+  const GameReview::Move* forced = turn(g, 15);
+  ASSERT_NE(forced, nullptr);
+  EXPECT_EQ(forced->side, 1);
+  EXPECT_EQ(MatchRecord::MovesText(forced->played), "bar/23");
+  EXPECT_EQ(forced->choices, 1);
+  EXPECT_TRUE(forced->forced());
+  EXPECT_EQ(forced->mark, GameReview::Mark::None);
+  EXPECT_EQ(forced->equityLost, 0.0);
+
+  const GameReview::Move* blunder = turn(g, 16);
+  ASSERT_NE(blunder, nullptr);
+  EXPECT_EQ(blunder->side, 0);
+  EXPECT_EQ(MatchRecord::MovesText(blunder->played), "13/7 6/1") << "farthest checker first";
+  EXPECT_EQ(blunder->mark, GameReview::Mark::VeryBad) << blunder->equityLost;
+  ASSERT_FALSE(blunder->best.empty());
+  EXPECT_EQ(MatchRecord::MovesText(blunder->best.front().moves), "8/2* 7/2") << "the first checker there hits";
+  EXPECT_NEAR(blunder->equityLost, blunder->best.front().equity - blunder->playedEquity, 1e-12);
+  EXPECT_GT(blunder->best.front().winChance, blunder->playedChance);
+
+  // The dance of turn 13 (3-3 against side one's 3-point) has no play and is forced too.
+  const GameReview::Move* dance = turn(g, 13);
+  ASSERT_NE(dance, nullptr);
+  EXPECT_TRUE(dance->played.empty());
+  EXPECT_TRUE(dance->forced());
+
+  // The side's figures: the forced turns count as moves but not in the error rate.
+  EXPECT_EQ(g.sides[1].moves, 8);
+  EXPECT_EQ(g.sides[1].unforced, 6);
+  EXPECT_GE(g.sides[0].veryBad, 1);
+  EXPECT_GE(g.sides[0].ErrorRate(), 1000.0 * blunder->equityLost / g.sides[0].unforced);
+  EXPECT_EQ(review.total[0].veryBad, g.sides[0].veryBad);
+  for (double c : g.sideOneChance) {
+    EXPECT_GE(c, 0.0);
+    EXPECT_LE(c, 1.0);
+  }
+  EXPECT_NEAR(g.sideOneChance.back(), blunder->playedChance, 1e-12) << "side one moved last";
+}
+
+TEST(GameReview, ListsOnlyTheChosenSidesButFollowsTheChancesOfBoth) {
+  const MatchRecord record = fixture();
+  const bool sideOne[2] = {true, false};
+  const GameReview review = GameReview::Of(record, bg::Rules::kSimplified, sideOne);
+  ASSERT_EQ(review.games.size(), 1u);
+  for (const auto& m : review.games[0].moves) EXPECT_EQ(m.side, 0);
+  EXPECT_EQ(review.games[0].moves.size(), 8u);
+  EXPECT_EQ(review.games[0].sideOneChance.size(), 16u);
+  EXPECT_EQ(review.total[1].moves, 0);
+}
+
+TEST(GameReview, StopsAtATurnThatCannotHaveBeenPlayedAndKeepsWhatCameBefore) {
+  struct Case {
+    const char* name;
+    const char* turns;    // the move lines after the players' line
+    std::size_t kept;     // turns reviewed before the stop
+    const char* reason;   // a part of the reason given
+  };
+  const Case cases[] = {
+      {"a checker from an empty point", "  1) 31: 8/5 6/5                 62: 20/14 13/11\n", 1,
+       "20/14 is not a legal move"},
+      {"a move onto a made point", "  1) 31: 8/5 6/5                 64: 24/18 13/9\n  2) 52: 24/19 13/11\n", 2,
+       "24/19 is not a legal move"},
+      {"a roll left half played", "  1) 31: 8/5\n", 0, "not a whole play of 31"},
+      {"a bear-off from the opening", "  1) 31: 6/off 8/5\n", 0, "6/off is not a legal move"},
+      {"the bar of a side with none there", "  1) 31: bar/22 8/5\n", 0, "bar/22 is not a legal move"},
+  };
+  for (const Case& c : cases) {
+    const std::string text =
+        std::string(" 0 point match\n\n Game 1\n Player1 : 0                     Player2 : 0\n") + c.turns;
+    const auto record = MatchRecord::Parse(text);
+    ASSERT_TRUE(record) << c.name;
+    const GameReview review = GameReview::Of(*record, bg::Rules::kSimplified, kBoth);
+    ASSERT_EQ(review.games.size(), 1u) << c.name;
+    EXPECT_EQ(review.games[0].moves.size(), c.kept) << c.name;
+    EXPECT_NE(review.games[0].stopped.find(c.reason), std::string::npos) << c.name << ": " << review.games[0].stopped;
+  }
+}
+
+TEST(GameReview, MarksFollowTheUsualThresholds) {
+  struct Case {
+    double lost;
+    GameReview::Mark mark;
+  };
+  const Case cases[] = {{0.0, GameReview::Mark::None},      {0.039, GameReview::Mark::None},
+                        {0.04, GameReview::Mark::Doubtful}, {0.079, GameReview::Mark::Doubtful},
+                        {0.08, GameReview::Mark::Bad},      {0.159, GameReview::Mark::Bad},
+                        {0.16, GameReview::Mark::VeryBad},  {1.5, GameReview::Mark::VeryBad}};
+  for (const Case& c : cases) EXPECT_EQ(GameReview::MarkFor(c.lost), c.mark) << c.lost;
+  EXPECT_STREQ(GameReview::RatingWord(1.9), "Supernatural");
+  EXPECT_STREQ(GameReview::RatingWord(4.9), "World class");
+  EXPECT_STREQ(GameReview::RatingWord(35.0), "Awful");
+}
+
+TEST(PlayRanking, RanksEveryDistinctPlayOnceBestFirst) {
+  // The opening 3-1: many sequences, each final position once, the point on 5 first.
+  const auto plays = bg::RankPlays(bg::BoardPosition::Opening(), 0, bg::MoveGenerator::Dice::Of({3, 1}),
+                                   bg::Rules::kSimplified);
+  ASSERT_GT(plays.size(), 3u);
+  for (std::size_t i = 0; i < plays.size(); ++i) {
+    EXPECT_NEAR(plays[i].equity, 2 * plays[i].winChance - 1, 1e-12);
+    if (i > 0) {
+      EXPECT_GE(plays[i - 1].winChance, plays[i].winChance);
+    }
+    for (std::size_t k = 0; k < i; ++k) EXPECT_FALSE(plays[k].result == plays[i].result) << "play " << i << " twice";
+  }
+  EXPECT_EQ(MatchRecord::MovesText(bg::PlayMoves(bg::BoardPosition::Opening(), 0, plays.front().moves)), "8/5 6/5")
+      << "farthest checker first";
+  // A side that cannot move has one empty play.
+  const auto closed = bg::BoardPosition::FromText("0:barx2 0:6x13 1:1x2 1:2x2 1:3x2 1:4x2 1:5x2 1:6x2 1:7x3");
+  const auto none = bg::RankPlays(closed, 0, bg::MoveGenerator::Dice::Of({4, 4, 4, 4}), bg::Rules::kSimplified);
+  ASSERT_EQ(none.size(), 1u);
+  EXPECT_TRUE(none[0].moves.empty());
+}
+
+}  // namespace

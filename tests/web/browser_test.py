@@ -1,0 +1,542 @@
+#!/usr/bin/python3
+"""The browser build in a real browser: Debian's headless Chromium driven through WebDriver
+(python3-selenium, chromium-driver), the site served from 127.0.0.1.
+
+    tests/web/browser_test.py SITE_DIR OUT_DIR [--only NAME ...]
+
+Each test is one named case; every case runs, and the exit status is 1 when any failed. The
+screenshots of both devices land in OUT_DIR (kept as test output), with each case's console.
+
+The devices: a phone held in landscape, 2340x1080 pixels at a pixel ratio of 3 with touch, and
+a tablet, 2048x1536 at 2 with touch (Chromium's mobile emulation).
+"""
+import argparse
+import json
+import os
+import shutil
+import signal
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+
+from selenium import webdriver
+from selenium.webdriver.chrome.options import Options
+from selenium.webdriver.chrome.service import Service
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+REPO = os.path.dirname(os.path.dirname(HERE))
+DEVICES = {
+    "phone": {"width": 780, "height": 360, "pixelRatio": 3.0, "touch": True},
+    "tablet": {"width": 1024, "height": 768, "pixelRatio": 2.0, "touch": True},
+    "phone-upright": {"width": 360, "height": 780, "pixelRatio": 3.0, "touch": True},
+}
+PHONE_AGENT = ("Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) "
+               "Chrome/120.0 Mobile Safari/537.36")
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+class Server:
+    """A static server of a folder on 127.0.0.1, started and stopped by the test."""
+
+    def __init__(self, folder, port=None, cors=False):
+        self.folder, self.port, self.cors, self.proc = folder, port or free_port(), cors, None
+
+    def start(self):
+        cmd = [sys.executable, os.path.join(REPO, "web", "serve.py"), "--port", str(self.port), self.folder]
+        if self.cors:
+            cmd.insert(2, "--cors")
+        self.proc = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        for _ in range(100):
+            try:
+                socket.create_connection(("127.0.0.1", self.port), timeout=0.2).close()
+                return self
+            except OSError:
+                time.sleep(0.05)
+        raise RuntimeError("the server on port %d did not start" % self.port)
+
+    def stop(self):
+        if self.proc:
+            self.proc.terminate()
+            self.proc.wait(timeout=10)
+            self.proc = None
+
+    @property
+    def url(self):
+        return "http://127.0.0.1:%d/" % self.port
+
+
+class Browser:
+    """One headless Chromium with its own profile folder (kept across restarts when given)."""
+
+    def __init__(self, device, profile):
+        self.device = device
+        opts = Options()
+        opts.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
+        opts.add_argument("--headless=new")
+        # Chromium refuses to run as root inside its sandbox; only then is it switched off.
+        if os.geteuid() == 0:
+            opts.add_argument("--no-sandbox")
+        opts.add_argument("--use-angle=swiftshader")
+        opts.add_argument("--use-gl=angle")
+        opts.add_argument("--enable-unsafe-swiftshader")
+        opts.add_argument("--user-data-dir=" + profile)
+        opts.add_argument("--disable-background-timer-throttling")
+        opts.add_argument("--disable-renderer-backgrounding")
+        opts.add_argument("--no-first-run")
+        opts.add_experimental_option("mobileEmulation",
+                                     {"deviceMetrics": DEVICES[device], "userAgent": PHONE_AGENT})
+        opts.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+        driver_path = shutil.which("chromedriver") or "/usr/bin/chromedriver"
+        self.service = Service(driver_path)
+        self.driver = webdriver.Chrome(service=self.service, options=opts)
+        self.driver.set_page_load_timeout(60)
+        self.console = []
+
+    def get(self, url):
+        self.driver.get(url)
+
+    def js(self, script, *args):
+        return self.driver.execute_script(script, *args)
+
+    def lines(self):
+        return self.js("return window.bgLines ? window.bgLines.slice() : []") or []
+
+    def collect_console(self):
+        for entry in self.driver.get_log("browser"):
+            self.console.append(entry)
+        return self.console
+
+    def console_errors(self):
+        return [e for e in self.collect_console() if e.get("level") == "SEVERE"]
+
+    def wait(self, what, check, timeout=60, every=0.1):
+        end = time.time() + timeout
+        while time.time() < end:
+            value = check()
+            if value:
+                return value
+            time.sleep(every)
+        raise AssertionError("timed out after %ds waiting for %s" % (timeout, what))
+
+    def wait_frames(self, n=3, timeout=60):
+        self.wait("%d drawn frames" % n,
+                  lambda: self.js("return (window.Module && Module.bgFirstDrawn && Module.bgFrames) || 0") >= n, timeout)
+
+    def tap(self, x, y):
+        """A real touch (touchstart/touchend) at CSS pixel (x, y) through DevTools."""
+        point = [{"x": x, "y": y, "id": 1, "radiusX": 4, "radiusY": 4, "force": 1}]
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": point})
+        time.sleep(0.08)
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+    def swipe(self, x0, x1, y, steps=8):
+        """One finger dragged from (x0, y) to (x1, y) in about a fifth of a second, then lifted."""
+        def touch(kind, x):
+            pts = [] if kind == "touchEnd" else [{"x": x, "y": y, "id": 1, "radiusX": 4, "radiusY": 4, "force": 1}]
+            self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": kind, "touchPoints": pts})
+        touch("touchStart", x0)
+        for i in range(1, steps + 1):
+            time.sleep(0.025)
+            touch("touchMove", x0 + (x1 - x0) * i / steps)
+        touch("touchEnd", x1)
+
+    def tap_node(self, name, timeout=30):
+        p = self.wait("the control %s on screen" % name, lambda: self.js("return window.bgNodePoint(arguments[0])", name),
+                      timeout)
+        self.tap(p["x"], p["y"])
+        return p
+
+    def node(self, name):
+        return self.js("return window.bgNodePoint(arguments[0])", name)
+
+    def json_lines(self):
+        out = []
+        for line in self.lines():
+            line = line.strip()
+            if line.startswith("{"):
+                try:
+                    out.append(json.loads(line))
+                except ValueError:
+                    pass
+        return out
+
+    def screenshot(self, path):
+        self.driver.save_screenshot(path)
+
+    def close(self):
+        try:
+            self.driver.quit()
+        except Exception:
+            pass
+
+    def kill(self):
+        """Kills the browser itself (SIGKILL, no chance to save anything), then its driver."""
+        driver_pid = self.service.process.pid
+        for pid in children_of(driver_pid):
+            for sub in [pid] + descendants_of(pid):
+                try:
+                    os.kill(sub, signal.SIGKILL)
+                except ProcessLookupError:
+                    pass
+        try:
+            self.service.process.kill()
+            self.service.process.wait(timeout=10)
+        except Exception:
+            pass
+
+
+def parent_of(pid):
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return int(f.read().rsplit(")", 1)[1].split()[1])
+    except (OSError, ValueError, IndexError):
+        return -1
+
+
+def children_of(pid):
+    return [int(p) for p in os.listdir("/proc") if p.isdigit() and parent_of(int(p)) == pid]
+
+
+def descendants_of(pid):
+    out = []
+    for c in children_of(pid):
+        out += [c] + descendants_of(c)
+    return out
+
+
+def counters_of(prefs):
+    return {k: v for k, v in prefs.items() if isinstance(v, int) and k.endswith(("PW", "KC", "DW", "DR"))}
+
+
+class Context:
+    def __init__(self, site, out):
+        self.site, self.out = site, out
+        self.server = Server(site).start()
+        self.profiles = tempfile.mkdtemp(prefix="bg-web-profiles.")
+        self.browsers = []
+
+    def browser(self, device="phone", profile=None):
+        profile = profile or tempfile.mkdtemp(dir=self.profiles)
+        b = Browser(device, profile)
+        b.profile = profile
+        self.browsers.append(b)
+        return b
+
+    def done_with(self, b, name):
+        with open(os.path.join(self.out, name + ".console.txt"), "w") as f:
+            try:
+                b.collect_console()
+            except Exception:
+                pass
+            for e in b.console:
+                f.write("%s %s\n" % (e.get("level"), e.get("message")))
+            try:
+                f.write("\n".join(b.lines()))
+            except Exception:
+                pass
+        b.close()
+
+    def close(self):
+        for b in self.browsers:
+            b.close()
+        self.server.stop()
+        shutil.rmtree(self.profiles, ignore_errors=True)
+
+
+def read_prefs(ctx, b):
+    b.get(ctx.server.url + "?prefs=1")
+    got = b.wait("the preferences printed", lambda: [j for j in b.json_lines() if "run_ended" not in j], 60)
+    return got[0]
+
+
+# ---- The cases ----
+
+def the_page_loads_with_no_console_error_and_goes_through_splash_consent_and_menus(ctx, device):
+    b = ctx.browser(device)
+    try:
+        b.get(ctx.server.url)
+        b.wait_frames(5)
+        audio = "return Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'"
+        # Browsers hold sound back until the first touch or key.
+        assert b.js(audio) == "suspended", b.js(audio)
+        # The consent prompt of a first start: its switch, then its accept button.
+        b.tap_node("ConsentToggle", 60)
+        b.wait("sound after the first touch", lambda: b.js(audio) == "running", 10)
+        # The first touch also asks for full screen: the page may change size under it, so the
+        # prompt is left to settle before its button is read and pressed.
+        time.sleep(1.0)
+        b.tap_node("AcceptButton")
+        b.wait("the consent prompt to close", lambda: b.node("AcceptButton") is None, 20)
+        b.screenshot(os.path.join(ctx.out, "%s-main-menu.png" % device))
+        b.tap_node("PlayButton")
+        b.tap_node("VsAIBtn", 20)
+        time.sleep(0.5)
+        b.screenshot(os.path.join(ctx.out, "%s-mode-selection.png" % device))
+        # A swipe to the left turns to the options page, one to the right back to the modes.
+        width, row = b.js("return innerWidth"), b.node("VsAIBtn")["y"]
+        for direction, page in ((-1, "OptionsPage"), (1, "ModesPage")):
+            b.swipe(width * (0.5 - 0.25 * direction), width * (0.5 + 0.25 * direction), row)
+            b.wait("the %s in the middle after a swipe" % page,
+                   lambda: abs(b.node(page)["x"] - width / 2) < width * 0.05, 10)
+        # The mode selection's own Play starts the game.
+        b.wait("the game's board", lambda: (b.tap_node("PlayButton"), time.sleep(1.0),
+                                            b.node("BearOff_Player1") is not None)[2], 30, every=0.5)
+        time.sleep(2.5)
+        b.screenshot(os.path.join(ctx.out, "%s-game.png" % device))
+        # The game asks for the screen to stay awake; the page holds the wake lock for it.
+        assert b.js("return !!(Module.bgPage && Module.bgPage.awake)"), "no wake lock asked for in a game"
+        # The canvas has the device's pixels: CSS size times the pixel ratio.
+        size = b.js("const c = document.getElementById('canvas');"
+                    "return [c.width, c.height, c.clientWidth, c.clientHeight, devicePixelRatio]")
+        ratio = DEVICES[device]["pixelRatio"]
+        assert abs(size[0] - size[2] * ratio) <= ratio and abs(size[1] - size[3] * ratio) <= ratio, size
+        # The browser's back button is the back key: out of the game to the mode selection.
+        b.js("history.back()")
+        b.wait("the mode selection after back", lambda: b.node("VsAIBtn") is not None, 20)
+        # Escape is the back key too: into the game again, and out with Escape.
+        b.wait("the game's board again", lambda: (b.tap_node("PlayButton"), time.sleep(1.0),
+                                                  b.node("BearOff_Player1") is not None)[2], 30, every=0.5)
+        for kind in ("keyDown", "keyUp"):
+            b.driver.execute_cdp_cmd("Input.dispatchKeyEvent", {"type": kind, "key": "Escape", "code": "Escape",
+                                                                "windowsVirtualKeyCode": 27, "nativeVirtualKeyCode": 27})
+        b.wait("the mode selection after Escape", lambda: b.node("VsAIBtn") is not None, 20)
+        errors = b.console_errors()
+        assert not errors, "console errors: %s" % errors
+    finally:
+        ctx.done_with(b, "menus-" + device)
+
+
+def a_whole_game_against_the_computer_is_autoplayed_and_the_statistics_survive_a_reload(ctx, device):
+    b = ctx.browser(device)
+    try:
+        b.get(ctx.server.url + "?autoplay=1&seed=7&mode=ai&fast=1")
+        ended = b.wait("the autoplayed game", lambda: [j for j in b.json_lines() if "run_ended" in j], 240, every=0.5)
+        games = [j for j in b.json_lines() if "game" in j]
+        assert ended[0]["run_ended"] == 0, b.lines()[-5:]
+        assert len(games) == 1 and games[0]["winner"] in ("PLAYER_1", "AI"), games
+        summary = [j for j in b.json_lines() if "games" in j]
+        assert summary and summary[0]["games"] == 1, summary
+        before = counters_of(games[0]["counters"])
+        assert sum(before.values()) > 0, before
+        after = counters_of(read_prefs(ctx, b))
+        assert after == before, (before, after)
+        errors = b.console_errors()
+        assert not errors, "console errors: %s" % errors
+    finally:
+        ctx.done_with(b, "autoplay-" + device)
+
+
+def the_same_seed_plays_the_same_game_as_the_desktop(ctx, device):
+    desktop = os.path.join(REPO, "build", "backgammon")
+    if not os.access(desktop, os.X_OK):
+        print("  (no desktop build in build/: skipped)")
+        return
+    with tempfile.TemporaryDirectory() as d:
+        out = subprocess.run([desktop, "--headless", "--fast", "--autoplay", "1", "--seed", "7", "--mode", "ai",
+                              "--data-dir", d], capture_output=True, text=True, timeout=300).stdout
+    want = [json.loads(l) for l in out.splitlines() if l.startswith('{"game"')]
+    b = ctx.browser(device)
+    try:
+        b.get(ctx.server.url + "?autoplay=1&seed=7&mode=ai&fast=1")
+        b.wait("the autoplayed game", lambda: [j for j in b.json_lines() if "run_ended" in j], 240, every=0.5)
+        got = [j for j in b.json_lines() if "game" in j]
+        for g in want + got:
+            g.pop("seconds", None)
+        assert got == want, (got, want)
+    finally:
+        ctx.done_with(b, "same-game-" + device)
+
+
+def killed_during_autoplay_the_store_is_intact_and_no_counter_went_back(ctx, device):
+    profile = tempfile.mkdtemp(dir=ctx.profiles)
+    b = ctx.browser(device, profile)
+    try:
+        b.get(ctx.server.url + "?autoplay=20&seed=3&mode=multi&fast=1")
+        b.wait("two finished games", lambda: len([j for j in b.json_lines() if "game" in j]) >= 2, 240, every=0.2)
+        # A game's counters were committed in the frame it ended and written back right after:
+        # what was printed a moment before the kill must all be there afterwards.
+        time.sleep(0.5)
+        printed = [j for j in b.json_lines() if "game" in j]
+        time.sleep(0.3)
+    finally:
+        b.kill()
+    seen = counters_of(printed[-1]["counters"])
+    b2 = ctx.browser(device, profile)
+    try:
+        after = counters_of(read_prefs(ctx, b2))
+        went_back = {k: (v, after.get(k, 0)) for k, v in seen.items() if after.get(k, 0) < v}
+        assert not went_back, "counters went back: %s" % went_back
+        # The store still opens as a store, and the game plays on from it.
+        b2.get(ctx.server.url + "?autoplay=1&seed=4&mode=multi&fast=1")
+        b2.wait("a game after the kill", lambda: [j for j in b2.json_lines() if "run_ended" in j], 240, every=0.5)
+        games = [j for j in b2.json_lines() if "game" in j]
+        assert games, b2.lines()[-10:]
+        later = counters_of(games[0]["counters"])
+        assert all(later.get(k, 0) >= v for k, v in after.items()), (after, later)
+        damaged = [l for l in b2.lines() if "damaged" in l or "corrupt" in l.lower()]
+        assert not damaged, damaged
+    finally:
+        ctx.done_with(b2, "kill-" + device)
+
+
+def with_the_demo_feed_on_loopback_the_banner_appears(ctx, device):
+    make_feed = os.path.join(REPO, "build", "make_feed")
+    assert os.access(make_feed, os.X_OK), "the demo feed's generator is built with the desktop game (build/make_feed)"
+    feed_dir = tempfile.mkdtemp(prefix="bg-feed.")
+    # The feed on its own origin (another port), as a publisher's would be: it needs CORS.
+    feed = Server(feed_dir, cors=True)
+    try:
+        subprocess.run([make_feed, feed_dir, feed.url.rstrip("/")], check=True, stdout=subprocess.DEVNULL)
+        feed.start()
+        b = ctx.browser(device)
+        try:
+            b.get(ctx.server.url + "?feed=" + feed.url + "main.plist")
+            b.wait_frames(5)
+            b.wait("the banner", lambda: b.node("CustomBanner") is not None, 60, every=0.5)
+            time.sleep(1.5)
+            b.screenshot(os.path.join(ctx.out, "%s-banner.png" % device))
+            errors = b.console_errors()
+            assert not errors, "console errors: %s" % errors
+        finally:
+            ctx.done_with(b, "feed-" + device)
+    finally:
+        feed.stop()
+        shutil.rmtree(feed_dir, ignore_errors=True)
+
+
+def offline_the_game_starts_from_the_service_worker(ctx, device):
+    server = Server(ctx.site).start()
+    profile = tempfile.mkdtemp(dir=ctx.profiles)
+    b = ctx.browser(device, profile)
+    try:
+        b.get(server.url)
+        b.wait_frames(5)
+        b.wait("the service worker to control the page",
+               lambda: b.js("return navigator.serviceWorker && navigator.serviceWorker.controller ? 1 : 0"), 30)
+        b.wait("the offline copy", lambda: b.js(
+            "return caches.keys().then(k => Promise.all(k.map(n => caches.open(n).then(c => c.keys()))))"
+            ".then(l => l.flat().length)") >= 9, 30)
+        server.stop()
+        b.get(server.url + "?autoplay=1&seed=5&mode=ai&fast=1")
+        b.wait("an offline game", lambda: [j for j in b.json_lines() if "run_ended" in j], 240, every=0.5)
+        assert [j for j in b.json_lines() if "game" in j], b.lines()[-10:]
+    finally:
+        server.stop()
+        ctx.done_with(b, "offline-" + device)
+
+
+def the_whole_download_compressed_is_at_most_5_mib(ctx, device):
+    # What a server sends: every file of the site, gzip-compressed as servers do.
+    import gzip
+    total, sizes = 0, {}
+    for name in sorted(os.listdir(ctx.site)):
+        path = os.path.join(ctx.site, name)
+        if os.path.isfile(path):
+            with open(path, "rb") as f:
+                sizes[name] = len(gzip.compress(f.read(), 9))
+            total += sizes[name]
+    print("  download: %.2f MiB compressed (%s)" % (total / 2**20, ", ".join("%s %d KiB" % (n, v // 1024)
+                                                                          for n, v in sizes.items())))
+    assert total <= 5 * 2**20, "the site is %.2f MiB compressed" % (total / 2**20)
+
+
+def two_fingers_on_the_screen_are_two_touches_for_the_game(ctx, device):
+    b = ctx.browser(device)
+    try:
+        b.get(ctx.server.url + "?scene=3&mode=multi")
+        b.wait_frames(5)
+        fingers = [{"x": 200, "y": 150, "id": 1}, {"x": 500, "y": 200, "id": 2}]
+        b.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": fingers[:1]})
+        b.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": fingers})
+        try:
+            b.wait("two touches in the game's input", lambda: b.js("return Module._bg_web_touch_count()") == 2, 10)
+        finally:
+            b.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+        b.wait("no touches after the fingers lift", lambda: b.js("return Module._bg_web_touch_count()") == 0, 10)
+    finally:
+        ctx.done_with(b, "fingers-" + device)
+
+
+def held_upright_the_board_fits_whole_and_a_line_asks_to_turn_the_device(ctx, device):
+    b = ctx.browser(device)
+    try:
+        # The phone held upright: 1080x2340.
+        b.get(ctx.server.url + "?scene=3&mode=ai")
+        b.wait_frames(5)
+        time.sleep(2)
+        b.screenshot(os.path.join(ctx.out, "%s-portrait.png" % device))
+        shown = b.js("const t = document.getElementById('turn'), c = document.getElementById('canvas');"
+                     "const r = c.getBoundingClientRect();"
+                     "return [!t.hidden && t.offsetHeight > 0, r.width, r.height, r.top, innerHeight, c.width]")
+        assert shown[0], "no line asks to turn the device: %s" % shown
+        assert shown[1] > shown[2] and shown[3] >= 0 and shown[3] + shown[2] <= shown[4], shown
+        assert shown[5] == round(shown[1] * 3), shown
+        # Turned back, the canvas fills the screen again and the line goes.
+        b.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": 780, "height": 360, "deviceScaleFactor": 3, "mobile": True,
+            "screenOrientation": {"type": "landscapePrimary", "angle": 90}})
+        b.wait("the landscape canvas", lambda: b.js(
+            "const c = document.getElementById('canvas'); return c.width === 2340 && c.height === 1080 &&"
+            " document.getElementById('turn').hidden"), 10)
+    finally:
+        ctx.done_with(b, "portrait-" + device)
+
+
+CASES = [
+    ("TheWholeDownloadCompressedIsAtMost5MiB", the_whole_download_compressed_is_at_most_5_mib, ["any"]),
+    ("ThePageLoadsWithNoConsoleErrorAndGoesThroughSplashConsentAndMenus",
+     the_page_loads_with_no_console_error_and_goes_through_splash_consent_and_menus, ["phone", "tablet"]),
+    ("AWholeGameAgainstTheComputerIsAutoplayedAndTheStatisticsSurviveAReload",
+     a_whole_game_against_the_computer_is_autoplayed_and_the_statistics_survive_a_reload, ["phone"]),
+    ("TheSameSeedPlaysTheSameGameAsTheDesktop", the_same_seed_plays_the_same_game_as_the_desktop, ["phone"]),
+    ("KilledDuringAutoplayTheStoreIsIntactAndNoCounterWentBack",
+     killed_during_autoplay_the_store_is_intact_and_no_counter_went_back, ["phone"]),
+    ("WithTheDemoFeedOnLoopbackTheBannerAppears", with_the_demo_feed_on_loopback_the_banner_appears, ["phone"]),
+    ("TwoFingersOnTheScreenAreTwoTouchesForTheGame", two_fingers_on_the_screen_are_two_touches_for_the_game,
+     ["tablet"]),
+    ("HeldUprightTheBoardFitsWholeAndALineAsksToTurnTheDevice",
+     held_upright_the_board_fits_whole_and_a_line_asks_to_turn_the_device, ["phone-upright"]),
+    ("OfflineTheGameStartsFromTheServiceWorker", offline_the_game_starts_from_the_service_worker, ["tablet"]),
+]
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("site")
+    ap.add_argument("out")
+    ap.add_argument("--only", action="append", default=[])
+    a = ap.parse_args()
+    os.makedirs(a.out, exist_ok=True)
+    ctx = Context(os.path.abspath(a.site), os.path.abspath(a.out))
+    failed = []
+    try:
+        for name, fn, devices in CASES:
+            for device in devices:
+                full = "web.%s/%s" % (name, device)
+                if a.only and not any(o in full for o in a.only):
+                    continue
+                start = time.time()
+                try:
+                    fn(ctx, device)
+                    print("PASS %s (%.1f s)" % (full, time.time() - start), flush=True)
+                except Exception:
+                    failed.append(full)
+                    print("FAIL %s (%.1f s)" % (full, time.time() - start), flush=True)
+                    traceback.print_exc()
+    finally:
+        ctx.close()
+    print("browser tests: %s; screenshots and consoles in %s" % ("all passed" if not failed else
+                                                                 "FAILED: " + ", ".join(failed), a.out))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
