@@ -34,6 +34,7 @@
 #include "game/checker_controller.h"
 #include "game/dice_id.h"
 #include "game/game_play_manager_backgammon.h"
+#include "game/kept_game.h"
 #include "game/match_play.h"
 #include "game/match_recorder.h"
 #include "game/pipe_points_controller.h"
@@ -1003,6 +1004,9 @@ void buildGameScene(eng::Scene& scene) {
   // of the picture; the UI kit is shown within a fifth of that scale.
   // Whether this game is part of a match decides which controls the scene has.
   if (eng) bg::MatchPlay::LoadChoice(eng->prefs());
+  if (bg::KeptGame::resumeRequested)
+    if (const auto length = bg::KeptGame::ResumeLength(bg::AppController_BackGammon::gamePlayMode))
+      bg::MatchPlay::length = *length;
   Builder b{scene, gameArtFor(gameBoardCanvasScale(sw, sh))};
   b.build();
   ensureSurvivors(scene);

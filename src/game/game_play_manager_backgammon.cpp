@@ -65,8 +65,11 @@ void GamePlayManager_Backgammon::awake() {
   if (UndoButton) UndoButton->setActive(false);
   if (auto* ui = screen()) theemID = ui->SetTheems();
   engine().screen().setSleepTimeout(eng::SleepTimeout::NeverSleep);
-  // The next game of the match under way, or a new one (a single game by default).
+  // The next game of the match under way, or a new one (a single game by default); a game
+  // being resumed is of the match it was kept with, or a single game.
   MatchPlay::LoadChoice(engine().prefs());
+  if (KeptGame::resumeRequested)
+    if (const auto length = KeptGame::ResumeLength(App::gamePlayMode)) MatchPlay::length = *length;
   MatchPlay::BeginGame();
 }
 
@@ -77,6 +80,8 @@ void GamePlayManager_Backgammon::start() {
     if (auto kept = KeptGame::Load(App::gamePlayMode)) {
       KeptGame::Discard(App::gamePlayMode);
       MatchRecorder::OnResume();
+      // The match as it stood when the game was kept (none: a single game).
+      MatchPlay::state = kept->match ? *kept->match : MatchPlay::State{};
       // After every start of this first frame (the dice's opening roll among them).
       invoke("ResumeFrom", 0, [this, state = *kept] { ResumeFrom(state); });
       PlaceFrom(kept->position);
@@ -111,19 +116,23 @@ void GamePlayManager_Backgammon::Turn_Switch() {
       Current_Player_Turn = PlayerTurn::PLAYER_1;
     } else {
       Current_Player_Turn = PlayerTurn::AI;
-      // In a match the computer may double before it rolls; it rolls once the double is taken.
-      if (MatchPlay::InMatch() && CanDoubleNow() && pipeControllerScript &&
-          CubeDecider::ForPlayer(ComputerPlayer::strong)
-              .ShouldDouble(pipeControllerScript->ReadBoard(), 1, MatchPlay::state))
-        OfferDouble();
-      else if (auto* dice = diceControllerScript.get())
-        dice->RollThe_Dice();
+      ComputerDoublesOrRolls();
     }
   } else {
     Current_Player_Turn = Current_Player_Turn == PlayerTurn::PLAYER_1 ? PlayerTurn::PLAYER_2 : PlayerTurn::PLAYER_1;
   }
   ShowCurrentPlayer_Turn(Current_Player_Turn);
   if (MatchPlay::InMatch()) ShowCubeControls();
+}
+
+void GamePlayManager_Backgammon::ComputerDoublesOrRolls() {
+  // In a match the computer may double before it rolls; it rolls once the double is taken.
+  if (MatchPlay::InMatch() && CanDoubleNow() && pipeControllerScript &&
+      CubeDecider::ForPlayer(ComputerPlayer::strong)
+          .ShouldDouble(pipeControllerScript->ReadBoard(), 1, MatchPlay::state))
+    OfferDouble();
+  else if (auto* dice = diceControllerScript.get())
+    dice->RollThe_Dice();
 }
 
 void GamePlayManager_Backgammon::afterDiceRolled(const std::vector<int>& pr_DiceNumbers) {
@@ -313,10 +322,8 @@ void GamePlayManager_Backgammon::UndoMove() {
 bool GamePlayManager_Backgammon::KeepForResume() {
   auto* checkers = checkerControllerScript.get();
   auto* pipes = pipeControllerScript.get();
-  if (isFirstTurn || !checkers || !pipes || KeptGame::directory.empty()) return false;
-  // A kept game holds no score or cube yet, so a game of a match is not kept: resuming it alone
-  // would mix a match's game into a single one.
-  if (MatchPlay::InMatch()) return false;
+  // A game ended by a pass has checkers still on the board, but nothing left to play.
+  if (isFirstTurn || gameOver_ || !checkers || !pipes || KeptGame::directory.empty()) return false;
   BoardPosition position = BoardReader::Read(*pipes, *checkers);
   // A checker still landing on a blot: the hit it is about to make is made here.
   for (eng::Node* point : pipes->all_Pipes) {
@@ -343,6 +350,8 @@ bool GamePlayManager_Backgammon::KeepForResume() {
   state.rolled = rolledThisTurn_;
   if (rolledThisTurn_) state.dice = GetCurrentDiceNumbers();
   state.position = position;
+  // A double not yet answered is not kept: the side to roll may offer it again.
+  if (MatchPlay::InMatch()) state.match = MatchPlay::state;
   return KeptGame::Save(state);
 }
 
@@ -389,14 +398,23 @@ void GamePlayManager_Backgammon::ResumeFrom(const KeptGame::State& kept) {
   Current_Player_Turn = kept.turn;
   ShowCurrentPlayer_Turn(Current_Player_Turn, false);
   eng::logInfo("kept game: resumed, " + ToString(kept.turn) + " to " + (kept.rolled ? "move" : "roll"));
+  if (MatchPlay::InMatch()) {
+    eng::logInfo("kept game: the match resumed at " + std::to_string(MatchPlay::state.score[0]) + "\u2013" +
+                 std::to_string(MatchPlay::state.score[1]) + " to " + std::to_string(MatchPlay::state.length) +
+                 ", cube " + std::to_string(MatchPlay::state.cube));
+    ShowMatchPlates();
+  }
   if (!kept.rolled) {
     rolledThisTurn_ = false;
+    awaitingRoll_ = true;
     if (dice) {
       dice->service_ON_forDice(false);
-      if (App::gamePlayMode == App::PlayMode::AI && Current_Player_Turn == PlayerTurn::AI) dice->RollThe_Dice();
+      if (App::gamePlayMode == App::PlayMode::AI && Current_Player_Turn == PlayerTurn::AI) ComputerDoublesOrRolls();
     }
+    if (MatchPlay::InMatch()) ShowCubeControls();
     return;
   }
+  if (MatchPlay::InMatch()) ShowCubeControls();
   if (kept.dice.empty()) {
     StartTurn();
     return;

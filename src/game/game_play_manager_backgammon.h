@@ -148,6 +148,8 @@ class GamePlayManager_Backgammon : public eng::Component {
   void ShowWinDialog(bool sideOne);
   void ScoreGame(int winner, int points, bool passed);
   void ShowCubeControls();
+  // The computer's turn begins: in a match it may double first, else (and once taken) it rolls.
+  void ComputerDoublesOrRolls();
   void ShowMatchPlates();
   [[nodiscard]] int SideToMove() const;
   [[nodiscard]] bool IsComputer(int side) const;
