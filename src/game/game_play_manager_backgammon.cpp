@@ -454,7 +454,7 @@ void GamePlayManager_Backgammon::GameWon(bool sideOne) {
   ShowWinDialog(sideOne);
   if (MatchPlay::InMatch()) {
     lastKind_ = kind;
-    ScoreGame(winner, points, false);
+    ScoreGame(winner, points, GameEnd::kPlayed);
   }
 }
 
@@ -494,9 +494,10 @@ std::string GamePlayManager_Backgammon::SideName(int side, bool subject) const {
   return subject ? "The computer" : "the computer";
 }
 
-void GamePlayManager_Backgammon::ScoreGame(int winner, int points, bool passed) {
+void GamePlayManager_Backgammon::ScoreGame(int winner, int points, GameEnd how) {
   gameOver_ = true;
   offerPending_ = false;
+  resignPending_ = false;
   MatchPlay::State& m = MatchPlay::state;
   MatchPlay::EndGame(m, winner, points);
   const std::string who = SideName(winner, true);
@@ -508,8 +509,12 @@ void GamePlayManager_Backgammon::ScoreGame(int winner, int points, bool passed) 
   const std::string worth = std::to_string(points) + (points == 1 ? " point, " : " points, ") + score + " to " +
                             std::to_string(m.length);
   // "You win a gammon: 2 points, 4–1 to 7"; after a pass "The computer passes: you win 1 point, ...".
-  const std::string line = passed ? says(SideName(1 - winner, true), "pass") + ": " + says(SideName(winner, false), "win") +
+  // After a resignation "You resign a gammon: the computer wins 2 points, ...".
+  const std::string line =
+      how == GameEnd::kPassed     ? says(SideName(1 - winner, true), "pass") + ": " + says(SideName(winner, false), "win") +
                                         " " + worth
+      : how == GameEnd::kResigned ? says(SideName(1 - winner, true), "resign") + kind + ": " +
+                                        says(SideName(winner, false), "win") + " " + worth
                                   : says(who, "win") + kind + ": " + worth;
   if (MatchLineText) MatchLineText->text = line;
   eng::logInfo("match: " + line);
@@ -539,8 +544,99 @@ bool GamePlayManager_Backgammon::IsComputer(int side) const {
 }
 
 bool GamePlayManager_Backgammon::CanDoubleNow() const {
-  return MatchPlay::InMatch() && !gameOver_ && !isFirstTurn && awaitingRoll_ && !offerPending_ &&
+  return MatchPlay::InMatch() && !gameOver_ && !isFirstTurn && awaitingRoll_ && !offerPending_ && !resignPending_ &&
          MatchPlay::MayDouble(MatchPlay::state, SideToMove());
+}
+
+bool GamePlayManager_Backgammon::CanResignNow() const {
+  return MatchPlay::InMatch() && !gameOver_ && !isFirstTurn && awaitingRoll_ && !offerPending_ && !resignPending_ &&
+         !IsComputer(SideToMove());
+}
+
+void GamePlayManager_Backgammon::ShowRollControl(bool shown) {
+  if (auto* dice = diceControllerScript.get(); dice && dice->rollDiceBtn) dice->rollDiceBtn->setActive(shown);
+}
+
+void GamePlayManager_Backgammon::OpenResign() {
+  if (!CanResignNow() || !ResignDialog) return;
+  resigner_ = SideToMove();
+  const int cube = MatchPlay::state.cube;
+  auto pts = [](int n) { return std::to_string(n) + (n == 1 ? " point" : " points"); };
+  if (ResignText)
+    ResignText->text = "Resign: a single game " + pts(cube) + ", a gammon " + pts(2 * cube) + ", a backgammon " +
+                       pts(3 * cube) + ".";
+  // No roll (nor double) while the choice is open.
+  ShowRollControl(false);
+  ResignDialog->setActive(true);
+  ShowCubeControls();
+}
+
+void GamePlayManager_Backgammon::CancelResign() {
+  if (ResignDialog) ResignDialog->setActive(false);
+  if (CanResignNow()) ShowRollControl(true);
+  ShowCubeControls();
+}
+
+void GamePlayManager_Backgammon::OfferResignation(int level) {
+  if (!CanResignNow() || SideToMove() != resigner_ || level < 1 || level > 3) {
+    CancelResign();
+    return;
+  }
+  resignLevel_ = level;
+  const int taker = 1 - resigner_;
+  const int points = level * MatchPlay::state.cube;
+  const char* kind = level == 3 ? "a backgammon" : level == 2 ? "a gammon" : "a single game";
+  const std::string offer = says(SideName(resigner_, true), "resign") + " " + kind + ": " + std::to_string(points) +
+                            (points == 1 ? " point" : " points");
+  eng::logInfo("match: " + offer);
+  if (IsComputer(taker)) {
+    const bool accept = pipeControllerScript && CubeDecider::ForPlayer(ComputerPlayer::strong)
+                                                    .ShouldAcceptResignation(pipeControllerScript->ReadBoard(), taker,
+                                                                             level, MatchPlay::state);
+    if (accept) {
+      eng::logInfo("match: " + says(SideName(taker, true), "accept"));
+      ResignationAccepted();
+      return;
+    }
+    // The choice stays open: the person may offer more, or go on playing.
+    eng::logInfo("match: " + says(SideName(taker, true), "decline"));
+    if (ResignText) ResignText->text = says(SideName(taker, true), "decline") + " " + kind + ". Offer more, or play on.";
+    return;
+  }
+  if (ResignDialog) ResignDialog->setActive(false);
+  resignPending_ = true;
+  ShowCubeControls();
+  if (ResignOfferText) ResignOfferText->text = offer + ".";
+  if (ResignOfferDialog) ResignOfferDialog->setActive(true);
+}
+
+void GamePlayManager_Backgammon::AnswerResignation(bool accept) {
+  if (!resignPending_) return;
+  resignPending_ = false;
+  if (ResignOfferDialog) ResignOfferDialog->setActive(false);
+  const int taker = 1 - resigner_;
+  eng::logInfo("match: " + says(SideName(taker, true), accept ? "accept" : "decline"));
+  if (accept) {
+    ResignationAccepted();
+    return;
+  }
+  // Declined: the resigner rolls as before.
+  ShowRollControl(true);
+  ShowCubeControls();
+}
+
+void GamePlayManager_Backgammon::ResignationAccepted() {
+  if (ResignDialog) ResignDialog->setActive(false);
+  if (ResignOfferDialog) ResignOfferDialog->setActive(false);
+  const int winner = 1 - resigner_;
+  const int points = resignLevel_ * MatchPlay::state.cube;
+  // Recorded as the game's points alone ("Wins N points"), as a game won without bearing off.
+  MatchRecorder::OnWin(winner == 0, points);
+  awaitingRoll_ = false;
+  if (auto* dice = diceControllerScript.get()) dice->service_OFF_forDice();
+  ShowWinDialog(winner == 0);
+  lastKind_ = static_cast<MatchPlay::Win>(resignLevel_);
+  ScoreGame(winner, points, GameEnd::kResigned);
 }
 
 void GamePlayManager_Backgammon::OnRollStarted() {
@@ -598,12 +694,14 @@ void GamePlayManager_Backgammon::AnswerDouble(bool take) {
   awaitingRoll_ = false;
   if (auto* dice = diceControllerScript.get()) dice->service_OFF_forDice();
   ShowWinDialog(doubler == 0);
-  ScoreGame(doubler, points, true);
+  ScoreGame(doubler, points, GameEnd::kPassed);
 }
 
 void GamePlayManager_Backgammon::ShowCubeControls() {
   const bool person = !IsComputer(SideToMove());
-  if (DoubleButton) DoubleButton->setActive(person && CanDoubleNow());
+  const bool choosing = ResignDialog && ResignDialog->activeSelf();
+  if (DoubleButton) DoubleButton->setActive(person && CanDoubleNow() && !choosing);
+  if (ResignButton) ResignButton->setActive(CanResignNow() && !choosing);
   if (!CubeText) return;
   const MatchPlay::State& m = MatchPlay::state;
   if (m.crawford)
