@@ -288,7 +288,12 @@ TEST(MatchScene, TheComputerAcceptsASingleGameNearTheOpening) {
   ASSERT_TRUE(m.shown("ResignButton"));
   EXPECT_EQ(m.manager().GetCurrentPlayerTurn(), App::PlayerTurn::PLAYER_1);
   // Near the opening a single game is worth more to the computer than playing on: accepted.
-  m.h.tapNode(*m.find("ResignButton"));
+  // The key R opens the choice as the control does; a second R while it is open does nothing.
+  for (int i = 0; i < 2; ++i) {
+    m.h.engine->input().pushKey(eng::Key::R, false);
+    m.h.step();
+  }
+  ASSERT_TRUE(m.shown("ResignDialog"));
   m.h.tapNode(*m.find("ResignSingleButton"));
   m.h.step(2);
   EXPECT_FALSE(m.shown("ResignDialog"));
