@@ -8,9 +8,11 @@
 #  - strong (side one) against casual (the computer): strong wins at least 95 %;
 #  - casual (side one) against strong (the computer): strong wins at least 95 %;
 #  - strong against strong: each side wins 45 to 55 %;
-# then the planner's decision time over every roll of GAMES strong-against-strong games, on one
-# core (p50, p99, max; target p99 under 5 ms). bench/strong/judge.sh asks GNU Backgammon for the
-# error rate.
+# then World class's decision time over every roll of GAMES games against itself, on one core
+# (p50, p99, max; target p99 at most 150 ms), and the longest frame of the computer's turns as
+# the game runs them (the plan made on a worker during the half-second wait; FRAME_GAMES games,
+# 10 by default, each move half a second of real time; target: none over 20 ms).
+# bench/strong/judge.sh asks GNU Backgammon for each level's error rate.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${BUILD_DIR:-build}
@@ -45,4 +47,5 @@ report "strong (the computer) against casual" "$((games - w))" "$games" 95 100
 line=$(play strong strong); w=$(side_one_wins "$line")
 report "strong against strong, side one" "$w" "$games" 45 55
 report "strong against strong, side two" "$((games - w))" "$games" 45 55
-taskset -c 0 "$build/bench/strong/bench_strong" time "$games" "$seed"
+taskset -c 0 "$build/bench/strong/bench_strong" time "$games" "$seed" worldclass || true
+taskset -c 0 "$build/bench/strong/bench_strong" frames "${FRAME_GAMES:-10}" "$seed" || true

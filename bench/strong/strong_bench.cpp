@@ -2,8 +2,15 @@
 // with the casual player's choice imitated (a random movable checker, then a random entry of its
 // destination list, the tray whenever it is one).
 //
-//   bench_strong time [GAMES] [SEED]     decision time of every strong roll of GAMES strong-vs-
-//                                        strong games: p50, p99 and max in microseconds
+//   bench_strong time [GAMES] [SEED] [LEVEL]
+//                                        decision time of every roll of GAMES games of LEVEL
+//                                        (default worldclass) against itself: p50, p99 and max
+//                                        in microseconds, on the core it runs on
+//   bench_strong frames [GAMES] [SEED]   the computer's turns as the game runs them: the plan is
+//                                        started when the checkers are marked, the frame thread
+//                                        idles through the half-second wait, then asks for each
+//                                        move; prints the longest such ask (the frame it falls
+//                                        in) and how many took over 20 ms
 //   bench_strong match [GAMES] [SEED] [weight=value ...]
 //                                        strong (side one, with the weights changed) against
 //                                        casual; the win rate with its 95 % interval
@@ -18,10 +25,14 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "game/bearoff_database.h"
+#include "game/computer_level.h"
 #include "game/move_generator.h"
 #include "game/move_planner.h"
+#include "game/strong_player.h"
 
 using namespace bg;
 using Dice = MoveGenerator::Dice;
@@ -55,6 +66,7 @@ struct Player {
 };
 
 std::vector<double> decisionMicros;
+std::vector<double> decisionPositions;
 
 // Plays one game; returns the winning side.
 int playGame(Player* players[2], bool timeIt) {
@@ -69,9 +81,12 @@ int playGame(Player* players[2], bool timeIt) {
     std::vector<Move> plan;
     if (p.strong) {
       const auto t0 = std::chrono::steady_clock::now();
-      plan = p.planner.Best(b, side, dice).moves;
-      if (timeIt)
+      const MovePlanner::Plan made = p.planner.Best(b, side, dice);
+      plan = made.moves;
+      if (timeIt) {
         decisionMicros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+        decisionPositions.push_back(made.positionsScored);
+      }
     }
     for (std::size_t k = 0;; ++k) {
       MoveGenerator::LegalMoves(b, side, dice, legal);
@@ -118,7 +133,7 @@ int main(int argc, char** argv) {
   rng.seed(argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 1);
   // "name=value" changes the challenger's weight; "base.name=value" both players'.
   PositionEvaluator::Weights changed, base;
-  for (int i = 4; i < argc; ++i) {
+  for (int i = mode == "time" ? argc : 4; i < argc; ++i) {
     const std::string a = argv[i];
     if (a.rfind("base.", 0) == 0 && setWeight(base, a.substr(5)) && setWeight(changed, a.substr(5))) continue;
     if (!setWeight(changed, argv[i])) {
@@ -130,13 +145,69 @@ int main(int argc, char** argv) {
   two.planner = MovePlanner(PositionEvaluator(base));
   Player* players[2] = {&one, &two};
   if (mode == "time") {
+    const auto level = LevelFromName(argc > 4 ? argv[4] : "worldclass");
+    if (!level || *level == ComputerLevel::Casual) {
+      std::fprintf(stderr, "time: the level is one of beginner, intermediate, advanced, expert, worldclass\n");
+      return 2;
+    }
+    one.planner = MovePlanner(PositionEvaluator(), SearchFor(*level));
+    two.planner = MovePlanner(PositionEvaluator(), SearchFor(*level));
     one.strong = two.strong = true;
+    // The game builds the bear-off database when a game with the strong player starts, before
+    // its first decision; so does this.
+    BearoffDatabase::Get();
     for (int g = 0; g < games; ++g) playGame(players, true);
     std::sort(decisionMicros.begin(), decisionMicros.end());
     auto q = [](double f) { return decisionMicros[static_cast<std::size_t>(f * (decisionMicros.size() - 1))]; };
-    std::printf("decision time over %zu rolls of %d games: p50 %.0f us, p99 %.0f us, max %.0f us (target p99 < 5000 us)\n",
-                decisionMicros.size(), games, q(0.5), q(0.99), decisionMicros.back());
-    return q(0.99) < 5000 ? 0 : 1;
+    std::printf("%s decision time over %zu rolls of %d games: p50 %.1f ms, p99 %.1f ms, max %.1f ms (target p99 <= 150 ms)\n",
+                argc > 4 ? argv[4] : "worldclass", decisionMicros.size(), games, q(0.5) / 1000, q(0.99) / 1000, decisionMicros.back() / 1000);
+    std::sort(decisionPositions.begin(), decisionPositions.end());
+    std::printf("positions judged per decision: p50 %.0f, p99 %.0f, max %.0f\n",
+                decisionPositions[decisionPositions.size() / 2], decisionPositions[decisionPositions.size() * 99 / 100],
+                decisionPositions.back());
+    return q(0.99) <= 150000 ? 0 : 1;
+  }
+  if (mode == "frames") {
+    // World class against itself through StrongPlayer, as the checker controller drives it,
+    // warmed up as a game scene with the strong player starts (over a second before its first
+    // move: the opening roll and the first flights).
+    StrongPlayer::WarmUp();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    std::vector<double> asks;
+    for (int g = 0; g < games; ++g) {
+      BoardPosition b = BoardPosition::Opening();
+      int a = roll(), c = roll();
+      while (a == c) a = roll(), c = roll();
+      int side = a > c ? 0 : 1;
+      Dice dice = Dice::Of({a, c});
+      std::vector<Move> legal;
+      for (int turn = 0; turn < 2000 && b.at(0, 0) < 15 && b.at(1, 0) < 15; ++turn) {
+        for (;;) {
+          MoveGenerator::LegalMoves(b, side, dice, legal);
+          if (legal.empty()) break;
+          // The marking starts the plan; the wait runs on the frame thread's clock; then the
+          // frame that moves asks for the move.
+          StrongPlayer::PreparePlan(b, side, dice, ComputerLevel::WorldClass);
+          std::this_thread::sleep_for(std::chrono::milliseconds(500));
+          const auto t0 = std::chrono::steady_clock::now();
+          const auto m = StrongPlayer::PlannedMove(b, side, dice, ComputerLevel::WorldClass);
+          asks.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+          if (!m) break;
+          MoveGenerator::Apply(b, side, *m);
+          dice = dice.without(m->die);
+          if (b.at(side, 0) == 15 || !MoveGenerator::TurnContinues(b, side, dice)) break;
+        }
+        side = 1 - side;
+        const int x = roll(), y = roll();
+        dice = x == y ? Dice::Of({x, x, x, x}) : Dice::Of({x, y});
+      }
+    }
+    std::sort(asks.begin(), asks.end());
+    const long over = std::count_if(asks.begin(), asks.end(), [](double ms) { return ms > 20.0; });
+    std::printf("computer's moves after the half-second wait: %zu moves of %d games, longest frame's ask %.2f ms, "
+                "%ld over 20 ms (target: none)\n",
+                asks.size(), games, asks.empty() ? 0.0 : asks.back(), over);
+    return over == 0 ? 0 : 1;
   }
   if (mode == "match") {
     one.strong = true;

@@ -318,10 +318,13 @@ void setUpGameState(const Run& run) {
   // Autoplay names the computer's player itself; the stored choice is left alone. A replay of an
   // autoplay run does the same, while its presses come from the recording.
   if (cfg.autoplayGames > 0) {
-    bg::ComputerPlayer::forced = cfg.autoplayOpponent == "strong";
+    bg::ComputerPlayer::forcedLevel = bg::LevelFromName(cfg.autoplayOpponent).value_or(bg::ComputerLevel::Casual);
     // The record names who played which side, so a judge can tell the players apart.
     auto title = [](const std::string& who, int side) {
-      return std::string(who == "strong" ? "Strong" : "Casual") + "_" + std::to_string(side);
+      // The level's name as given, capitalised: "Strong_1", "Beginner_2", "Worldclass_1".
+      std::string title = who;
+      if (!title.empty()) title[0] = static_cast<char>(title[0] - 'a' + 'A');
+      return title + "_" + std::to_string(side);
     };
     bg::MatchRecorder::playerNames[0] = title(cfg.autoplayPlayer, 1);
     bg::MatchRecorder::playerNames[1] = title(cfg.autoplayOpponent, 2);
@@ -389,7 +392,8 @@ int play(Run& run, eng::Platform& platform, const eng::Services& services) {
   std::unique_ptr<BenchState> bench;
   if (run.autoplay()) {
     player = std::make_unique<Autoplay>(cfg.autoplayGames, cfg.seed ? *cfg.seed : 0, std::cout);
-    player->setStrong(cfg.autoplayPlayer == "strong", cfg.autoplayOpponent == "strong");
+    player->setLevels(bg::LevelFromName(cfg.autoplayPlayer).value_or(bg::ComputerLevel::Casual),
+                      bg::LevelFromName(cfg.autoplayOpponent).value_or(bg::ComputerLevel::Casual));
     lo.afterFrame = [&](eng::Engine& e) {
       player->afterFrame(e);
       if (player->finished()) e.quit();

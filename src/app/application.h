@@ -20,7 +20,7 @@ struct AppConfig {
   std::string feedUrl;
   std::string mode{"ai"};  // "ai" or "multi"
   int autoplayGames{0};
-  std::string autoplayPlayer{"casual"};    // who plays side one in autoplay: casual or strong
+  std::string autoplayPlayer{"casual"};    // who plays side one in autoplay: a level name (ComputerLevel)
   std::string autoplayOpponent{"casual"};  // who plays side two (the computer in AI mode)
   std::string rules;  // --rules: "simplified" or "standard" for this run; empty: the stored option
   int match{-1};      // --match: the match length for this run (0 a single game); -1: the stored option

@@ -437,7 +437,7 @@ void Autoplay::actStrong(eng::Engine& e, const std::vector<eng::Node*>& points, 
   std::optional<bg::StrongPlayer::Choice> choice;
   if (parts_.rules && parts_.checkerController)
     choice = bg::StrongPlayer::NextMove(*parts_.rules, *parts_.checkerController, gm->GetCurrentPlayerTurn(),
-                                        gm->GetCurrentDiceNumbers());
+                                        gm->GetCurrentDiceNumbers(), level_[bg::IsSideOneTurn(gm->GetCurrentPlayerTurn()) ? 0 : 1]);
   const eng::Node* checker = marked.front();
   plannedDestination_ = nullptr;
   if (choice && std::find(marked.begin(), marked.end(), choice->checker) != marked.end()) {

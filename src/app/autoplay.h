@@ -34,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "game/computer_level.h"
 #include "platform/core/json_writer.h"
 #include "platform/device/random.h"
 #include "platform/engine.h"
@@ -59,10 +60,18 @@ namespace app {
 class Autoplay {
  public:
   Autoplay(int games, std::uint64_t seed, std::ostream& out);
-  // Which sides the scripted player plays strong (side one; side two in two-player mode).
+  // Which sides the scripted player plays strong, at World class (side one; side two in
+  // two-player mode).
   void setStrong(bool sideOne, bool sideTwo) {
-    strong_[0] = sideOne;
-    strong_[1] = sideTwo;
+    setLevels(sideOne ? bg::ComputerLevel::WorldClass : bg::ComputerLevel::Casual,
+              sideTwo ? bg::ComputerLevel::WorldClass : bg::ComputerLevel::Casual);
+  }
+  // The level the scripted player plays each side at (casual: random presses).
+  void setLevels(bg::ComputerLevel sideOne, bg::ComputerLevel sideTwo) {
+    level_[0] = sideOne;
+    level_[1] = sideTwo;
+    strong_[0] = sideOne != bg::ComputerLevel::Casual;
+    strong_[1] = sideTwo != bg::ComputerLevel::Casual;
   }
 
   // Runs after every frame: checks invariants, records results, makes at most one press.
@@ -107,6 +116,7 @@ class Autoplay {
   std::ostream& out_;
   eng::Random rng_;
   bool strong_[2]{false, false};
+  bg::ComputerLevel level_[2]{bg::ComputerLevel::Casual, bg::ComputerLevel::Casual};
   const eng::Node* plannedDestination_{nullptr};  // the strong player's point, after its checker
   int done_{0};
   std::string failure_;

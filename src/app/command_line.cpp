@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "app/bench_state.h"
+#include "game/computer_level.h"
 #include "game/match_play.h"
 #include "game/scene_index.h"
 
@@ -108,12 +109,15 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
                        ->type_name("N");
   std::string player, opponent;
   auto* playerOpt =
-      cli.add_option("--player", player, "autoplay: who plays side one, casual or strong (default casual)")
-          ->type_name("{casual,strong}");
+      cli.add_option("--player", player,
+                     "autoplay: who plays side one: casual (default), beginner, intermediate, advanced, expert or "
+                     "worldclass (strong: worldclass)")
+          ->type_name("{casual,beginner,intermediate,advanced,expert,worldclass,strong}");
   auto* opponentOpt =
       cli.add_option("--opponent", opponent,
-                     "autoplay: who plays side two (the computer in ai mode), casual or strong (default casual)")
-          ->type_name("{casual,strong}");
+                     "autoplay: who plays side two (the computer in ai mode): casual (default), beginner, "
+                     "intermediate, advanced, expert or worldclass (strong: worldclass)")
+          ->type_name("{casual,beginner,intermediate,advanced,expert,worldclass,strong}");
   std::string rules;
   auto* rulesOpt = cli.add_option("--rules", rules,
                                   "the rules for this run, simplified or standard (the stored option is left alone)")
@@ -255,7 +259,8 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
   for (auto [opt, value, target, name] : {std::tuple{playerOpt, &player, &cfg.autoplayPlayer, "--player"},
                                           std::tuple{opponentOpt, &opponent, &cfg.autoplayOpponent, "--opponent"}}) {
     if (!*opt) continue;
-    if (*value != "casual" && *value != "strong") return refuse(name, "casual or strong", *value);
+    if (!bg::LevelFromName(*value))
+      return refuse(name, "casual, beginner, intermediate, advanced, expert, worldclass or strong", *value);
     *target = *value;
   }
   if (*rulesOpt) {

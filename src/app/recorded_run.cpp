@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <system_error>
 
+#include "game/computer_level.h"
 #include "game/match_play.h"
 #include "game/scene_index.h"
 #include "platform/core/float_chars.h"
@@ -90,8 +91,8 @@ std::string readRunOptions(const eng::SessionRecording& rec, AppConfig& c, bool&
     return "damaged recording: its autoplay count '" + autoplay + "' is not a count from 0 to 100000000";
   c.autoplayGames = games;
   for (auto [text, target] : {std::pair{&player, &c.autoplayPlayer}, std::pair{&opponent, &c.autoplayOpponent}}) {
-    if (*text != "casual" && *text != "strong")
-      return "damaged recording: an autoplay player '" + *text + "' that is neither casual nor strong";
+    if (!bg::LevelFromName(*text))
+      return "damaged recording: an autoplay player '" + *text + "' that is no level of the computer";
     *target = *text;
   }
   // Recordings made before the rules could be chosen have no such option: the stored one then.

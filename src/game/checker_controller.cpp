@@ -39,6 +39,7 @@ void CheckerController::awake() {
   // So are the rules the rule book applies, and how quickly the computer plays.
   RulesOption::LoadChoice(engine().prefs());
   ComputerSpeed::Load(engine().prefs());
+  if (ComputerPlayer::strong) StrongPlayer::WarmUp();
 }
 
 std::vector<eng::Node*>& CheckerController::GetAll_KilledChecker(PlayerTurn Player) {
@@ -168,6 +169,10 @@ void CheckerController::DialogOPenSound() {
 }
 
 eng::Task CheckerController::FindAI_CheckerMove(std::vector<eng::Node*> Pr_Checkers) {
+  // The strong player thinks during the wait (on a worker thread), not in the frame that moves.
+  if (ComputerPlayer::strong && pipes() && manager())
+    StrongPlayer::Prepare(*pipes(), *this, manager()->GetCurrentPlayerTurn(), manager()->GetCurrentDiceNumbers(),
+                          ComputerPlayer::Current());
   co_await eng::waitSeconds(ComputerSpeed::Wait());
   // The opening roll's announcement stays its 1.5 s (or until OK): the computer's first move
   // waits for it to close instead of playing under it.
@@ -205,7 +210,8 @@ void CheckerController::FindAI_CheckerToMove(const std::vector<eng::Node*>& Pr_C
 
 bool CheckerController::StrongAI_CheckerToMove(const std::vector<eng::Node*>& Pr_Checkers) {
   if (!pipes() || !manager()) return false;
-  const auto choice = StrongPlayer::NextMove(*pipes(), *this, manager()->GetCurrentPlayerTurn(), manager()->GetCurrentDiceNumbers());
+  const auto choice = StrongPlayer::NextMove(*pipes(), *this, manager()->GetCurrentPlayerTurn(),
+                                             manager()->GetCurrentDiceNumbers(), ComputerPlayer::Current());
   if (!choice || std::find(Pr_Checkers.begin(), Pr_Checkers.end(), choice->checker) == Pr_Checkers.end()) {
     // The planner and the marking apply the same rules; should they ever disagree, the casual
     // choice keeps the game going.

@@ -8,7 +8,8 @@
 // When nothing can move the no-move message shows 1.5 s later for 1.5 s and the turn passes.
 // It keeps the bar lists (each side's hit checkers, in the order they were hit) and, when the
 // computer is to move, starts its move 0.5 s after the marking; the move is the casual random
-// choice or, when ComputerPlayer::strong is set, the strong player's planned move.
+// choice or, when ComputerPlayer::strong is set, the strong player's planned move at the chosen
+// level, which it starts planning when the wait starts.
 
 #include <vector>
 

@@ -1,11 +1,15 @@
 #pragma once
 // A small neural network that turns the evaluator's inputs (the board as seen by the side that
 // has just moved, plus the hand-made features: pips, shots, points, primes, anchors, home board,
-// bear-off progress, checkers back) into that side's chance of winning. One hidden layer of
-// sigmoid units, one sigmoid output. Its weights are learned by self-play with temporal-
-// difference learning (bench/strong/strong_train) and compiled in (evaluator_net_weights.cpp).
+// bear-off progress, checkers back) into that side's chances: of winning, of winning a gammon
+// and a backgammon, of losing a gammon and a backgammon (each a share of all games, so a
+// gammon's chance never exceeds the win's). One hidden layer of sigmoid units, one sigmoid unit
+// per output. Two nets are trained and compiled in: one for positions with contact and one for
+// races (no checker can meet an opposing one any more), each by self-play with temporal-
+// difference learning (bench/strong/strong_train) into evaluator_net_weights.cpp.
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,30 +18,41 @@ namespace bg {
 class EvaluatorNet {
  public:
   static constexpr int kInputs = 208;
-  static constexpr int kHidden = 48;
+  static constexpr int kOutputs = 5;
+  enum Output { kWin = 0, kWinGammon, kWinBackgammon, kLoseGammon, kLoseBackgammon };
   using Inputs = std::array<float, kInputs>;
+  using Outputs = std::array<float, kOutputs>;
+  enum class Kind { Contact, Race };
 
-  // The compiled-in trained net, or null when none has been trained into this build.
-  static const EvaluatorNet* Trained();
+  // The compiled-in trained net of that kind, or null when none has been trained into this build.
+  static const EvaluatorNet* Trained(Kind kind = Kind::Contact);
 
-  EvaluatorNet();  // small random weights (for training from scratch)
+  // Small pseudo-random weights from `seed` (for training from scratch), `hidden` hidden units.
+  explicit EvaluatorNet(int hidden = 48, std::uint32_t seed = 12345);
   // A copy takes the weights only: it is a net to train, evaluated from hiddenWeights.
   EvaluatorNet(const EvaluatorNet& other);
   EvaluatorNet& operator=(const EvaluatorNet& other);
-  float Evaluate(const Inputs& in) const;
-  // One temporal-difference step: moves the output for `in` towards `target` by `rate`.
-  void Learn(const Inputs& in, float target, float rate);
-  // The weights as C++ source for evaluator_net_weights.cpp.
-  std::string ToSource() const;
 
-  std::vector<float> hiddenWeights;  // kHidden x kInputs, row per hidden unit
-  std::vector<float> hiddenBias;     // kHidden
-  std::vector<float> outputWeights;  // kHidden
-  float outputBias{0};
+  int hidden() const { return hidden_; }
+  Outputs EvaluateAll(const Inputs& in) const;
+  // The winning chance alone.
+  float Evaluate(const Inputs& in) const { return EvaluateAll(in)[kWin]; }
+  // One temporal-difference step: moves every output for `in` towards its `target` by `rate`.
+  void Learn(const Inputs& in, const Outputs& target, float rate);
+  // The weights as the body of a C++ array (numbers separated by commas).
+  std::string WeightsText() const;
+  // Loads weights laid out as WeightsText writes them; false when the count does not fit.
+  bool Load(const float* weights, int count);
+
+  std::vector<float> hiddenWeights;  // hidden x kInputs, row per hidden unit
+  std::vector<float> hiddenBias;     // hidden
+  std::vector<float> outputWeights;  // kOutputs x hidden, row per output
+  std::array<float, kOutputs> outputBias{};
 
  private:
-  // hiddenWeights by input (kInputs x kHidden), so that each non-zero input adds one contiguous
-  // column to all hidden sums at once; made for the compiled-in net only, which never changes
+  int hidden_;
+  // hiddenWeights by input (kInputs x hidden), so that each non-zero input adds one contiguous
+  // column to all hidden sums at once; made for the compiled-in nets only, which never change
   // (a net in training evaluates from hiddenWeights directly).
   std::vector<float> byInput_;
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/bearoff_database.h"
+
 namespace bg {
 
 namespace {
@@ -43,17 +45,55 @@ bool PositionEvaluator::IsRace(const BoardPosition& b) {
 }
 
 double PositionEvaluator::Evaluate(const BoardPosition& b, int side) const {
-  if (b.at(side, 0) == 15) return 1.0e6;
-  if (b.at(1 - side, 0) == 15) return -1.0e6;
-  const double hand = w_.netShare >= 1.0 && net_ ? 0.0 : IsRace(b) ? Race(b, side) : Contact(b, side);
-  if (!net_ || w_.netShare <= 0.0) return hand;
+  if (b.at(side, 0) == 15) return 1.0;
+  if (b.at(1 - side, 0) == 15) return 0.0;
+  if (!net_ || w_.netShare <= 0.0) return IsRace(b) ? Race(b, side) : Contact(b, side);
+  if (bearoff_ && BearoffDatabase::Covers(b)) return BearoffDatabase::Get().WinChance(b, side);
   EvaluatorNet::Inputs in;
   Inputs(b, side, in);
-  // The net underrates a blot left in front of a checker on the bar (an entering hit costs the
-  // most pips and tempo); the shots of the entering side count on top of its judgement.
-  const double net =
-      net_->Evaluate(in) - (b.at(1 - side, BoardPosition::kBar) ? w_.netBarShotCost * 20.0 * in[198] : 0.0);
-  return w_.netShare * net + (1.0 - w_.netShare) * hand;
+  const bool race = IsRace(b);
+  const EvaluatorNet* net = race && raceNet_ ? raceNet_ : net_;
+  double chance = net->Evaluate(in);
+  if (w_.netBarShotCost > 0 && b.at(1 - side, BoardPosition::kBar)) chance -= w_.netBarShotCost * 20.0 * in[198];
+  if (w_.netShare >= 1.0) return chance;
+  const double hand = race ? Race(b, side) : Contact(b, side);
+  return w_.netShare * chance + (1.0 - w_.netShare) * hand;
+}
+
+EvaluatorNet::Outputs PositionEvaluator::EvaluateAll(const BoardPosition& b, int side) const {
+  EvaluatorNet::Outputs out{};
+  const int other = 1 - side;
+  if (b.at(side, 0) == 15 || b.at(other, 0) == 15) {
+    // The game is over: a gammon when the loser has borne off none, a backgammon when it also
+    // still has a checker on the bar or in the winner's home board.
+    const int winner = b.at(side, 0) == 15 ? side : other, loser = 1 - winner;
+    bool gammon = b.at(loser, 0) == 0, backgammon = false;
+    for (int p = 19; p <= 25; ++p) backgammon = backgammon || (gammon && b.at(loser, p) > 0);
+    const bool mine = winner == side;
+    out[EvaluatorNet::kWin] = mine ? 1.0f : 0.0f;
+    out[mine ? EvaluatorNet::kWinGammon : EvaluatorNet::kLoseGammon] = gammon ? 1.0f : 0.0f;
+    out[mine ? EvaluatorNet::kWinBackgammon : EvaluatorNet::kLoseBackgammon] = backgammon ? 1.0f : 0.0f;
+    return out;
+  }
+  if (!net_) {
+    out[EvaluatorNet::kWin] = static_cast<float>(Evaluate(b, side));
+    return out;
+  }
+  EvaluatorNet::Inputs in;
+  Inputs(b, side, in);
+  const EvaluatorNet* net = IsRace(b) && raceNet_ ? raceNet_ : net_;
+  out = net->EvaluateAll(in);
+  if (bearoff_ && BearoffDatabase::Covers(b)) {
+    out[EvaluatorNet::kWin] = static_cast<float>(BearoffDatabase::Get().WinChance(b, side));
+    // A side that has borne off a checker can no longer lose a gammon.
+    if (b.at(other, 0) > 0) out[EvaluatorNet::kWinGammon] = out[EvaluatorNet::kWinBackgammon] = 0;
+    if (b.at(side, 0) > 0) out[EvaluatorNet::kLoseGammon] = out[EvaluatorNet::kLoseBackgammon] = 0;
+    out[EvaluatorNet::kWinGammon] = std::min(out[EvaluatorNet::kWinGammon], out[EvaluatorNet::kWin]);
+    out[EvaluatorNet::kLoseGammon] = std::min(out[EvaluatorNet::kLoseGammon], 1.0f - out[EvaluatorNet::kWin]);
+    out[EvaluatorNet::kWinBackgammon] = std::min(out[EvaluatorNet::kWinBackgammon], out[EvaluatorNet::kWinGammon]);
+    out[EvaluatorNet::kLoseBackgammon] = std::min(out[EvaluatorNet::kLoseBackgammon], out[EvaluatorNet::kLoseGammon]);
+  }
+  return out;
 }
 
 namespace {

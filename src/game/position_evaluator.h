@@ -1,10 +1,19 @@
 #pragma once
-// The strong player's judgement of a position: how good it is for the side that has just
-// moved, with the other side to roll. Higher is better; the unit is roughly one pip of race.
+// The strong player's judgement of a position: the chance that the side that has just moved
+// wins, with the other side to roll (1 when it has won, 0 when it has lost).
 //
-// Two regimes:
-//  - race (no contact left): the pip counts, the checkers still to bear off (each needs a die
-//    of its own under this game's bear-off rule) and the tempo of the side on roll;
+// With the compiled-in nets (EvaluatorNet), as the game plays:
+//  - both sides home (or off): the bear-off database, exact under this game's rules;
+//  - a race (no checker can meet an opposing one): the race net;
+//  - contact: the contact net.
+// Both nets are fed the board and hand-made features (pips, shots, points, primes, anchors,
+// home board, bear-off progress, checkers back) and also give the gammon and backgammon
+// chances (EvaluateAll).
+//
+// Without a net, a hand-weighted sum judges (and it can be mixed into a net's judgement,
+// Weights::netShare), in two regimes:
+//  - race: the pip counts, the checkers still to bear off (each needs a die of its own under
+//    this game's bear-off rule) and the tempo of the side on roll;
 //  - contact: the pip counts plus the blots weighed by the rolls of the 36 that hit them (direct
 //    and indirect shots, blocked intermediate points and the roller's bar taken into account;
 //    per roll the worst hit counts), made points by place, primes in front of the opponent's
@@ -12,15 +21,7 @@
 //    on the bar, stacking, checkers played dead onto the deepest points, and checkers left back,
 //    which weigh more the further ahead in the race the side is (then it should run rather than
 //    stay in contact); the same placement terms of the opponent count against the side, in part.
-// The weights are plain numbers in Weights so that a tuning tool can change them. They were set
-// by measuring: the error rate that GNU Backgammon, as an outside judge, finds in the strong
-// player's chequer play over positions of its own seeded games (bench/strong/judge.sh), and the
-// self-play and casual-opponent win rates (bench/strong/run.sh).
-//
-// A trained EvaluatorNet (compiled in) shares the judgement (Weights::netShare, by default all
-// of it): its winning chance, fed with the board and the same features (pips, shots, points,
-// primes, home board, bear-off progress, checkers back) that the hand-weighted sum uses, mixed
-// with the sum's. A build without a trained net judges by the sum alone.
+// The sum's weights are plain numbers in Weights so that a tuning tool can change them.
 
 #include <array>
 
@@ -57,22 +58,34 @@ class PositionEvaluator {
     double contactSpread{2.0};     // how much wider the chance curve is in contact than in a race
     // With a net: its share of the judgement, the rest the sum's. The net makes far fewer
     // errors by standard backgammon judgement (bench/strong/judge.sh: 10 against 16 mEMG per
-    // move) and wins as much against the casual player, so it judges alone.
+    // move, measured with the earlier single-output net) and wins as much against the casual
+    // player, so it judges alone.
     double netShare{1.0};
     // Chance taken off the net's, per pip of expected loss from the shots of an opponent's
-    // checker entering from the bar (the net underrates such a blot).
-    double netBarShotCost{0.003};
+    // checker entering from the bar. The earlier net underrated such a blot; the search of
+    // World class sees those shots itself, so it is off.
+    double netBarShotCost{0.0};
     // Share of the opponent's placement (the same terms seen from its side) taken off ours: a
     // move that breaks the opponent's points or sends its checkers back also counts for what
     // the opponent loses; 1 would judge both sides alike, 0 looks at one's own checkers only.
     double opponentPlacement{0.3};
   };
 
-  PositionEvaluator() : net_(EvaluatorNet::Trained()) {}
-  explicit PositionEvaluator(const Weights& w, const EvaluatorNet* net = EvaluatorNet::Trained()) : w_(w), net_(net) {}
+  PositionEvaluator() = default;
+  // `net` judges positions with contact; `raceNet` races (the contact net too when null), and
+  // the bear-off database, when used, both sides home. Without a contact net the hand-weighted
+  // sum judges everything.
+  explicit PositionEvaluator(const Weights& w, const EvaluatorNet* net = EvaluatorNet::Trained(),
+                             const EvaluatorNet* raceNet = EvaluatorNet::Trained(EvaluatorNet::Kind::Race),
+                             bool bearoff = true)
+      : w_(w), net_(net), raceNet_(raceNet), bearoff_(bearoff) {}
 
-  // The position after `side` has moved; the other side rolls next.
+  // The position after `side` has moved; the other side rolls next: the chance that `side`
+  // wins (1 when it has won, 0 when it has lost).
   double Evaluate(const BoardPosition& position, int side) const;
+  // All the net's chances for `side` (see EvaluatorNet::Output); a finished game gives its
+  // result. Without a net only the winning chance is filled in.
+  EvaluatorNet::Outputs EvaluateAll(const BoardPosition& position, int side) const;
   // No checker of either side can still meet one of the other.
   static bool IsRace(const BoardPosition& position);
   // Of the 36 rolls, how many let `roller` hit at least one blot of the other side.
@@ -81,6 +94,7 @@ class PositionEvaluator {
   // The net's inputs for the position after `side` has moved.
   void Inputs(const BoardPosition& position, int side, EvaluatorNet::Inputs& out) const;
   const EvaluatorNet* net() const { return net_; }
+  const EvaluatorNet* raceNet() const { return raceNet_; }
 
   const Weights& weights() const { return w_; }
   Weights& weights() { return w_; }
@@ -100,7 +114,9 @@ class PositionEvaluator {
   static double ExposureLoss(const BoardPosition& b, int side, double lossBase, double lossPerHomePoint,
                              double* hitChance = nullptr);
   Weights w_;
-  const EvaluatorNet* net_{nullptr};
+  const EvaluatorNet* net_{EvaluatorNet::Trained()};
+  const EvaluatorNet* raceNet_{EvaluatorNet::Trained(EvaluatorNet::Kind::Race)};
+  bool bearoff_{true};
 };
 
 }  // namespace bg

@@ -49,10 +49,15 @@ const std::vector<OptionSwitch>& table() {
                        App::ScreenTransition::ScreenTrans_OFF>(),
        .start = 1,
        .press = &UI::ScreenTrasition_OnOff},
-      {.key = "StrongComputerSwitch",
-       .labels = {"Computer: casual", "Computer: strong"},
-       .value = flagAt<ComputerPlayer::strong>(),
-       .stored = ComputerPlayer::kPrefsKey,
+      {.key = "ComputerLevelSwitch",
+       .labels = {"Computer: casual", "Computer: Beginner", "Computer: Intermediate", "Computer: Advanced",
+                  "Computer: Expert", "Computer: World class"},
+       .value = {[] { return static_cast<int>(ComputerPlayer::Current()); },
+                 [](int v) {
+                   ComputerPlayer::level = LevelFromNumber(v);
+                   ComputerPlayer::strong = ComputerPlayer::level != ComputerLevel::Casual;
+                 }},
+       .stored = ComputerPlayer::kLevelKey,
        .load = &ComputerPlayer::LoadChoice},
       {.key = "PointNumbersSwitch",
        .labels = {"Point numbers"},

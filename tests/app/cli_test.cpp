@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliRejects,
                          ::testing::Values(BadArgs{"--bogus", "--bogus"}, BadArgs{"--window 12x", "--window"},
                                            BadArgs{"--window 800by600", "--window"},
                                            BadArgs{"--run-for -1", "--run-for"}, BadArgs{"--seed abc", "--seed"},
-                                           BadArgs{"--mode solo", "--mode"}, BadArgs{"--player expert", "--player"},
+                                           BadArgs{"--mode solo", "--mode"}, BadArgs{"--player master", "--player"},
                                            BadArgs{"--opponent hard", "--opponent"}),
                          [](const ::testing::TestParamInfo<BadArgs>& i) {
                            std::string n = i.param.args;

@@ -62,7 +62,8 @@ TEST(CommandLineReading, HelpNamesWhatEachValueIs) {
   const std::string help = parse({"--help"}).text;
   for (const char* shown : {"--window WxH", "--data-dir DIR", "--run-for SECONDS", "--step SECONDS", "--screenshot FILE",
                             "--record FILE", "--replay FILE", "--seed N", "--autoplay N", "--scene N", "--feed URL",
-                            "--mode {ai,multi}", "--player {casual,strong}"})
+                            "--mode {ai,multi}",
+                            "--player {casual,beginner,intermediate,advanced,expert,worldclass,strong}"})
     EXPECT_NE(help.find(shown), std::string::npos) << shown << "\n" << help;
   for (const std::vector<std::string>& sub : {std::vector<std::string>{"--help"}, {"prefs", "--help"},
                                               {"records", "--help"}, {"feed-check", "--help"}}) {

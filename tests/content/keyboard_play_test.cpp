@@ -213,7 +213,7 @@ TEST(KeyboardPlay, TheOptionsPageIsReachedAndItsSwitchesPressedByKeys) {
   k.key(eng::Key::Enter);
   k.h.advance(1.3f);
   const auto stops = k.stops();
-  EXPECT_NE(std::find(stops.begin(), stops.end(), "StrongComputerSwitch"), stops.end());
+  EXPECT_NE(std::find(stops.begin(), stops.end(), "ComputerLevelSwitch"), stops.end());
   for (int i = 0; i < 20 && k.focused() != "PointNumbersSwitch"; ++i) k.key(eng::Key::Tab);
   ASSERT_EQ(k.focused(), "PointNumbersSwitch");
   k.key(eng::Key::Enter);

@@ -188,7 +188,7 @@ TEST_P(MenuShape, ControlsAndTextsStayInsideApartAndInTheirBoxes) {
   ASSERT_GE(pieces.size(), 2u);
   // The options page holds the four stored choices too, each checked like the rest.
   if (c.view.view == View::OptionsPage) {
-    for (const char* name : {"StrongComputerSwitch", "PointNumbersSwitch", "DieValuesSwitch", "StandardRulesSwitch"}) {
+    for (const char* name : {"ComputerLevelSwitch", "PointNumbersSwitch", "DieValuesSwitch", "StandardRulesSwitch"}) {
       EXPECT_TRUE(std::any_of(pieces.begin(), pieces.end(), [&](const Piece& p) { return p.what == name; }))
           << name << " is not among the checked controls";
     }

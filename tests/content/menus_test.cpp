@@ -548,7 +548,7 @@ TEST_P(StoredSwitch, IsOffAtFirstIsKeptAcrossLaunchesAndGoesWithAReset) {
 
 INSTANTIATE_TEST_SUITE_P(
     Stored, StoredSwitch,
-    ::testing::Values(StoredSwitchCase{"StrongComputer", "StrongComputerSwitch", "ComputerStrong",
+    ::testing::Values(StoredSwitchCase{"ComputerLevel", "ComputerLevelSwitch", "ComputerLevel",
                                        [] { return bg::ComputerPlayer::strong; }},
                       StoredSwitchCase{"PointNumbers", "PointNumbersSwitch", "BoardAidPointNumbers",
                                        [] { return bg::BoardAids::pointNumbers; }},
@@ -563,14 +563,19 @@ TEST(ModeSelection, TheComputerPlateSaysWhichComputerIsChosen) {
   m.openModeSelection();
   m.tap("modCircle2");
   m.h.advance(1.2f);
-  auto text = [&] { return m.node("StrongComputerSwitchPlate").child(0)->getComponent<eng::TextLabel>()->text; };
+  auto text = [&] { return m.node("ComputerLevelSwitchPlate").child(0)->getComponent<eng::TextLabel>()->text; };
   EXPECT_EQ(text(), "Computer: casual");
-  m.tap("StrongComputerSwitch");
-  EXPECT_EQ(text(), "Computer: strong");
+  // Each press steps to the next level, after World class back to casual.
+  for (const char* level : {"Computer: Beginner", "Computer: Intermediate", "Computer: Advanced", "Computer: Expert",
+                            "Computer: World class", "Computer: casual", "Computer: Beginner"}) {
+    m.tap("ComputerLevelSwitch");
+    EXPECT_EQ(text(), level);
+  }
+  EXPECT_EQ(m.h.prefs->getInt("ComputerLevel"), 1);
   m.tap("PlayButton");
   m.h.step(3);
   ASSERT_EQ(m.scene(), Scene::Game);
-  EXPECT_TRUE(bg::ComputerPlayer::strong) << "the game plays with the stored choice";
+  EXPECT_EQ(bg::ComputerPlayer::Current(), bg::ComputerLevel::Beginner) << "the game plays with the stored choice";
 }
 
 TEST(ModeSelection, TheRulesPlateSaysWhichRulesAreChosen) {

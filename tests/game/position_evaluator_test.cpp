@@ -1,6 +1,6 @@
 // The strong player's judgement on positions where any backgammon player knows the right
-// move: the plan for the roll (side one, point numbers its own) must come out as such a player
-// would play it.
+// move: the World class plan for the roll (side one, point numbers its own) must come out as
+// such a player would play it.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 
 #include "game/move_planner.h"
 #include "game/pip_count.h"
+#include "game/strong_player.h"
 
 namespace {
 
@@ -40,9 +41,9 @@ class Judgement : public ::testing::TestWithParam<JudgementCase> {};
 
 TEST_P(Judgement, PlansTheMoveAnyPlayerKnows) {
   const JudgementCase& c = GetParam();
-  bg::MovePlanner planner;
   ASSERT_TRUE(BoardPosition::FromText(c.position).Valid());
-  const auto plan = planner.Best(BoardPosition::FromText(c.position), 0, Dice::Of(c.dice));
+  const auto plan =
+      bg::StrongPlayer::PlanTurn(BoardPosition::FromText(c.position), 0, Dice::Of(c.dice), bg::ComputerLevel::WorldClass);
   EXPECT_TRUE(c.right(plan.result)) << "played " << text(plan.moves) << " -> " << plan.result.ToText();
 }
 
@@ -61,6 +62,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Bearing off against an anchor on our one-point: no blot left in the home board.
         JudgementCase{"LeavesNoBlotInTheHomeBoardWhenBearingOffAgainstContact",
                       "0:6x2 0:5x2 0:4x2 0:3x2 0:2x3 0:offx4 1:24x2 1:6x5 1:5x5 1:4x3", {6, 1},
+                      [](const BoardPosition& b) { return !homeBlot(b); }},
+        // Bearing off far ahead against a checker on the bar and two loose ones in our home
+        // board: 6/5 6/4 keeps every point made; hitting (4/3*, 2/1*) leaves blots to a
+        // return shot from the bar.
+        JudgementCase{"DoesNotHitLooseInTheHomeBoardWhileBearingOffAgainstABarChecker",
+                      "0:6x2 0:5x2 0:4x2 0:2x2 0:offx7 1:bar 1:22 1:24 1:6x4 1:5x4 1:4x4", {2, 1},
                       [](const BoardPosition& b) { return !homeBlot(b); }},
         JudgementCase{"LeavesNoHomeBlotWithFiveFourAgainstABarChecker",
                       "0:6x2 0:5x3 0:4x2 0:3x2 0:2x2 0:offx4 1:bar 1:6x5 1:5x5 1:4x4", {5, 4},

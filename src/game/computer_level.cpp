@@ -1,0 +1,57 @@
+#include "game/computer_level.h"
+
+#include <array>
+
+namespace bg {
+
+namespace {
+constexpr std::array<const char*, kComputerLevels> kNames = {"casual", "beginner", "intermediate", "advanced", "expert", "worldclass"};
+constexpr std::array<const char*, kComputerLevels> kTitles = {"casual", "Beginner", "Intermediate", "Advanced", "Expert", "World class"};
+}  // namespace
+
+const char* LevelName(ComputerLevel level) { return kNames[static_cast<std::size_t>(level)]; }
+const char* LevelTitle(ComputerLevel level) { return kTitles[static_cast<std::size_t>(level)]; }
+
+std::optional<ComputerLevel> LevelFromName(std::string_view name) {
+  if (name == "strong") return ComputerLevel::WorldClass;
+  for (int i = 0; i < kComputerLevels; ++i)
+    if (name == kNames[static_cast<std::size_t>(i)]) return static_cast<ComputerLevel>(i);
+  return std::nullopt;
+}
+
+ComputerLevel LevelFromNumber(int number) {
+  return number >= 0 && number < kComputerLevels ? static_cast<ComputerLevel>(number) : ComputerLevel::Casual;
+}
+
+MovePlanner::Search SearchFor(ComputerLevel level) {
+  MovePlanner::Search s;
+  // Noise in winning chance per end of the turn; each level its own seed, so two levels never
+  // err alike. World class's deeper look costs some 33 ms a roll (p50) on one core, 143 ms at
+  // the 99th percentile (bench_strong time, 100 games), held there by its budget of positions.
+  switch (level) {
+    case ComputerLevel::Beginner:
+      s.noise = 0.045;
+      s.seed = 1;
+      break;
+    case ComputerLevel::Intermediate:
+      s.noise = 0.017;
+      s.seed = 2;
+      break;
+    case ComputerLevel::Advanced:
+      s.noise = 0.004;
+      s.seed = 3;
+      break;
+    case ComputerLevel::Expert:
+      s.plies = 1;
+      s.noise = 0.002;
+      s.seed = 4;
+      break;
+    case ComputerLevel::Casual:
+    case ComputerLevel::WorldClass:
+      s.plies = 2;
+      break;
+  }
+  return s;
+}
+
+}  // namespace bg

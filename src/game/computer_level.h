@@ -1,0 +1,35 @@
+#pragma once
+// The computer's levels of play: casual (the game's own random player) and five levels of the
+// strong player, from Beginner to World class. The strong levels share one evaluator; the
+// weaker ones add a seeded error to its judgement of each end of the turn (so the same seed
+// still gives the same games), Expert looks one roll of the opponent ahead and World class
+// two (for its closest choices). The errors were set so that GNU Backgammon, as an outside
+// judge (bench/strong/judge.sh, 40 self-play games, seed 1), finds each level's error rate in
+// its band (mEMG per move); measured: Beginner 28.3 (band 25 to 35), Intermediate 16.3 (12 to
+// 18), Advanced 9.0 (8 to 12), Expert 6.0 (4 to 8), World class 4.4 with 2 very bad moves (the
+// aim is at most 2.5 and 2: not reached yet); under the standard rules World class 4.4 with 1.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "game/move_planner.h"
+
+namespace bg {
+
+enum class ComputerLevel { Casual = 0, Beginner = 1, Intermediate = 2, Advanced = 3, Expert = 4, WorldClass = 5 };
+
+inline constexpr int kComputerLevels = 6;
+
+// "casual", "beginner", "intermediate", "advanced", "expert", "worldclass".
+const char* LevelName(ComputerLevel level);
+// The name a person reads: "casual", "Beginner", ..., "World class".
+const char* LevelTitle(ComputerLevel level);
+// A level by its name (LevelName's, or "strong", the old name of World class).
+std::optional<ComputerLevel> LevelFromName(std::string_view name);
+// 0..5 to a level; anything else is casual.
+ComputerLevel LevelFromNumber(int number);
+// How the planner plays at a strong level (Casual gets World class's: it never plans).
+MovePlanner::Search SearchFor(ComputerLevel level);
+
+}  // namespace bg
