@@ -34,6 +34,7 @@
 #include "game/checker_controller.h"
 #include "game/dice_id.h"
 #include "game/game_play_manager_backgammon.h"
+#include "game/kept_game.h"
 #include "game/match_play.h"
 #include "game/match_recorder.h"
 #include "game/pipe_points_controller.h"
@@ -484,15 +485,22 @@ void Builder::buildTopPanel() {
 // in the winning dialog for what the game won, and the match's own dialog over it at the end.
 void Builder::buildMatch() {
   using namespace ui_size;
-  // In the free band across the middle of the half without the dice, the cube's line beside it:
-  // a dialog pill at three quarters, so that both fit the half.
+  // In the free band across the middle of the half without the dice, the cube's line beside
+  // Double and Resign, one above the other: dialog pills at 0.62, so that both stay between the
+  // tips of the points (74 units apart) and beside the cube's line in the half.
   const Vec2 half = local({L.leftHalf.center().x, L.middleY});
-  constexpr float kDoubleScale = 0.75f;
-  Node& doubleBtn = addButton(*board, "DoubleButton", {half.x + 65, half.y}, primary("Double"),
+  constexpr float kPillScale = 0.62f;
+  constexpr float kRowOffset = 17;
+  Node& doubleBtn = addButton(*board, "DoubleButton", {half.x + 65, half.y + kRowOffset}, primary("Double"),
                               [m = manager] { m->OfferDouble(); });
-  doubleBtn.setLocalScale({kDoubleScale, kDoubleScale, 1});
+  doubleBtn.setLocalScale({kPillScale, kPillScale, 1});
   doubleBtn.setActive(false);
   manager->DoubleButton = &doubleBtn;
+  Node& resignBtn = addButton(*board, "ResignButton", {half.x + 65, half.y - kRowOffset}, secondary("Resign"),
+                              [m = manager] { m->OpenResign(); });
+  resignBtn.setLocalScale({kPillScale, kPillScale, 1});
+  resignBtn.setActive(false);
+  manager->ResignButton = &resignBtn;
   manager->CubeText = &addLabel(*board, "CubeText", "Cube 1", {half.x - 85, half.y}, {130, 24}, text_size::kButton - 2,
                                 true, palette::kCream);
   manager->PlayerNames[0] = ui->Player1Text;
@@ -509,6 +517,39 @@ void Builder::buildMatch() {
     addButton(*d.panel, "PassButton", {110, by}, secondary("Pass"), [m = manager] { m->AnswerDouble(false); });
     d.root->getComponent<DialogPop>()->chime = sounds().dialogOpen;
     manager->CubeOfferDialog = d.root;
+  }
+  {
+    // The resigner's choice: what it gives up (the line says the points at the cube), or Cancel.
+    Dialog d = addDialog(*canvas, "ResignDialog", art->winPanel, art->dim, kWinPanel, band, "Resign", centre);
+    manager->ResignText = &addLabel(*d.panel, "ResignText", "", {0, kWinPanel.y / 2 - band - 34},
+                                    {kWinPanel.x - 40, 52}, text_size::kButton - 2, true, palette::kInk);
+    constexpr float kChoiceScale = 0.78f;
+    const float cy = -6;
+    const struct {
+      const char* name;
+      const char* text;
+      int level;
+    } choices[] = {{"ResignSingleButton", "Single", 1}, {"ResignGammonButton", "Gammon", 2},
+                   {"ResignBackgammonButton", "Backgammon", 3}};
+    for (int i = 0; i < 3; ++i) {
+      Node& b = addButton(*d.panel, choices[i].name, {(static_cast<float>(i) - 1) * 172, cy}, primary(choices[i].text),
+                          [m = manager, level = choices[i].level] { m->OfferResignation(level); });
+      b.setLocalScale({kChoiceScale, kChoiceScale, 1});
+    }
+    addButton(*d.panel, "ResignCancelButton", {0, -kWinPanel.y / 2 + 46}, secondary("Cancel"),
+              [m = manager] { m->CancelResign(); });
+    d.root->getComponent<DialogPop>()->chime = sounds().dialogOpen;
+    manager->ResignDialog = d.root;
+  }
+  {
+    Dialog d = addDialog(*canvas, "ResignOfferDialog", art->tossPanel, art->dim, kTossPanel, band, "Resign", centre);
+    manager->ResignOfferText = &addLabel(*d.panel, "ResignOfferText", "", {0, kTossPanel.y / 2 - band - 40},
+                                         {kTossPanel.x - 40, 44}, text_size::kButton, true, palette::kInk);
+    const float by = -kTossPanel.y / 2 + 44;
+    addButton(*d.panel, "AcceptButton", {-110, by}, primary("Accept"), [m = manager] { m->AnswerResignation(true); });
+    addButton(*d.panel, "DeclineButton", {110, by}, secondary("Decline"), [m = manager] { m->AnswerResignation(false); });
+    d.root->getComponent<DialogPop>()->chime = sounds().dialogOpen;
+    manager->ResignOfferDialog = d.root;
   }
   if (Node* text = manager->WiningDialoge ? manager->WiningDialoge->find("WiningText") : nullptr; text && text->parent()) {
     manager->MatchLineText = &addLabel(*text->parent(), "MatchLine", "", {0, kWinPanel.y / 2 - band - 141}, {kWinPanel.x - 40, 24},
@@ -871,6 +912,7 @@ void Builder::buildOverlay() {
   keys.doneButton = manager->DoneButton;
   keys.undoButton = manager->UndoButton;
   keys.doubleButton = manager->DoubleButton;
+  keys.resignButton = manager->ResignButton;
   keys.hint = hint;
 
   pips = &uiNode->addComponent<PipCountPlates>();
@@ -1003,6 +1045,9 @@ void buildGameScene(eng::Scene& scene) {
   // of the picture; the UI kit is shown within a fifth of that scale.
   // Whether this game is part of a match decides which controls the scene has.
   if (eng) bg::MatchPlay::LoadChoice(eng->prefs());
+  if (bg::KeptGame::resumeRequested)
+    if (const auto length = bg::KeptGame::ResumeLength(bg::AppController_BackGammon::gamePlayMode))
+      bg::MatchPlay::length = *length;
   Builder b{scene, gameArtFor(gameBoardCanvasScale(sw, sh))};
   b.build();
   ensureSurvivors(scene);

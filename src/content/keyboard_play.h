@@ -4,7 +4,7 @@
 // highlighted points; both take the focus when they appear (while the keyboard is in use), so
 // Enter, Enter plays a move. Space rolls when the roll button shows, and so does Enter when
 // nothing has the focus; H asks for the hint; D doubles in a match while the Double control
-// shows. With "Confirm moves" on, Space (and Enter when nothing has the focus) presses Done when
+// shows, and R opens the resignation while the Resign control shows. With "Confirm moves" on, Space (and Enter when nothing has the focus) presses Done when
 // it shows, and U or Ctrl+Z presses Undo. Every press goes through the controls, as a player's
 // press would. While the computer is to move its checkers are no stops.
 
@@ -34,6 +34,7 @@ class KeyboardPlay : public eng::Component {
   eng::Node* doneButton{nullptr};
   eng::Node* undoButton{nullptr};
   eng::Node* doubleButton{nullptr};  // in a match: D presses it while it is shown
+  eng::Node* resignButton{nullptr};  // in a match: R presses it while it is shown
   MoveHint* hint{nullptr};
 
  protected:

@@ -51,4 +51,30 @@ bool ChanceCubeDecider::ShouldTake(const BoardPosition& board, int side, const M
   return 1.0 - ChanceOnRoll(board, 1 - side) >= kTakeAt;
 }
 
+double CubeDecider::WinValue(const BoardPosition& board, int loser) {
+  if (board.at(loser, BoardPosition::kOff) > 0) return 1.0;
+  const int winnerPips = std::max(pips(board, 1 - loser), 1);
+  // Pips the loser needs to bring every checker home (to its point 6) and bear one off, and to
+  // bring every checker out of the winner's home board (past its point 19).
+  int home = 1, out = 0;
+  for (int p = 7; p <= BoardPosition::kBar; ++p) home += (p - 6) * board.at(loser, p);
+  for (int p = 19; p <= BoardPosition::kBar; ++p) out += (p - 18) * board.at(loser, p);
+  auto share = [&](int need) {
+    const double r = std::min(1.0, static_cast<double>(need) / winnerPips);
+    return r * r;
+  };
+  const double gammon = share(home);
+  const double backgammon = out > 0 ? gammon * share(out) : 0.0;
+  return 1.0 + gammon + backgammon;
+}
+
+bool ChanceCubeDecider::ShouldAcceptResignation(const BoardPosition& board, int side, int offered,
+                                                const MatchPlay::State& match) const {
+  if (offered < 1 || offered > 3) return false;
+  if (match.length > 0 && offered * match.cube >= MatchPlay::Needed(match, side)) return true;
+  const double win = 1.0 - ChanceOnRoll(board, 1 - side);
+  const double expected = win * WinValue(board, 1 - side) - (1.0 - win) * WinValue(board, side);
+  return offered >= expected;
+}
+
 }  // namespace bg

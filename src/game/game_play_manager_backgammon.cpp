@@ -65,8 +65,11 @@ void GamePlayManager_Backgammon::awake() {
   if (UndoButton) UndoButton->setActive(false);
   if (auto* ui = screen()) theemID = ui->SetTheems();
   engine().screen().setSleepTimeout(eng::SleepTimeout::NeverSleep);
-  // The next game of the match under way, or a new one (a single game by default).
+  // The next game of the match under way, or a new one (a single game by default); a game
+  // being resumed is of the match it was kept with, or a single game.
   MatchPlay::LoadChoice(engine().prefs());
+  if (KeptGame::resumeRequested)
+    if (const auto length = KeptGame::ResumeLength(App::gamePlayMode)) MatchPlay::length = *length;
   MatchPlay::BeginGame();
 }
 
@@ -77,6 +80,8 @@ void GamePlayManager_Backgammon::start() {
     if (auto kept = KeptGame::Load(App::gamePlayMode)) {
       KeptGame::Discard(App::gamePlayMode);
       MatchRecorder::OnResume();
+      // The match as it stood when the game was kept (none: a single game).
+      MatchPlay::state = kept->match ? *kept->match : MatchPlay::State{};
       // After every start of this first frame (the dice's opening roll among them).
       invoke("ResumeFrom", 0, [this, state = *kept] { ResumeFrom(state); });
       PlaceFrom(kept->position);
@@ -111,19 +116,23 @@ void GamePlayManager_Backgammon::Turn_Switch() {
       Current_Player_Turn = PlayerTurn::PLAYER_1;
     } else {
       Current_Player_Turn = PlayerTurn::AI;
-      // In a match the computer may double before it rolls; it rolls once the double is taken.
-      if (MatchPlay::InMatch() && CanDoubleNow() && pipeControllerScript &&
-          CubeDecider::ForPlayer(ComputerPlayer::strong)
-              .ShouldDouble(pipeControllerScript->ReadBoard(), 1, MatchPlay::state))
-        OfferDouble();
-      else if (auto* dice = diceControllerScript.get())
-        dice->RollThe_Dice();
+      ComputerDoublesOrRolls();
     }
   } else {
     Current_Player_Turn = Current_Player_Turn == PlayerTurn::PLAYER_1 ? PlayerTurn::PLAYER_2 : PlayerTurn::PLAYER_1;
   }
   ShowCurrentPlayer_Turn(Current_Player_Turn);
   if (MatchPlay::InMatch()) ShowCubeControls();
+}
+
+void GamePlayManager_Backgammon::ComputerDoublesOrRolls() {
+  // In a match the computer may double before it rolls; it rolls once the double is taken.
+  if (MatchPlay::InMatch() && CanDoubleNow() && pipeControllerScript &&
+      CubeDecider::ForPlayer(ComputerPlayer::strong)
+          .ShouldDouble(pipeControllerScript->ReadBoard(), 1, MatchPlay::state))
+    OfferDouble();
+  else if (auto* dice = diceControllerScript.get())
+    dice->RollThe_Dice();
 }
 
 void GamePlayManager_Backgammon::afterDiceRolled(const std::vector<int>& pr_DiceNumbers) {
@@ -313,10 +322,8 @@ void GamePlayManager_Backgammon::UndoMove() {
 bool GamePlayManager_Backgammon::KeepForResume() {
   auto* checkers = checkerControllerScript.get();
   auto* pipes = pipeControllerScript.get();
-  if (isFirstTurn || !checkers || !pipes || KeptGame::directory.empty()) return false;
-  // A kept game holds no score or cube yet, so a game of a match is not kept: resuming it alone
-  // would mix a match's game into a single one.
-  if (MatchPlay::InMatch()) return false;
+  // A game ended by a pass has checkers still on the board, but nothing left to play.
+  if (isFirstTurn || gameOver_ || !checkers || !pipes || KeptGame::directory.empty()) return false;
   BoardPosition position = BoardReader::Read(*pipes, *checkers);
   // A checker still landing on a blot: the hit it is about to make is made here.
   for (eng::Node* point : pipes->all_Pipes) {
@@ -343,6 +350,8 @@ bool GamePlayManager_Backgammon::KeepForResume() {
   state.rolled = rolledThisTurn_;
   if (rolledThisTurn_) state.dice = GetCurrentDiceNumbers();
   state.position = position;
+  // A double not yet answered is not kept: the side to roll may offer it again.
+  if (MatchPlay::InMatch()) state.match = MatchPlay::state;
   return KeptGame::Save(state);
 }
 
@@ -389,14 +398,23 @@ void GamePlayManager_Backgammon::ResumeFrom(const KeptGame::State& kept) {
   Current_Player_Turn = kept.turn;
   ShowCurrentPlayer_Turn(Current_Player_Turn, false);
   eng::logInfo("kept game: resumed, " + ToString(kept.turn) + " to " + (kept.rolled ? "move" : "roll"));
+  if (MatchPlay::InMatch()) {
+    eng::logInfo("kept game: the match resumed at " + std::to_string(MatchPlay::state.score[0]) + "\u2013" +
+                 std::to_string(MatchPlay::state.score[1]) + " to " + std::to_string(MatchPlay::state.length) +
+                 ", cube " + std::to_string(MatchPlay::state.cube));
+    ShowMatchPlates();
+  }
   if (!kept.rolled) {
     rolledThisTurn_ = false;
+    awaitingRoll_ = true;
     if (dice) {
       dice->service_ON_forDice(false);
-      if (App::gamePlayMode == App::PlayMode::AI && Current_Player_Turn == PlayerTurn::AI) dice->RollThe_Dice();
+      if (App::gamePlayMode == App::PlayMode::AI && Current_Player_Turn == PlayerTurn::AI) ComputerDoublesOrRolls();
     }
+    if (MatchPlay::InMatch()) ShowCubeControls();
     return;
   }
+  if (MatchPlay::InMatch()) ShowCubeControls();
   if (kept.dice.empty()) {
     StartTurn();
     return;
@@ -436,7 +454,7 @@ void GamePlayManager_Backgammon::GameWon(bool sideOne) {
   ShowWinDialog(sideOne);
   if (MatchPlay::InMatch()) {
     lastKind_ = kind;
-    ScoreGame(winner, points, false);
+    ScoreGame(winner, points, GameEnd::kPlayed);
   }
 }
 
@@ -476,9 +494,10 @@ std::string GamePlayManager_Backgammon::SideName(int side, bool subject) const {
   return subject ? "The computer" : "the computer";
 }
 
-void GamePlayManager_Backgammon::ScoreGame(int winner, int points, bool passed) {
+void GamePlayManager_Backgammon::ScoreGame(int winner, int points, GameEnd how) {
   gameOver_ = true;
   offerPending_ = false;
+  resignPending_ = false;
   MatchPlay::State& m = MatchPlay::state;
   MatchPlay::EndGame(m, winner, points);
   const std::string who = SideName(winner, true);
@@ -490,8 +509,12 @@ void GamePlayManager_Backgammon::ScoreGame(int winner, int points, bool passed) 
   const std::string worth = std::to_string(points) + (points == 1 ? " point, " : " points, ") + score + " to " +
                             std::to_string(m.length);
   // "You win a gammon: 2 points, 4–1 to 7"; after a pass "The computer passes: you win 1 point, ...".
-  const std::string line = passed ? says(SideName(1 - winner, true), "pass") + ": " + says(SideName(winner, false), "win") +
+  // After a resignation "You resign a gammon: the computer wins 2 points, ...".
+  const std::string line =
+      how == GameEnd::kPassed     ? says(SideName(1 - winner, true), "pass") + ": " + says(SideName(winner, false), "win") +
                                         " " + worth
+      : how == GameEnd::kResigned ? says(SideName(1 - winner, true), "resign") + kind + ": " +
+                                        says(SideName(winner, false), "win") + " " + worth
                                   : says(who, "win") + kind + ": " + worth;
   if (MatchLineText) MatchLineText->text = line;
   eng::logInfo("match: " + line);
@@ -521,8 +544,99 @@ bool GamePlayManager_Backgammon::IsComputer(int side) const {
 }
 
 bool GamePlayManager_Backgammon::CanDoubleNow() const {
-  return MatchPlay::InMatch() && !gameOver_ && !isFirstTurn && awaitingRoll_ && !offerPending_ &&
+  return MatchPlay::InMatch() && !gameOver_ && !isFirstTurn && awaitingRoll_ && !offerPending_ && !resignPending_ &&
          MatchPlay::MayDouble(MatchPlay::state, SideToMove());
+}
+
+bool GamePlayManager_Backgammon::CanResignNow() const {
+  return MatchPlay::InMatch() && !gameOver_ && !isFirstTurn && awaitingRoll_ && !offerPending_ && !resignPending_ &&
+         !IsComputer(SideToMove());
+}
+
+void GamePlayManager_Backgammon::ShowRollControl(bool shown) {
+  if (auto* dice = diceControllerScript.get(); dice && dice->rollDiceBtn) dice->rollDiceBtn->setActive(shown);
+}
+
+void GamePlayManager_Backgammon::OpenResign() {
+  if (!CanResignNow() || !ResignDialog) return;
+  resigner_ = SideToMove();
+  const int cube = MatchPlay::state.cube;
+  auto pts = [](int n) { return std::to_string(n) + (n == 1 ? " point" : " points"); };
+  if (ResignText)
+    ResignText->text = "Resign: a single game " + pts(cube) + ", a gammon " + pts(2 * cube) + ", a backgammon " +
+                       pts(3 * cube) + ".";
+  // No roll (nor double) while the choice is open.
+  ShowRollControl(false);
+  ResignDialog->setActive(true);
+  ShowCubeControls();
+}
+
+void GamePlayManager_Backgammon::CancelResign() {
+  if (ResignDialog) ResignDialog->setActive(false);
+  if (CanResignNow()) ShowRollControl(true);
+  ShowCubeControls();
+}
+
+void GamePlayManager_Backgammon::OfferResignation(int level) {
+  if (!CanResignNow() || SideToMove() != resigner_ || level < 1 || level > 3) {
+    CancelResign();
+    return;
+  }
+  resignLevel_ = level;
+  const int taker = 1 - resigner_;
+  const int points = level * MatchPlay::state.cube;
+  const char* kind = level == 3 ? "a backgammon" : level == 2 ? "a gammon" : "a single game";
+  const std::string offer = says(SideName(resigner_, true), "resign") + " " + kind + ": " + std::to_string(points) +
+                            (points == 1 ? " point" : " points");
+  eng::logInfo("match: " + offer);
+  if (IsComputer(taker)) {
+    const bool accept = pipeControllerScript && CubeDecider::ForPlayer(ComputerPlayer::strong)
+                                                    .ShouldAcceptResignation(pipeControllerScript->ReadBoard(), taker,
+                                                                             level, MatchPlay::state);
+    if (accept) {
+      eng::logInfo("match: " + says(SideName(taker, true), "accept"));
+      ResignationAccepted();
+      return;
+    }
+    // The choice stays open: the person may offer more, or go on playing.
+    eng::logInfo("match: " + says(SideName(taker, true), "decline"));
+    if (ResignText) ResignText->text = says(SideName(taker, true), "decline") + " " + kind + ". Offer more, or play on.";
+    return;
+  }
+  if (ResignDialog) ResignDialog->setActive(false);
+  resignPending_ = true;
+  ShowCubeControls();
+  if (ResignOfferText) ResignOfferText->text = offer + ".";
+  if (ResignOfferDialog) ResignOfferDialog->setActive(true);
+}
+
+void GamePlayManager_Backgammon::AnswerResignation(bool accept) {
+  if (!resignPending_) return;
+  resignPending_ = false;
+  if (ResignOfferDialog) ResignOfferDialog->setActive(false);
+  const int taker = 1 - resigner_;
+  eng::logInfo("match: " + says(SideName(taker, true), accept ? "accept" : "decline"));
+  if (accept) {
+    ResignationAccepted();
+    return;
+  }
+  // Declined: the resigner rolls as before.
+  ShowRollControl(true);
+  ShowCubeControls();
+}
+
+void GamePlayManager_Backgammon::ResignationAccepted() {
+  if (ResignDialog) ResignDialog->setActive(false);
+  if (ResignOfferDialog) ResignOfferDialog->setActive(false);
+  const int winner = 1 - resigner_;
+  const int points = resignLevel_ * MatchPlay::state.cube;
+  // Recorded as the game's points alone ("Wins N points"), as a game won without bearing off.
+  MatchRecorder::OnWin(winner == 0, points);
+  awaitingRoll_ = false;
+  if (auto* dice = diceControllerScript.get()) dice->service_OFF_forDice();
+  ShowWinDialog(winner == 0);
+  lastKind_ = static_cast<MatchPlay::Win>(resignLevel_);
+  ScoreGame(winner, points, GameEnd::kResigned);
 }
 
 void GamePlayManager_Backgammon::OnRollStarted() {
@@ -580,12 +694,14 @@ void GamePlayManager_Backgammon::AnswerDouble(bool take) {
   awaitingRoll_ = false;
   if (auto* dice = diceControllerScript.get()) dice->service_OFF_forDice();
   ShowWinDialog(doubler == 0);
-  ScoreGame(doubler, points, true);
+  ScoreGame(doubler, points, GameEnd::kPassed);
 }
 
 void GamePlayManager_Backgammon::ShowCubeControls() {
   const bool person = !IsComputer(SideToMove());
-  if (DoubleButton) DoubleButton->setActive(person && CanDoubleNow());
+  const bool choosing = ResignDialog && ResignDialog->activeSelf();
+  if (DoubleButton) DoubleButton->setActive(person && CanDoubleNow() && !choosing);
+  if (ResignButton) ResignButton->setActive(CanResignNow() && !choosing);
   if (!CubeText) return;
   const MatchPlay::State& m = MatchPlay::state;
   if (m.crawford)

@@ -69,6 +69,11 @@ class GamePlayManager_Backgammon : public eng::Component {
   eng::Node* MatchEndDialog{nullptr};
   eng::TextLabel* MatchEndText{nullptr};
   eng::TextLabel* PlayerNames[2]{nullptr, nullptr};  // the name plates, which show the score
+  eng::Node* ResignButton{nullptr};         // shown while the person to roll may resign
+  eng::Node* ResignDialog{nullptr};         // the resigner's choice: single, gammon, backgammon
+  eng::TextLabel* ResignText{nullptr};
+  eng::Node* ResignOfferDialog{nullptr};    // "<side> resigns ...", Accept / Decline
+  eng::TextLabel* ResignOfferText{nullptr};
 
   // The confirm controls, inactive unless confirmMoves (set by the scene; may stay null).
   eng::Node* DoneButton{nullptr};
@@ -125,6 +130,19 @@ class GamePlayManager_Backgammon : public eng::Component {
   [[nodiscard]] bool OfferPending() const { return offerPending_; }
   // The side a pending offer waits for: 0 side one, 1 side two.
   [[nodiscard]] int OfferedTo() const { return offeredTo_; }
+  // Resigning, in a match only: a person to roll (as for a double, before the roll) may offer
+  // the game at one, two or three points a cube (a single game, a gammon, a backgammon). The
+  // opponent accepts (the game ends with those points times the cube) or declines (play goes
+  // on); the computer answers by its CubeDecider, a person in the offer dialog.
+  [[nodiscard]] bool CanResignNow() const;
+  // The Resign control, key R: opens the resigner's choice.
+  void OpenResign();
+  void CancelResign();
+  // The resigner's choice: `level` 1, 2 or 3 points a cube.
+  void OfferResignation(int level);
+  // The person offered a resignation accepts or declines it.
+  void AnswerResignation(bool accept);
+  [[nodiscard]] bool ResignationPending() const { return resignPending_; }
   // A roll of the dice has begun: no double any more this turn.
   void OnRollStarted();
 
@@ -146,8 +164,15 @@ class GamePlayManager_Backgammon : public eng::Component {
                      const std::vector<eng::Node*>& Pr_PlayerInitPoint);
   void SetChecktheemGotiSprite(eng::Node* Pr_checker1, eng::Node* Pr_checker2);
   void ShowWinDialog(bool sideOne);
-  void ScoreGame(int winner, int points, bool passed);
+  // How a game of a match ended: played out, a double passed, a resignation accepted.
+  enum class GameEnd { kPlayed, kPassed, kResigned };
+  void ScoreGame(int winner, int points, GameEnd how);
+  void ResignationAccepted();
+  // The roll control of a person's turn, hidden while a choice or an answer is awaited.
+  void ShowRollControl(bool shown);
   void ShowCubeControls();
+  // The computer's turn begins: in a match it may double first, else (and once taken) it rolls.
+  void ComputerDoublesOrRolls();
   void ShowMatchPlates();
   [[nodiscard]] int SideToMove() const;
   [[nodiscard]] bool IsComputer(int side) const;
@@ -167,6 +192,9 @@ class GamePlayManager_Backgammon : public eng::Component {
   bool awaitingRoll_{false};  // a turn has been passed and its roll not begun
   bool offerPending_{false};
   int offeredTo_{-1};
+  bool resignPending_{false};  // a person is to answer a resignation
+  int resigner_{-1};
+  int resignLevel_{0};
   bool gameOver_{false};
   MatchPlay::Win lastKind_{MatchPlay::Win::kSingle};
   int theemID{0};

@@ -14,6 +14,8 @@ namespace bg {
 namespace {
 
 constexpr std::string_view kFirstLine = "backgammon kept game 1";
+// A game of a match: the same lines and the match's two after them.
+constexpr std::string_view kMatchFirstLine = "backgammon kept game 2";
 // Far more than any valid file: a larger one is not read at all.
 constexpr std::uintmax_t kMaxBytes = 4096;
 
@@ -49,7 +51,7 @@ void KeptGame::ResetStatics() {
 
 std::string KeptGame::Text(const State& s) {
   std::ostringstream out;
-  out << kFirstLine << '\n' << "mode " << ToString(s.mode) << '\n' << "turn " << ToString(s.turn) << '\n';
+  out << (s.match ? kMatchFirstLine : kFirstLine) << '\n' << "mode " << ToString(s.mode) << '\n' << "turn " << ToString(s.turn) << '\n';
   if (!s.rolled) {
     out << "roll\n";
   } else {
@@ -61,6 +63,11 @@ std::string KeptGame::Text(const State& s) {
     out << "side" << side + 1;
     for (int p = 0; p < 26; ++p) out << ' ' << int{s.position.count[static_cast<std::size_t>(side)][static_cast<std::size_t>(p)]};
     out << '\n';
+  }
+  if (const auto& m = s.match) {
+    out << "match " << m->length << ' ' << m->score[0] << ' ' << m->score[1] << ' ' << m->games << ' '
+        << int{m->crawford} << ' ' << int{m->crawfordPlayed} << '\n';
+    out << "cube " << m->cube << ' ' << (m->owner < 0 ? "middle" : m->owner == 0 ? "side1" : "side2") << '\n';
   }
   return out.str();
 }
@@ -76,8 +83,13 @@ std::optional<KeptGame::State> KeptGame::Parse(std::string_view text, std::strin
     lines.push_back(text.substr(i, nl - i));
     i = nl + 1;
   }
-  if (lines.size() != 6 || lines[0] != kFirstLine) {
-    why = lines.empty() || lines[0] != kFirstLine ? "not a kept game of this version" : "not six lines";
+  const bool ofMatch = !lines.empty() && lines[0] == kMatchFirstLine;
+  if (lines.empty() || (lines[0] != kFirstLine && !ofMatch)) {
+    why = "not a kept game of this version";
+    return std::nullopt;
+  }
+  if (lines.size() != (ofMatch ? 8u : 6u)) {
+    why = ofMatch ? "not eight lines" : "not six lines";
     return std::nullopt;
   }
   State s;
@@ -135,7 +147,40 @@ std::optional<KeptGame::State> KeptGame::Parse(std::string_view text, std::strin
     why = "a game that has ended";
     return std::nullopt;
   }
+  if (ofMatch) {
+    MatchState m;
+    if (std::string bad = ParseMatch(lines[6], lines[7], m); !bad.empty()) {
+      why = bad;
+      return std::nullopt;
+    }
+    s.match = m;
+  }
   return s;
+}
+
+std::string KeptGame::ParseMatch(std::string_view matchLine, std::string_view cubeLine, MatchState& m) {
+  const auto w = words(matchLine);
+  int flags[2] = {0, 0};
+  if (w.size() != 7 || w[0] != "match" || !number(w[1], 1, 99, m.length) || !MatchPlay::IsLength(m.length) ||
+      !number(w[2], 0, m.length - 1, m.score[0]) || !number(w[3], 0, m.length - 1, m.score[1]) ||
+      !number(w[4], 1, 9999, m.games) || !number(w[5], 0, 1, flags[0]) || !number(w[6], 0, 1, flags[1]))
+    return "no valid match line";
+  m.crawford = flags[0] == 1;
+  m.crawfordPlayed = flags[1] == 1;
+  // The Crawford game comes once, the first game after a side has come to one point short.
+  const bool short1 = m.score[0] == m.length - 1 || m.score[1] == m.length - 1;
+  if ((m.crawford && !m.crawfordPlayed) || (m.crawfordPlayed && !short1) || (short1 && !m.crawfordPlayed))
+    return "a Crawford state the score cannot have";
+  const auto c = words(cubeLine);
+  if (c.size() != 3 || c[0] != "cube" || !number(c[1], 1, 64, m.cube) || (m.cube & (m.cube - 1)) != 0 ||
+      (c[2] != "middle" && c[2] != "side1" && c[2] != "side2"))
+    return "no valid cube line";
+  m.owner = c[2] == "middle" ? -1 : c[2] == "side1" ? 0 : 1;
+  // The cube leaves the middle only when a double is taken, never in the Crawford game, and is
+  // never turned beyond what the match can use.
+  if ((m.cube == 1) != (m.owner < 0) || (m.crawford && m.cube != 1) || m.cube > 2 * m.length)
+    return "a cube the match cannot have";
+  return {};
 }
 
 std::string KeptGame::FileFor(PlayMode mode) {
@@ -173,6 +218,12 @@ std::optional<KeptGame::State> KeptGame::Load(PlayMode mode) {
   if (!state) return damaged(why);
   if (state->mode != mode) return damaged("a game of another mode");
   return state;
+}
+
+std::optional<int> KeptGame::ResumeLength(PlayMode mode) {
+  const auto kept = Load(mode);
+  if (!kept) return std::nullopt;
+  return kept->match ? kept->match->length : 0;
 }
 
 bool KeptGame::Exists(PlayMode mode) {

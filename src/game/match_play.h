@@ -37,6 +37,7 @@ struct MatchState {
   int owner{-1};  // -1 the middle, else the side that may double next
   bool over{false};
   int winner{-1};  // the match's, once over
+  bool operator==(const MatchState&) const = default;
 };
 
 class MatchPlay {

@@ -1,7 +1,8 @@
 // Match play in the real game scene on the headless engine, every step a press on the real
 // controls: a whole match between two people with a double and a take, a pass that ends the
-// game at the cube's value, the computer answering a person's double, and a single game that
-// has none of the match's controls.
+// game at the cube's value, the computer answering a person's double, a resignation accepted
+// or declined (by a person in the dialog, by the computer by its decider), and a single game
+// that has none of the match's controls.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "game/app_controller_back_gammon.h"
 #include "game/checker.h"
 #include "game/game_play_manager_backgammon.h"
+#include "game/kept_game.h"
 #include "game/match_play.h"
 #include "game/match_recorder.h"
 #include "game/point_pipes.h"
@@ -36,8 +38,9 @@ struct MatchScene {
   TempDir dir;
 
   // `choice`: the stored match option (0 a single game, 1 three points, ...).
-  MatchScene(App::PlayMode mode, int choice) {
-    bg::resetAllStatics();
+  // `fresh`: false to keep what the test set up before (a kept game to resume).
+  MatchScene(App::PlayMode mode, int choice, bool fresh = true) {
+    if (fresh) bg::resetAllStatics();
     App::gamePlayMode = mode;
     h.prefs->setInt(MatchPlay::kPrefsKey, choice);
     bg::MatchRecorder::recordsDirectory = dir.sub("records");
@@ -218,10 +221,126 @@ TEST(MatchScene, TheComputerAnswersAPersonsDoubleAndThePersonRollsOn) {
   }
 }
 
+TEST(MatchScene, AResignationOfAGammonAcceptedInTheDialogEndsTheGameAtTwiceTheCube) {
+  MatchScene m(App::PlayMode::MULTI_PLAYER, 3);  // seven points
+  ASSERT_TRUE(m.playToTheFirstDouble());
+  const int resigner = m.manager().GetCurrentPlayerTurn() == App::PlayerTurn::PLAYER_1 ? 0 : 1;
+  const int winner = 1 - resigner;
+  // As if the side to roll had taken a double earlier: the cube at 2, its own.
+  MatchPlay::Doubled(MatchPlay::state, resigner);
+  ASSERT_TRUE(m.shown("ResignButton"));
+  m.h.tapNode(*m.find("ResignButton"));
+  ASSERT_TRUE(m.shown("ResignDialog"));
+  EXPECT_EQ(m.text("ResignText"), "Resign: a single game 2 points, a gammon 4 points, a backgammon 6 points.");
+  EXPECT_FALSE(m.shown("RollButton")) << "no roll while the choice is open";
+  EXPECT_FALSE(m.shown("DoubleButton"));
+  m.h.tapNode(*m.find("ResignCancelButton"));
+  EXPECT_FALSE(m.shown("ResignDialog"));
+  EXPECT_TRUE(m.shown("RollButton")) << "Cancel gives the roll back";
+
+  m.h.tapNode(*m.find("ResignButton"));
+  m.h.tapNode(*m.find("ResignGammonButton"));
+  EXPECT_FALSE(m.shown("ResignDialog"));
+  ASSERT_TRUE(m.shown("ResignOfferDialog")) << "the other person answers";
+  EXPECT_EQ(m.text("ResignOfferText"),
+            std::string(resigner == 0 ? "Player 1" : "Player 2") + " resigns a gammon: 4 points.");
+  EXPECT_FALSE(m.shown("RollButton"));
+  m.h.tapNode(*m.find("AcceptButton"));
+  m.h.step(2);
+  EXPECT_FALSE(m.shown("ResignOfferDialog"));
+  EXPECT_TRUE(m.shown("WiningDialoge"));
+  EXPECT_EQ(MatchPlay::state.score[static_cast<std::size_t>(winner)], 4);
+  EXPECT_EQ(MatchPlay::state.score[static_cast<std::size_t>(resigner)], 0);
+  EXPECT_EQ(m.text("MatchLine"), std::string(resigner == 0 ? "Player 1 resigns a gammon: Player 2"
+                                                           : "Player 2 resigns a gammon: Player 1") +
+                                     " wins 4 points, 4\u20130 to 7");
+  EXPECT_FALSE(m.shown("ResignButton"));
+  // The match file has the game won for those points.
+  const std::string record = m.record();
+  EXPECT_NE(record.find("Wins 4 points"), std::string::npos) << record;
+}
+
+TEST(MatchScene, AResignationDeclinedInTheDialogLetsTheResignerRollOn) {
+  MatchScene m(App::PlayMode::MULTI_PLAYER, 1);  // three points
+  ASSERT_TRUE(m.playToTheFirstDouble());
+  const auto turn = m.manager().GetCurrentPlayerTurn();
+  m.h.tapNode(*m.find("ResignButton"));
+  m.h.tapNode(*m.find("ResignBackgammonButton"));
+  ASSERT_TRUE(m.shown("ResignOfferDialog"));
+  EXPECT_FALSE(m.shown("DoubleButton")) << "no double while a resignation is answered";
+  m.h.tapNode(*m.find("DeclineButton"));
+  EXPECT_FALSE(m.shown("ResignOfferDialog"));
+  EXPECT_FALSE(m.shown("WiningDialoge"));
+  EXPECT_EQ(MatchPlay::state.score, (std::array<int, 2>{0, 0}));
+  EXPECT_EQ(m.manager().GetCurrentPlayerTurn(), turn);
+  EXPECT_TRUE(m.shown("RollButton"));
+  EXPECT_TRUE(m.shown("DoubleButton")) << "the side may still double before its roll";
+  m.h.tapNode(*m.find("RollButton"));
+  m.h.step(30, kStep);
+  EXPECT_FALSE(m.shown("ResignButton")) << "no resigning once the dice are rolled";
+}
+
+TEST(MatchScene, TheComputerAcceptsASingleGameNearTheOpening) {
+  MatchScene m(App::PlayMode::AI, 3);
+  // The person's first turn to roll after the opening.
+  for (int i = 0; i < 4000 && !(m.shown("ResignButton")); ++i)
+    if (!m.playOnePress()) m.h.step(1, kStep);
+  ASSERT_TRUE(m.shown("ResignButton"));
+  EXPECT_EQ(m.manager().GetCurrentPlayerTurn(), App::PlayerTurn::PLAYER_1);
+  // Near the opening a single game is worth more to the computer than playing on: accepted.
+  // The key R opens the choice as the control does; a second R while it is open does nothing.
+  for (int i = 0; i < 2; ++i) {
+    m.h.engine->input().pushKey(eng::Key::R, false);
+    m.h.step();
+  }
+  ASSERT_TRUE(m.shown("ResignDialog"));
+  m.h.tapNode(*m.find("ResignSingleButton"));
+  m.h.step(2);
+  EXPECT_FALSE(m.shown("ResignDialog"));
+  EXPECT_TRUE(m.shown("WiningDialoge"));
+  EXPECT_EQ(MatchPlay::state.score, (std::array<int, 2>{0, 1}));
+  EXPECT_EQ(m.text("MatchLine"), "You resign: the computer wins 1 point, 1\u20130 to 7");
+}
+
+// A game of a match taken up where the computer is sure of a gammon (the person's fifteen
+// checkers on its midpoint against the computer's last three): a single game is declined, and
+// the choice stays open for more; a gammon is accepted.
+TEST(MatchScene, TheComputerDeclinesASingleGameWhenAGammonIsSureAndAcceptsTheGammon) {
+  bg::resetAllStatics();
+  TempDir kept;
+  bg::KeptGame::directory = kept.path.string();
+  bg::KeptGame::State state;
+  state.mode = App::PlayMode::AI;
+  state.turn = App::PlayerTurn::PLAYER_1;
+  state.position = bg::BoardPosition::FromText("0:13x15 1:1x3 1:offx12");
+  bg::MatchState match;
+  match.length = 7;
+  match.games = 1;
+  state.match = match;
+  ASSERT_TRUE(bg::KeptGame::Save(state));
+  App::gamePlayMode = App::PlayMode::AI;
+  bg::KeptGame::resumeRequested = true;
+  MatchScene m(App::PlayMode::AI, 0, false);
+  ASSERT_TRUE(MatchPlay::InMatch());
+  ASSERT_TRUE(m.shown("ResignButton"));
+  m.h.tapNode(*m.find("ResignButton"));
+  m.h.tapNode(*m.find("ResignSingleButton"));
+  m.h.step(2);
+  EXPECT_TRUE(m.shown("ResignDialog")) << "declined: the choice stays open";
+  EXPECT_EQ(m.text("ResignText"), "The computer declines a single game. Offer more, or play on.");
+  EXPECT_FALSE(m.shown("WiningDialoge"));
+  m.h.tapNode(*m.find("ResignGammonButton"));
+  m.h.step(2);
+  EXPECT_FALSE(m.shown("ResignDialog"));
+  EXPECT_TRUE(m.shown("WiningDialoge"));
+  EXPECT_EQ(MatchPlay::state.score, (std::array<int, 2>{0, 2}));
+}
+
 TEST(MatchScene, ASingleGameHasNoCubeNoScoreAndNoMatchDialogs) {
   MatchScene m(App::PlayMode::AI, 0);
   EXPECT_FALSE(MatchPlay::InMatch());
-  for (const char* name : {"DoubleButton", "CubeText", "CubeOfferDialog", "MatchEndDialog", "MatchLine"})
+  for (const char* name : {"DoubleButton", "CubeText", "CubeOfferDialog", "MatchEndDialog", "MatchLine",
+                           "ResignButton", "ResignDialog", "ResignOfferDialog"})
     EXPECT_EQ(m.find(name), nullptr) << name;
   EXPECT_EQ(m.text("Name"), "Me");
 }

@@ -1,7 +1,8 @@
 // Resume through the real scenes: the back key leaves a game under way, mode selection then
 // shows Resume beside Play for that mode (and not for the other), and Resume brings back the
 // same checkers, dice and turn, from which the game goes on; Play starts a new game instead.
-// A damaged kept game shows no Resume and starts nothing (the log says why).
+// A damaged kept game shows no Resume and starts nothing (the log says why). A game of a match
+// comes back with the match: the score, the cube and its owner, whatever the option says now.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "game/checker.h"
 #include "game/game_play_manager_backgammon.h"
 #include "game/kept_game.h"
+#include "game/match_play.h"
 #include "game/match_recorder.h"
 #include "game/point_pipes.h"
 #include "game/scene_index.h"
@@ -173,6 +175,44 @@ TEST(ResumeControl, PlayStartsANewGameWhateverIsKept) {
   EXPECT_TRUE(r.shows("RollButton")) << "a new game opens its opening roll";
   EXPECT_EQ(r.gm().GetCurrentDiceNumbers(), std::vector<int>{}) << "nothing rolled yet";
   EXPECT_TRUE(bg::KeptGame::Exists(App::PlayMode::MULTI_PLAYER)) << "Play leaves the kept game alone";
+}
+
+TEST(ResumeControl, AGameOfAMatchComesBackWithTheScoreAndTheCube) {
+  Resume r(App::PlayMode::MULTI_PLAYER);
+  r.h.prefs->setInt(bg::MatchPlay::kPrefsKey, bg::MatchPlay::ChoiceOf(5));
+  r.playIntoAGame();
+  ASSERT_TRUE(bg::MatchPlay::InMatch());
+  // As if earlier games and a taken double had happened.
+  bg::MatchPlay::state.score = {3, 1};
+  bg::MatchPlay::Doubled(bg::MatchPlay::state, 1);
+  const bg::MatchState match = bg::MatchPlay::state;
+  const auto counts = r.counts();
+  r.back();
+  ASSERT_TRUE(r.shows("ResumeButton")) << "a game of a match is kept";
+  // Another choice since: the kept match is taken up all the same.
+  r.h.prefs->setInt(bg::MatchPlay::kPrefsKey, 0);
+  r.h.tapNode(r.node("ResumeButton"));
+  r.h.step(3);
+  ASSERT_EQ(r.h.engine->activeSceneIndex(), Scene::Game);
+  EXPECT_EQ(r.counts(), counts);
+  EXPECT_EQ(bg::MatchPlay::state, match);
+  ASSERT_NE(r.gm().CubeText, nullptr) << "the scene has the match's controls";
+  EXPECT_EQ(r.gm().CubeText->text, "Cube 2: P2");
+  ASSERT_NE(r.gm().PlayerNames[0], nullptr);
+  EXPECT_EQ(r.gm().PlayerNames[0]->text, "P1 3/5");
+}
+
+TEST(ResumeControl, ASingleGameComesBackSingleWhenAMatchIsChosenSince) {
+  Resume r(App::PlayMode::MULTI_PLAYER);
+  r.playIntoAGame();
+  r.back();
+  ASSERT_TRUE(r.shows("ResumeButton"));
+  r.h.prefs->setInt(bg::MatchPlay::kPrefsKey, bg::MatchPlay::ChoiceOf(7));
+  r.h.tapNode(r.node("ResumeButton"));
+  r.h.step(3);
+  ASSERT_EQ(r.h.engine->activeSceneIndex(), Scene::Game);
+  EXPECT_FALSE(bg::MatchPlay::InMatch());
+  EXPECT_EQ(r.gm().CubeText, nullptr) << "no cube in a single game";
 }
 
 TEST(ResumeControl, ADamagedKeptGameShowsNoResumeAndIsLogged) {

@@ -31,6 +31,21 @@ KeptGame::State state(Mode mode, Turn turn, bool rolled, std::vector<int> dice, 
 
 const char* const kOpening = "0:24x2 0:13x5 0:8x3 0:6x5 1:24x2 1:13x5 1:8x3 1:6x5";
 
+// A game of a match: the score before it, the cube at `cube` held by `owner`.
+KeptGame::State ofMatch(KeptGame::State s, int length, int score1, int score2, int cube, int owner,
+                        bool crawford = false) {
+  bg::MatchState m;
+  m.length = length;
+  m.score = {score1, score2};
+  m.games = 3;
+  m.crawford = crawford;
+  m.crawfordPlayed = score1 == length - 1 || score2 == length - 1;
+  m.cube = cube;
+  m.owner = owner;
+  s.match = m;
+  return s;
+}
+
 struct RoundTripCase {
   const char* name;
   KeptGame::State state;
@@ -52,9 +67,24 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundTripCase{"DoubleLeft", state(Mode::AI, Turn::PLAYER_1, true, {4, 4, 4}, kOpening)},
                       RoundTripCase{"TurnPlayed", state(Mode::MULTI_PLAYER, Turn::PLAYER_1, true, {}, kOpening)},
                       RoundTripCase{"BarsAndTrays",
-                                    state(Mode::AI, Turn::AI, true, {2, 6}, "0:barx2 0:offx4 0:3x9 1:bar 1:offx14")}),
+                                    state(Mode::AI, Turn::AI, true, {2, 6}, "0:barx2 0:offx4 0:3x9 1:bar 1:offx14")},
+                      RoundTripCase{"MatchCubeInTheMiddle",
+                                    ofMatch(state(Mode::AI, Turn::AI, false, {}, kOpening), 7, 0, 0, 1, -1)},
+                      RoundTripCase{"MatchCubeTakenBySideTwo",
+                                    ofMatch(state(Mode::MULTI_PLAYER, Turn::PLAYER_1, true, {6, 1}, kOpening), 11, 4,
+                                            2, 4, 1)},
+                      RoundTripCase{"MatchCubeTakenBySideOne",
+                                    ofMatch(state(Mode::AI, Turn::PLAYER_1, true, {}, kOpening), 3, 1, 0, 2, 0)},
+                      RoundTripCase{"CrawfordGame",
+                                    ofMatch(state(Mode::AI, Turn::AI, true, {5}, kOpening), 5, 4, 2, 1, -1, true)},
+                      RoundTripCase{"AfterTheCrawfordGame",
+                                    ofMatch(state(Mode::MULTI_PLAYER, Turn::PLAYER_2, false, {}, kOpening), 5, 2, 4,
+                                            2, 0)}),
     [](const ::testing::TestParamInfo<RoundTripCase>& i) { return std::string(i.param.name); });
 
+std::string goodMatch() {
+  return KeptGame::Text(ofMatch(state(Mode::AI, Turn::PLAYER_1, true, {3, 5}, kOpening), 7, 2, 3, 2, 1));
+}
 std::string good() { return KeptGame::Text(state(Mode::AI, Turn::PLAYER_1, true, {3, 5}, kOpening)); }
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
   const auto at = text.find(from);
@@ -92,7 +122,24 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedCase{"BothSidesOnAPoint", KeptGame::Text(state(Mode::AI, Turn::AI, false, {},
                                                                             "0:1x15 1:24 1:6x14"))},
                       DamagedCase{"AnEndedGame", KeptGame::Text(state(Mode::AI, Turn::AI, false, {}, "0:offx15 1:6x15"))},
-                      DamagedCase{"NulInside", replaced(good(), "turn", std::string("tu\0rn", 5))}),
+                      DamagedCase{"NulInside", replaced(good(), "turn", std::string("tu\0rn", 5))},
+                      DamagedCase{"UnknownVersion", replaced(good(), "game 1", "game 3")},
+                      DamagedCase{"MatchLinesInVersionOne", replaced(goodMatch(), "game 2", "game 1")},
+                      DamagedCase{"VersionOneWithAMatchLine", good() + "match 7 2 3 3 0 0\n"},
+                      DamagedCase{"MatchOfNoLength", replaced(goodMatch(), "match 7", "match 6")},
+                      DamagedCase{"MatchAlreadyWon", replaced(goodMatch(), "match 7 2 3", "match 7 7 3")},
+                      DamagedCase{"NegativeScore", replaced(goodMatch(), "match 7 2 3", "match 7 -1 3")},
+                      DamagedCase{"NoGamesBegun", replaced(goodMatch(), "7 2 3 3 0 0", "7 2 3 0 0 0")},
+                      DamagedCase{"CrawfordWithoutASideShort", replaced(goodMatch(), "7 2 3 3 0 0", "7 2 3 3 1 1")},
+                      DamagedCase{"ASideShortWithoutCrawford", replaced(goodMatch(), "7 2 3 3 0 0", "7 6 3 3 0 0")},
+                      DamagedCase{"CubeOfThree", replaced(goodMatch(), "cube 2", "cube 3")},
+                      DamagedCase{"CubeBeyondTheMatch", replaced(goodMatch(), "cube 2", "cube 64")},
+                      DamagedCase{"CubeOwnedAtOne", replaced(goodMatch(), "cube 2 side2", "cube 1 side2")},
+                      DamagedCase{"CubeInTheMiddleAtTwo", replaced(goodMatch(), "cube 2 side2", "cube 2 middle")},
+                      DamagedCase{"CubeOfAThirdSide", replaced(goodMatch(), "side2\n", "side3\n")},
+                      DamagedCase{"CubeTurnedInTheCrawfordGame",
+                                  replaced(goodMatch(), "7 2 3 3 0 0", "7 6 3 3 1 1")},
+                      DamagedCase{"NoCubeLine", goodMatch().substr(0, goodMatch().rfind("cube"))}),
     [](const ::testing::TestParamInfo<DamagedCase>& i) { return std::string(i.param.name); });
 
 struct KeptGameFile : ::testing::Test {

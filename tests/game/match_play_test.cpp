@@ -197,6 +197,57 @@ TEST(CubeDecisions, DoubleWhenFarAheadAndPassWhenFarBehind) {
   EXPECT_TRUE(bg::CubeDecider::ForPlayer(false).ShouldTake(ahead, 1, match(7, 6, 5)));
 }
 
+// What a win over the loser is worth, by the simple gammon estimate.
+TEST(CubeDecisions, AWinIsWorthMoreTheFurtherTheLoserIsFromHome) {
+  // The loser has borne off: a single game whatever else.
+  EXPECT_EQ(bg::CubeDecider::WinValue(BoardPosition::FromText("0:offx1 0:13x14 1:1x3 1:offx12"), 0), 1.0);
+  // All fifteen on the midpoint against three checkers left: a gammon, no backgammon.
+  EXPECT_EQ(bg::CubeDecider::WinValue(BoardPosition::FromText("0:13x15 1:1x3 1:offx12"), 0), 2.0);
+  // One still on the bar as well: a backgammon.
+  EXPECT_EQ(bg::CubeDecider::WinValue(BoardPosition::FromText("0:bar 0:13x14 1:1x3 1:offx12"), 0), 3.0);
+  // At the opening a gammon is possible, far from sure.
+  const double opening = bg::CubeDecider::WinValue(BoardPosition::Opening(), 0);
+  EXPECT_GT(opening, 1.05);
+  EXPECT_LT(opening, 1.5);
+}
+
+struct ResignCase {
+  const char* name;
+  const char* position;  // side 0 resigns, to roll; side 1 answers
+  MatchState state;
+  int offered;
+  bool accepted;
+};
+
+void PrintTo(const ResignCase& c, std::ostream* os) { *os << c.name; }
+
+class ResignationAnswers : public ::testing::TestWithParam<ResignCase> {};
+
+TEST_P(ResignationAnswers, AreAcceptedWhenWorthAtLeastWhatPlayingOnIsExpectedToWin) {
+  const ResignCase& c = GetParam();
+  for (bool strong : {false, true})
+    EXPECT_EQ(bg::CubeDecider::ForPlayer(strong).ShouldAcceptResignation(BoardPosition::FromText(c.position), 1,
+                                                                          c.offered, c.state),
+              c.accepted)
+        << (strong ? "the strong player" : "the casual player");
+}
+
+constexpr const char* kGammonSure = "0:13x15 1:1x3 1:offx12";
+constexpr const char* kBackgammonSure = "0:bar 0:13x14 1:1x3 1:offx12";
+constexpr const char* kResignerAhead = "0:offx10 0:1x5 1:6x15";
+
+INSTANTIATE_TEST_SUITE_P(
+    Positions, ResignationAnswers,
+    ::testing::Values(ResignCase{"ASingleGameWhereAGammonIsSure", kGammonSure, match(7, 0, 0), 1, false},
+                      ResignCase{"AGammonWhereAGammonIsSure", kGammonSure, match(7, 0, 0), 2, true},
+                      ResignCase{"ABackgammonWhereAGammonIsSure", kGammonSure, match(7, 0, 0), 3, true},
+                      ResignCase{"AGammonWhereABackgammonIsSure", kBackgammonSure, match(7, 0, 0), 2, false},
+                      ResignCase{"ABackgammonWhereABackgammonIsSure", kBackgammonSure, match(7, 0, 0), 3, true},
+                      ResignCase{"ASingleGameByTheSideAhead", kResignerAhead, match(7, 0, 0), 1, true},
+                      ResignCase{"ASingleGameThatWinsTheMatch", kGammonSure, match(7, 0, 6), 1, true},
+                      ResignCase{"NothingOffered", kResignerAhead, match(7, 0, 0), 0, false}),
+    [](const ::testing::TestParamInfo<ResignCase>& i) { return std::string(i.param.name); });
+
 TEST(MatchRecordText, HoldsTheLengthTheScoreTheCubeAndThePointsAndReadsThemBack) {
   bg::MatchRecord r;
   r.players[0] = "Player";

@@ -328,6 +328,63 @@ TEST_F(RealWindow, AHitIsTakenBackWithTheUndoKey) {
   EXPECT_EQ(game_->signal, 0);
 }
 
+// The doubling cube in a real window: a 3-point match of two players (the length forced on the
+// command line), played with keys alone (Space rolls, Tab and Enter press the opening roll's
+// OK, Enter, Enter plays the focused checker to its focused destination) until the side to roll
+// may double; D doubles, and a click on the offer dialog's Take takes it. The log says the
+// double and the take.
+TEST_F(RealWindow, AMatchGameIsDoubledWithTheDKeyAndTakenInTheDialog) {
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs an X display; ctest runs it under xvfb-run";
+  ASSERT_FALSE(capture("command -v xdotool").empty()) << "needs xdotool (scripts/deps.sh --test)";
+  game_ = std::make_unique<Game>(std::vector<std::string>{BG_BINARY, "--run-for", "300", "--scene", "3", "--mode",
+                                                          "multi", "--match", "3", "--seed", "5", "--data-dir",
+                                                          dir_.string()});
+  ASSERT_TRUE(game_->started());
+  window_ = capture("timeout 30 xdotool search --sync --onlyvisible --name '^Backgammon$' | head -n 1");
+  while (!window_.empty() && (window_.back() == '\n' || window_.back() == ' ')) window_.pop_back();
+  ASSERT_FALSE(window_.empty()) << "no window named Backgammon";
+  ASSERT_TRUE(waitFor([&] { return logHas("scene built: Game"); }, 30s));
+  std::this_thread::sleep_for(1500ms);
+  auto key = [&](const char* k, std::chrono::milliseconds after) {
+    [[maybe_unused]] const int xdotool = std::system(("timeout 10 xdotool windowfocus --sync " + window_ + " key " + k).c_str());
+    std::this_thread::sleep_for(after);
+  };
+  key("space", 2500ms);
+  key("Tab", 400ms);
+  key("Return", 800ms);  // the toss dialog's OK
+  EXPECT_FALSE(logHas("doubles to"));
+  // The opening side plays its roll; D does nothing until the other side is to roll, and then
+  // offers the double (no roll is made before it: Enter with nothing focused would roll).
+  bool doubled = false;
+  for (int i = 0; i < 12 && !doubled && !game_->poll(); ++i) {
+    key("d", 700ms);
+    doubled = logHas("doubles to 2");
+    if (doubled) break;
+    key("Return", 400ms);   // the focused movable checker
+    key("Return", 1600ms);  // its focused destination; the flight lands
+  }
+  ASSERT_TRUE(doubled) << "D never offered a double";
+  const bool twoDoubled = logHas("match: Player 2 doubles to 2");
+  EXPECT_TRUE(twoDoubled || logHas("match: Player 1 doubles to 2"));
+  const std::string taken = twoDoubled ? "match: Player 1 takes" : "match: Player 2 takes";
+  std::this_thread::sleep_for(600ms);
+  EXPECT_FALSE(logHas("takes"));
+  ASSERT_TRUE(pressUntil(
+      [&] { click(530, 411); },  // the offer dialog's Take, left of Pass under the offer
+      [&] { return logHas(taken); }, 3))
+      << "the double was not taken through the dialog";
+  EXPECT_FALSE(logHas("passes"));
+  pressEscape();
+  ASSERT_TRUE(waitFor([&] { return logHas("scene built: ModeSelection"); }, 10s));
+  std::this_thread::sleep_for(500ms);
+  pressEscape();
+  ASSERT_TRUE(waitFor([&] { return logHas("scene built: MainMenue"); }, 10s));
+  std::this_thread::sleep_for(500ms);
+  pressEscape();
+  ASSERT_TRUE(waitFor([&] { return game_->poll(); }, 30s)) << "the back key in the main menu did not quit";
+  EXPECT_EQ(game_->signal, 0);
+}
+
 // ---------------------------------------------------------------- each scene at two shapes
 
 struct Rgb {

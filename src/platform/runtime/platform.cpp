@@ -27,6 +27,7 @@ void pushKeyPress(InputState& input, SDL_Keycode sym, bool shift, bool ctrl) {
       if (ctrl) input.pushKey(Key::Undo, shift);
       break;
     case SDLK_d: input.pushKey(Key::D, shift); break;
+    case SDLK_r: input.pushKey(Key::R, shift); break;
     default: break;
   }
 }
