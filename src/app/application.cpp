@@ -22,6 +22,7 @@
 #include "game/computer_player.h"
 #include "game/kept_game.h"
 #include "game/match_recorder.h"
+#include "game/match_play.h"
 #include "game/rules_option.h"
 #include "game/statics.h"
 #include "platform/engine.h"
@@ -328,6 +329,8 @@ void setUpGameState(const Run& run) {
   // --rules chooses the rules for this run only; the stored option is neither read nor written.
   if (!cfg.rules.empty())
     bg::RulesOption::forced = cfg.rules == "standard" ? bg::Rules::kStandard : bg::Rules::kSimplified;
+  // --match likewise chooses the match length for this run only.
+  if (cfg.match >= 0) bg::MatchPlay::forced = cfg.match;
   // Pictures decoded on the worker thread become ready in whichever frame the thread finishes:
   // a recorded (or replayed) run decodes them in the frame that asks instead.
   eng::ImageDecoder::shared().setImmediate(run.recorder || run.replay);
@@ -340,15 +343,17 @@ void setUpGameState(const Run& run) {
 #endif
 }
 
-// What autoplay's games came to: a failure, or fewer games than asked for, fails the run.
+// What autoplay's games came to: a failure, or fewer games (matches, in match play) than asked
+// for, fails the run.
 int reportAutoplay(Autoplay& player, int gamesWanted, double wallSeconds) {
   player.printSummary(wallSeconds);
   if (player.failed()) {
     std::cerr << "backgammon: autoplay: " << player.failure() << "\n";
     return 1;
   }
-  if (player.gamesDone() < gamesWanted) {
-    std::cerr << "backgammon: autoplay: only " << player.gamesDone() << " of " << gamesWanted << " games finished\n";
+  if (player.unitsDone() < gamesWanted) {
+    std::cerr << "backgammon: autoplay: only " << player.unitsDone() << " of " << gamesWanted
+              << (bg::MatchPlay::forced.value_or(0) > 0 ? " matches" : " games") << " finished\n";
     return 1;
   }
   return 0;

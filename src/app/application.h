@@ -23,6 +23,7 @@ struct AppConfig {
   std::string autoplayPlayer{"casual"};    // who plays side one in autoplay: casual or strong
   std::string autoplayOpponent{"casual"};  // who plays side two (the computer in AI mode)
   std::string rules;  // --rules: "simplified" or "standard" for this run; empty: the stored option
+  int match{-1};      // --match: the match length for this run (0 a single game); -1: the stored option
   float step{1.0f / 60.0f};  // fixed frame step of headless runs, seconds
   bool verbose{false};  // debug and info lines on the terminal too
   std::optional<int> scene;  // build index to start at; empty: the first scene

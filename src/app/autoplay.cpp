@@ -16,6 +16,9 @@
 #include "game/app_controller_back_gammon.h"
 #include "game/checker.h"
 #include "game/checker_controller.h"
+#include "game/cube_decider.h"
+#include "game/match_play.h"
+#include "game/match_recorder.h"
 #include "game/game_play_manager_backgammon.h"
 #include "game/pipe_points_controller.h"
 #include "game/point_pipes.h"
@@ -271,7 +274,10 @@ void Autoplay::afterFrame(eng::Engine& e) {
   if (gm->WiningDialoge && gm->WiningDialoge->activeInHierarchy()) {
     if (!winSeen_) {
       winSeen_ = true;
-      const bool sideOneWon = parts_.tray1 && parts_.tray1->childCount() == 15;
+      const bool match = bg::MatchPlay::InMatch();
+      // A game of a match may end by a pass, with no tray full: the record says who won.
+      const bool sideOneWon =
+          match ? bg::MatchRecorder::CurrentGame().winner == 0 : parts_.tray1 && parts_.tray1->childCount() == 15;
       const bool ai = App::gamePlayMode == App::PlayMode::AI;
       const std::string winner = sideOneWon ? "PLAYER_1" : (ai ? "AI" : "PLAYER_2");
       wins_[winner]++;
@@ -281,14 +287,35 @@ void Autoplay::afterFrame(eng::Engine& e) {
       json.key("moves").integer(moves_).key("hits").integer(hitCount(e) - hitsAtStart_);
       json.key("seconds").number(e.time() - gameStart_).key("counters");
       writeCounters(e, json);
+      if (match) {
+        const bg::MatchState& m = bg::MatchPlay::state;
+        matchPlay_ = true;
+        ++matchGames_;
+        json.key("match").integer(matchesDone_ + 1).key("score").beginArray().integer(m.score[0]).integer(m.score[1]);
+        json.endArray().key("cube").integer(m.cube).key("points").integer(bg::MatchRecorder::CurrentGame().points);
+      }
       out_ << json.endObject().text() << std::endl;
+      if (match && bg::MatchPlay::state.over) {
+        const bg::MatchState& m = bg::MatchPlay::state;
+        ++matchesDone_;
+        eng::JsonWriter line;
+        line.beginObject().key("match").integer(matchesDone_).key("length").integer(m.length);
+        line.key("winner").string(m.winner == 0 ? "PLAYER_1" : ai ? "AI" : "PLAYER_2");
+        line.key("score").beginArray().integer(m.score[0]).integer(m.score[1]).endArray();
+        line.key("games").integer(matchGames_).endObject();
+        out_ << line.text() << std::endl;
+        matchGames_ = 0;
+      }
       if (reportRss_ && (rssGames_.count(done_) || finished())) reportMemory();
       if (finished()) return;
     }
-    // Replay, through the dialog's button when the scene has one.
+    // Replay, through the dialog's button when the scene has one; at a match's end the match
+    // dialog's "New match" instead.
     if (closePromotion(e)) return;
     if (e.time() - lastPressAt_ >= kPressInterval) {
-      if (eng::Node* replay = gm->WiningDialoge->find("ReplayButton"); replay && replay->activeInHierarchy()) {
+      if (eng::Node* next = gm->MatchEndDialog; next && next->activeInHierarchy()) {
+        if (eng::Node* again = next->find("NewMatchButton")) press(e, *again);
+      } else if (eng::Node* replay = gm->WiningDialoge->find("ReplayButton"); replay && replay->activeInHierarchy()) {
         press(e, *replay);
       } else if (auto* ui = findComponent<bg::UIGamePlay_Controller>(e)) {
         ui->RePlayGame();
@@ -305,7 +332,19 @@ void Autoplay::afterFrame(eng::Engine& e) {
     fail(e, "no roll ended for " + std::to_string(static_cast<int>(kMaxTurnSeconds)) + " s of game time");
     return;
   }
-  if (!closePromotion(e)) act(e);
+  if (!closePromotion(e) && !answerCube(e)) act(e);
+}
+
+// A double offered to a side the scripted player plays: Take or Pass, as its decider says.
+bool Autoplay::answerCube(eng::Engine& e) {
+  bg::GamePlayManager_Backgammon* gm = parts_.manager;
+  if (!gm->OfferPending() || !gm->CubeOfferDialog || !gm->CubeOfferDialog->activeInHierarchy()) return false;
+  if (e.time() - lastPressAt_ < kPressInterval || !parts_.rules) return true;
+  const int side = gm->OfferedTo();
+  const bool take = bg::CubeDecider::ForPlayer(strong_[side == 0 ? 0 : 1])
+                        .ShouldTake(parts_.rules->ReadBoard(), side, bg::MatchPlay::state);
+  if (eng::Node* answer = gm->CubeOfferDialog->find(take ? "TakeButton" : "PassButton")) press(e, *answer);
+  return true;
 }
 
 // A full-screen promotion covers the whole screen and takes every press: a player closes it
@@ -369,6 +408,14 @@ void Autoplay::act(eng::Engine& e) {
     return;
   }
   const bool rolling = parts_.rollAnimation && parts_.rollAnimation->enabled();
+  // In a match, before the roll: a double when the side's decider wants one.
+  if (gm->DoubleButton && gm->DoubleButton->activeInHierarchy() && !rolling && parts_.rules) {
+    const int side = bg::IsSideOneTurn(turn) ? 0 : 1;
+    if (bg::CubeDecider::ForPlayer(strong_[side]).ShouldDouble(parts_.rules->ReadBoard(), side, bg::MatchPlay::state)) {
+      press(e, *gm->DoubleButton);
+      return;
+    }
+  }
   if (parts_.roller && parts_.roller->rollDiceBtn && parts_.roller->rollDiceBtn->activeInHierarchy() && !rolling)
     press(e, *parts_.roller->rollDiceBtn);
   else if (eng::Node* done = gm->DoneButton; done && done->activeInHierarchy())
@@ -404,7 +451,9 @@ void Autoplay::printSummary(double wall) {
   eng::JsonWriter json;
   json.beginObject().key("games").integer(done_).key("wins").beginObject();
   for (const auto& [side, n] : wins_) json.key(side).integer(n);
-  json.endObject().key("games_per_second").number(wall > 0 ? done_ / wall : 0.0).endObject();
+  json.endObject();
+  if (matchPlay_) json.key("matches").integer(matchesDone_);
+  json.key("games_per_second").number(wall > 0 ? done_ / wall : 0.0).endObject();
   out_ << json.text() << std::endl;
 }
 

@@ -3,7 +3,12 @@
 // a person uses — it presses the roll button when it is shown to a person, then a random
 // marked checker, then a random highlighted point — for PLAYER_1, and for PLAYER_2 in
 // two-player mode (and Done, when a stored "Confirm moves" makes a turn wait for it; never
-// Undo); the computer plays its own side. Between games it presses Replay. Started
+// Undo); the computer plays its own side. Between games it presses Replay. In match
+// play it plays whole matches (its count is then of matches): before a roll it presses Double
+// when its cube decider (the casual or the strong player's) would double, it answers a double
+// offered to it with Take or Pass by the same decider, and at a match's end it presses "New
+// match"; each game's line gains the match, the score after it, the cube and the points won,
+// and each match ends with a line of its own. Started
 // before the game scene, it presses its way through the menus as each screen's WayForward
 // names the controls (content/way_forward.h): it waits out the splash, gives consent, presses
 // Play, chooses the card of the play mode already set and presses Play again.
@@ -62,12 +67,14 @@ class Autoplay {
 
   // Runs after every frame: checks invariants, records results, makes at most one press.
   void afterFrame(eng::Engine& engine);
-  bool finished() const { return done_ >= games_ || failed(); }
+  bool finished() const { return unitsDone() >= games_ || failed(); }
   bool failed() const { return !failure_.empty(); }
   const std::string& failure() const { return failure_; }
   // Prints the summary line; `wallSeconds` is the real time the run took.
   void printSummary(double wallSeconds);
   int gamesDone() const { return done_; }
+  // What the count given counts: games, or in match play whole matches.
+  int unitsDone() const { return matchPlay_ ? matchesDone_ : done_; }
   int promotionsClosed() const { return promotionsClosed_; }
 
  private:
@@ -121,6 +128,10 @@ class Autoplay {
   eng::Weak<content::WayForward> way_;  // the current screen's way on, found once per scene
   std::uint64_t wayGeneration_{~0ull};
   int promotionsClosed_{0};
+  bool matchPlay_{false};  // a match has been seen: the count is of matches
+  int matchesDone_{0};
+  int matchGames_{0};  // games of the match under way
+  bool answerCube(eng::Engine& e);  // true while a double waits for the scripted player's answer
   eng::Weak<eng::Node> closeControl_;  // the full-screen promotion's close control
   std::uint64_t closeLookupGeneration_{~0ull};
   struct Mix {  // which sides stand on one point, and whether a checker is arriving there

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "app/bench_state.h"
+#include "game/match_play.h"
 #include "game/scene_index.h"
 
 namespace app {
@@ -117,6 +118,11 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
   auto* rulesOpt = cli.add_option("--rules", rules,
                                   "the rules for this run, simplified or standard (the stored option is left alone)")
                        ->type_name("{simplified,standard}");
+  std::string match;
+  auto* matchOpt = cli.add_option("--match", match,
+                                  "play matches to this many points, 3, 5, 7, 9 or 11 (0 single games) for this run "
+                                  "(the stored option is left alone); autoplay then counts matches")
+                       ->type_name("{0,3,5,7,9,11}");
   cli.add_flag("--verbose", cfg.verbose, "also print the log's debug and info lines on the terminal");
   auto* recordOpt = cli.add_option("--record", cfg.record,
                                    "record the run (its options, input, frame times and web replies) into this file")
@@ -255,6 +261,12 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
   if (*rulesOpt) {
     if (rules != "simplified" && rules != "standard") return refuse("--rules", "simplified or standard", rules);
     cfg.rules = rules;
+  }
+  if (*matchOpt) {
+    const auto v = parseUnsigned(match, 11);
+    if (!v || !bg::MatchPlay::IsLength(static_cast<int>(*v)))
+      return refuse("--match", "0 (single games), 3, 5, 7, 9 or 11", match);
+    cfg.match = static_cast<int>(*v);
   }
   if (*autoplayOpt) {
     const auto v = parseUnsigned(autoplay, kMaxGames);

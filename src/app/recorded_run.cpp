@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <system_error>
 
+#include "game/match_play.h"
 #include "game/scene_index.h"
 #include "platform/core/float_chars.h"
 #include "platform/runtime/session_recorder.h"
@@ -52,6 +53,7 @@ void writeRunOptions(const AppConfig& c, bool drawn, eng::SessionRecorder& r) {
   r.option("player", c.autoplayPlayer);
   r.option("opponent", c.autoplayOpponent);
   r.option("rules", c.rules);
+  r.option("match", std::to_string(c.match));
   r.option("drawn", drawn ? "1" : "0");
 }
 
@@ -96,6 +98,13 @@ std::string readRunOptions(const eng::SessionRecording& rec, AppConfig& c, bool&
   c.rules = rec.option("rules").value_or("");
   if (!c.rules.empty() && c.rules != "simplified" && c.rules != "standard")
     return "damaged recording: its rules '" + c.rules + "' are neither simplified nor standard";
+  // Likewise the match length: recordings made before matches existed play the stored option.
+  if (const auto match = rec.option("match")) {
+    int length = -2;
+    if (!readNumber(*match, length) || (length != -1 && !bg::MatchPlay::IsLength(length)))
+      return "damaged recording: its match length '" + *match + "' is not one the game offers";
+    c.match = length;
+  }
   if (drawnText != "0" && drawnText != "1") return "damaged recording: its 'drawn' is neither 0 nor 1";
   drawn = drawnText == "1";
   return {};

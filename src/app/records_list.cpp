@@ -39,10 +39,14 @@ int printRecords(const std::string& dir, std::ostream& out) {
     // Counted as read: a file of any size costs no more than its longest game.
     int wins[2] = {0, 0};
     std::size_t games = 0;
+    int points[2] = {0, 0};  // a match's points won by each side
     auto count = [&] {
       for (const auto& g : file.Records().TakeGames()) {
         ++games;
-        if (g.winner == 0 || g.winner == 1) ++wins[g.winner];
+        if (g.winner == 0 || g.winner == 1) {
+          ++wins[g.winner];
+          points[g.winner] += g.points;
+        }
       }
     };
     while (!file.Read(std::size_t{1} << 20)) count();
@@ -53,8 +57,13 @@ int printRecords(const std::string& dir, std::ostream& out) {
       continue;
     }
     const std::string mode = record.Comment("PlayMode"), seed = record.Comment("Seed");
-    out << ": " << games << (games == 1 ? " game, " : " games, ") << printable(record.players[0]) << " " << wins[0]
-        << " - " << wins[1] << " " << printable(record.players[1]) << ", mode " << (mode.empty() ? "?" : printable(mode))
+    // A match: its length, and after the wins the points each side won.
+    out << ": ";
+    if (record.matchLength > 0) out << record.matchLength << "-point match, ";
+    out << games << (games == 1 ? " game, " : " games, ") << printable(record.players[0]) << " " << wins[0]
+        << " - " << wins[1] << " " << printable(record.players[1]);
+    if (record.matchLength > 0) out << " (points " << points[0] << " - " << points[1] << ")";
+    out << ", mode " << (mode.empty() ? "?" : printable(mode))
         << ", seed " << (seed.empty() ? "?" : printable(seed));
     if (file.Cut()) out << " (only its first " << (bg::RecordsFolder::kMaxFileBytes >> 20) << " MiB were read)";
     out << "\n";

@@ -34,6 +34,7 @@
 #include "game/checker_controller.h"
 #include "game/dice_id.h"
 #include "game/game_play_manager_backgammon.h"
+#include "game/match_play.h"
 #include "game/match_recorder.h"
 #include "game/pipe_points_controller.h"
 #include "game/point_pipes.h"
@@ -287,6 +288,7 @@ struct Builder {
   void buildDice();
   void buildTopPanel();
   void buildDialogs();
+  void buildMatch();
   void buildOverlay();
 };
 
@@ -475,6 +477,54 @@ void Builder::buildTopPanel() {
   // puts it): marks the strong player's next move.
   ButtonSpec hintSpec{art->roundButton, art->roundButtonPressed, "?", text_size::kButton, palette::kWhite, nullptr, {0, 0}};
   hintButton = &addButton(menuBtn, "HintButton", {-(ui_size::kPanelButton + 10), 0}, hintSpec, {});
+}
+
+// Match play only (a single game has none of it): the Double control under the roll control
+// and the cube's line above it, the score on the name plates, the double's offer dialog, a line
+// in the winning dialog for what the game won, and the match's own dialog over it at the end.
+void Builder::buildMatch() {
+  using namespace ui_size;
+  // In the free band across the middle of the half without the dice, the cube's line beside it:
+  // a dialog pill at three quarters, so that both fit the half.
+  const Vec2 half = local({L.leftHalf.center().x, L.middleY});
+  constexpr float kDoubleScale = 0.75f;
+  Node& doubleBtn = addButton(*board, "DoubleButton", {half.x + 65, half.y}, primary("Double"),
+                              [m = manager] { m->OfferDouble(); });
+  doubleBtn.setLocalScale({kDoubleScale, kDoubleScale, 1});
+  doubleBtn.setActive(false);
+  manager->DoubleButton = &doubleBtn;
+  manager->CubeText = &addLabel(*board, "CubeText", "Cube 1", {half.x - 85, half.y}, {130, 24}, text_size::kButton - 2,
+                                true, palette::kCream);
+  manager->PlayerNames[0] = ui->Player1Text;
+  manager->PlayerNames[1] = ui->Player2Text;
+
+  const Vec2 centre{0, 10};
+  const float band = kTitleBand;
+  {
+    Dialog d = addDialog(*canvas, "CubeOfferDialog", art->tossPanel, art->dim, kTossPanel, band, "Double", centre);
+    manager->CubeOfferText = &addLabel(*d.panel, "OfferText", "", {0, kTossPanel.y / 2 - band - 40},
+                                       {kTossPanel.x - 40, 44}, text_size::kButton, true, palette::kInk);
+    const float by = -kTossPanel.y / 2 + 44;
+    addButton(*d.panel, "TakeButton", {-110, by}, primary("Take"), [m = manager] { m->AnswerDouble(true); });
+    addButton(*d.panel, "PassButton", {110, by}, secondary("Pass"), [m = manager] { m->AnswerDouble(false); });
+    d.root->getComponent<DialogPop>()->chime = sounds().dialogOpen;
+    manager->CubeOfferDialog = d.root;
+  }
+  if (Node* text = manager->WiningDialoge ? manager->WiningDialoge->find("WiningText") : nullptr; text && text->parent()) {
+    manager->MatchLineText = &addLabel(*text->parent(), "MatchLine", "", {0, kWinPanel.y / 2 - band - 141}, {kWinPanel.x - 40, 24},
+                                       text_size::kSmall, true, palette::kInk);
+  }
+  {
+    Dialog d = addDialog(*canvas, "MatchEndDialog", art->winPanel, art->dim, kWinPanel, band, "Match over", centre);
+    manager->MatchEndText = &addLabel(*d.panel, "MatchEndText", "", {0, kWinPanel.y / 2 - band - 70},
+                                      {kWinPanel.x - 40, 90}, text_size::kButton, true, palette::kInk);
+    const float by = -kWinPanel.y / 2 + 50;
+    addButton(*d.panel, "NewMatchButton", {-122, by}, primary("New match"), [u = ui] { u->RePlayGame(); });
+    addButton(*d.panel, "MatchModeSelectionButton", {122, by}, secondary("Mode selection"),
+              [u = ui] { u->BackToModeSelection(); });
+    d.root->getComponent<DialogPop>()->chime = sounds().dialogOpen;
+    manager->MatchEndDialog = d.root;
+  }
 }
 
 void Builder::buildDialogs() {
@@ -820,6 +870,7 @@ void Builder::buildOverlay() {
   keys.rollButton = rollButton;
   keys.doneButton = manager->DoneButton;
   keys.undoButton = manager->UndoButton;
+  keys.doubleButton = manager->DoubleButton;
   keys.hint = hint;
 
   pips = &uiNode->addComponent<PipCountPlates>();
@@ -886,6 +937,7 @@ void Builder::build() {
   buildDice();
   buildTopPanel();
   buildDialogs();
+  if (bg::MatchPlay::length > 0) buildMatch();
   buildOverlay();
 
   ui->DialoOpenSound = sounds().dialogOpen;
@@ -949,6 +1001,8 @@ void buildGameScene(eng::Scene& scene) {
   const int sh = eng ? eng->screen().height() : 720;
   // The art is painted at the board canvas's scale: the board, checkers and dice are the bulk
   // of the picture; the UI kit is shown within a fifth of that scale.
+  // Whether this game is part of a match decides which controls the scene has.
+  if (eng) bg::MatchPlay::LoadChoice(eng->prefs());
   Builder b{scene, gameArtFor(gameBoardCanvasScale(sw, sh))};
   b.build();
   ensureSurvivors(scene);

@@ -77,6 +77,12 @@ void KeyboardPlay::update(float) {
       if (eng::Button* undo = pressable(engine(), undoButton)) eng::KeyboardFocus::Press(*undo);
     } else if (k.key == eng::Key::H && hint) {
       hint->Show();
+    } else if (k.key == eng::Key::D && doubleButton && doubleButton->activeInHierarchy()) {
+      // Like a press: only when nothing covers the control (an open dialog takes it).
+      const eng::Node* over = engine().topmostAt(eng::screenPointOf(*doubleButton));
+      auto* button = doubleButton->getComponent<eng::Button>();
+      if (button && button->acceptsPress() && over && (over == doubleButton || doubleButton->isAncestorOf(over)))
+        eng::KeyboardFocus::Press(*button);
     }
   }
 }

@@ -6,6 +6,7 @@
 #include "content/scene_art_extra.h"
 #include "game/checker.h"
 #include "game/game_play_manager_backgammon.h"
+#include "game/match_play.h"
 #include "game/match_recorder.h"
 #include "game/point_pipes.h"
 #include "platform/log/log.h"
@@ -49,10 +50,22 @@ std::vector<bg::MatchRecord::Move> TurnTrail::FromTheBottom(int side, std::vecto
   return moves;
 }
 
+namespace {
+// The last turn that was a roll: a match's cube actions ("Doubles", "Takes") are no turn to show.
+int lastRoll(const std::vector<bg::MatchRecord::Turn>& turns) {
+  int i = static_cast<int>(turns.size()) - 1;
+  while (i >= 0 && turns[static_cast<std::size_t>(i)].cube != bg::MatchRecord::Cube::kNone) --i;
+  return i;
+}
+}  // namespace
+
 int TurnTrail::ShownTurn(const std::vector<bg::MatchRecord::Turn>& turns, bool lastOver) {
-  if (turns.empty()) return -1;
-  const int last = static_cast<int>(turns.size()) - 1;
-  if (turns.back().moves.empty() && !lastOver && last > 0) return last - 1;
+  const int last = lastRoll(turns);
+  if (last < 0) return -1;
+  if (turns[static_cast<std::size_t>(last)].moves.empty() && !lastOver && last > 0) {
+    const int before = lastRoll({turns.begin(), turns.begin() + last});
+    return before >= 0 ? before : last;
+  }
   return last;
 }
 
@@ -61,11 +74,12 @@ void TurnTrail::awake() { gameAtStart_ = bg::MatchRecorder::GamesStarted(); }
 void TurnTrail::update(float) {
   const bool ours = bg::MatchRecorder::GamesStarted() != gameAtStart_;
   const auto& turns = bg::MatchRecorder::CurrentGame().turns;
-  if (!ours || turns.empty()) {
+  const int rolled = lastRoll(turns);
+  if (!ours || rolled < 0) {
     if (shown_) Rebuild();
     return;
   }
-  const bg::MatchRecord::Turn& t = turns.back();
+  const bg::MatchRecord::Turn& t = turns[static_cast<std::size_t>(rolled)];
   const int toMove =
       manager && manager->GetCurrentPlayerTurn() != bg::AppController_BackGammon::PlayerTurn::PLAYER_1 ? 1 : 0;
   const bool over = t.side != toMove || bg::MatchRecorder::CurrentGame().winner >= 0;
@@ -83,14 +97,13 @@ void TurnTrail::Rebuild() {
   for (std::size_t i = 0; i < overlay.childCount(); ++i) overlay.child(i)->destroy();
   const bool ours = bg::MatchRecorder::GamesStarted() != gameAtStart_;
   const auto& turns = bg::MatchRecorder::CurrentGame().turns;
-  shown_ = ours && !turns.empty();
+  shown_ = ours && lastRoll(turns) >= 0;
   if (!shown_) {
     if (line) line->text.clear();
     if (mover) mover->setActive(false);
     return;
   }
-  const int index = shownTurn_ >= 0 && shownTurn_ < static_cast<int>(turns.size()) ? shownTurn_
-                                                                                  : static_cast<int>(turns.size()) - 1;
+  const int index = shownTurn_ >= 0 && shownTurn_ < static_cast<int>(turns.size()) ? shownTurn_ : lastRoll(turns);
   const bg::MatchRecord::Turn& t = turns[static_cast<std::size_t>(index)];
   // An earlier turn than the last is over; the last one is as update() found it.
   const bool over = index + 1 < static_cast<int>(turns.size()) || over_;
@@ -113,7 +126,9 @@ void TurnTrail::Rebuild() {
   }
   const std::string moves = LineText(bg::MatchRecord::MovesText(FromTheBottom(t.side, t.moves)), over);
   const eng::TextLabel* who = names[t.side == 0 ? 0 : 1];
-  const std::string text = moves.empty() || !who || who->text.empty() ? moves : who->text + ": " + moves;
+  // In a match the plates also carry the score: the line names the side alone.
+  const std::string name = !who ? std::string() : bg::MatchPlay::InMatch() ? bg::MatchPlay::PlateName(t.side) : who->text;
+  const std::string text = moves.empty() || name.empty() ? moves : name + ": " + moves;
   if (line && line->text != text && !moves.empty())
     eng::logInfo("last turn: side " + std::to_string(t.side + 1) + " " + LineText(bg::MatchRecord::MovesText(t.moves), over));
   if (line) line->text = text;

@@ -316,37 +316,12 @@ void Checker::BarChildPostionUpdateMethod() {
       if (auto* slots = bar->getComponent<PosProvider>()) slots->UpdateBarChildPostion();
 }
 
-namespace {
-
-void showWin(GamePlayManager_Backgammon* gm, const char* mesg, const char* text, const char* event,
-             const std::string& key) {
-  eng::logDebug("game won");
-  if (gm->WiningMesg) gm->WiningMesg->text = mesg;
-  if (gm->WiningText) gm->WiningText->text = text;
-  eng::Engine::current()->analytics().logEvent(event);
-  PlayerPreManager::PlayerWiningKey = key;
-  PlayerPreManager::SetPlayerWiningValue(incrementCounter(PlayerPreManager::GetPlayerWiningValue(key)));
-  eng::logDebug(key + " = " + std::to_string(PlayerPreManager::GetPlayerWiningValue(key)));
-  if (gm->WiningDialoge) gm->WiningDialoge->setActive(true);
-}
-
-}  // namespace
-
 void Checker::WinOfSideOne() {
-  MatchRecorder::OnWin(true);
-  auto* gm = GamePlayManager_BackgammonScript.get();
-  const bool multi = App::gamePlayMode == App::PlayMode::MULTI_PLAYER;
-  showWin(gm, "Congratulation", multi ? "Player 1 Win.!" : "You Win.!", multi ? "Player 1 Wins" : "Ai Lost",
-          "PLAYER_1" + ToString(App::gamePlayMode) + "PW");
+  if (auto* gm = GamePlayManager_BackgammonScript.get()) gm->GameWon(true);
 }
 
 void Checker::WinOfSideTwo() {
-  MatchRecorder::OnWin(false);
-  auto* gm = GamePlayManager_BackgammonScript.get();
-  if (App::gamePlayMode == App::PlayMode::MULTI_PLAYER)
-    showWin(gm, "Congratulation", "Player 2 Win.!", "Player 2 Wins", "PLAYER_2MULTI_PLAYERPW");
-  else
-    showWin(gm, "Game Over", "You Lost.!", "Ai Won", "AIAIPW");
+  if (auto* gm = GamePlayManager_BackgammonScript.get()) gm->GameWon(false);
 }
 
 }  // namespace bg

@@ -6,7 +6,10 @@
 #include "game/counter_increment.h"
 #include "game/checker.h"
 #include "game/checker_controller.h"
+#include "game/computer_player.h"
+#include "game/cube_decider.h"
 #include "game/data_manager.h"
+#include "game/match_play.h"
 #include "game/match_recorder.h"
 #include "game/pipe_points_controller.h"
 #include "game/point_pipes.h"
@@ -37,6 +40,12 @@ eng::Weak<T> componentOf(eng::Node* n) {
   return c ? c->template weakAs<T>() : eng::Weak<T>{};
 }
 
+// "You win", "The computer wins", "Player 1 passes".
+std::string says(const std::string& who, const std::string& verb) {
+  if (who == "You" || who == "you") return who + " " + verb;
+  return who + " " + verb + (verb.back() == 's' ? "es" : "s");
+}
+
 }  // namespace
 
 void GamePlayManager_Backgammon::awake() {
@@ -56,6 +65,9 @@ void GamePlayManager_Backgammon::awake() {
   if (UndoButton) UndoButton->setActive(false);
   if (auto* ui = screen()) theemID = ui->SetTheems();
   engine().screen().setSleepTimeout(eng::SleepTimeout::NeverSleep);
+  // The next game of the match under way, or a new one (a single game by default).
+  MatchPlay::LoadChoice(engine().prefs());
+  MatchPlay::BeginGame();
 }
 
 void GamePlayManager_Backgammon::start() {
@@ -73,6 +85,10 @@ void GamePlayManager_Backgammon::start() {
   }
   Init_BoardData();
   StartTurn();
+  if (MatchPlay::InMatch()) {
+    ShowMatchPlates();
+    ShowCubeControls();
+  }
 }
 
 void GamePlayManager_Backgammon::StartTurn() {
@@ -85,6 +101,7 @@ void GamePlayManager_Backgammon::StartTurn() {
     return;
   }
   if (dice) dice->service_ON_forDice(false);
+  awaitingRoll_ = true;
   Turn_Switch();
 }
 
@@ -94,17 +111,25 @@ void GamePlayManager_Backgammon::Turn_Switch() {
       Current_Player_Turn = PlayerTurn::PLAYER_1;
     } else {
       Current_Player_Turn = PlayerTurn::AI;
-      if (auto* dice = diceControllerScript.get()) dice->RollThe_Dice();
+      // In a match the computer may double before it rolls; it rolls once the double is taken.
+      if (MatchPlay::InMatch() && CanDoubleNow() && pipeControllerScript &&
+          CubeDecider::ForPlayer(ComputerPlayer::strong)
+              .ShouldDouble(pipeControllerScript->ReadBoard(), 1, MatchPlay::state))
+        OfferDouble();
+      else if (auto* dice = diceControllerScript.get())
+        dice->RollThe_Dice();
     }
   } else {
     Current_Player_Turn = Current_Player_Turn == PlayerTurn::PLAYER_1 ? PlayerTurn::PLAYER_2 : PlayerTurn::PLAYER_1;
   }
   ShowCurrentPlayer_Turn(Current_Player_Turn);
+  if (MatchPlay::InMatch()) ShowCubeControls();
 }
 
 void GamePlayManager_Backgammon::afterDiceRolled(const std::vector<int>& pr_DiceNumbers) {
   turnUndo_.Clear();
   rolledThisTurn_ = true;
+  awaitingRoll_ = false;
   CurrentTurn_PlayerDiceNumbers = pr_DiceNumbers;
   const bool opening = isFirstTurn;
 
@@ -289,6 +314,9 @@ bool GamePlayManager_Backgammon::KeepForResume() {
   auto* checkers = checkerControllerScript.get();
   auto* pipes = pipeControllerScript.get();
   if (isFirstTurn || !checkers || !pipes || KeptGame::directory.empty()) return false;
+  // A kept game holds no score or cube yet, so a game of a match is not kept: resuming it alone
+  // would mix a match's game into a single one.
+  if (MatchPlay::InMatch()) return false;
   BoardPosition position = BoardReader::Read(*pipes, *checkers);
   // A checker still landing on a blot: the hit it is about to make is made here.
   for (eng::Node* point : pipes->all_Pipes) {
@@ -392,6 +420,185 @@ void GamePlayManager_Backgammon::update(float) {
   if (DoneButton && DoneButton->activeSelf() != awaitingDone_) DoneButton->setActive(awaitingDone_);
   const bool undo = CanUndo();
   if (UndoButton && UndoButton->activeSelf() != undo) UndoButton->setActive(undo);
+}
+
+// --- the end of a game ---
+
+void GamePlayManager_Backgammon::GameWon(bool sideOne) {
+  const int winner = sideOne ? 0 : 1;
+  int points = 1;
+  MatchPlay::Win kind = MatchPlay::Win::kSingle;
+  if (MatchPlay::InMatch() && pipeControllerScript) {
+    kind = MatchPlay::KindOf(pipeControllerScript->ReadBoard(), winner);
+    points = MatchPlay::Points(kind, MatchPlay::state.cube);
+  }
+  MatchRecorder::OnWin(sideOne, points);
+  ShowWinDialog(sideOne);
+  if (MatchPlay::InMatch()) {
+    lastKind_ = kind;
+    ScoreGame(winner, points, false);
+  }
+}
+
+void GamePlayManager_Backgammon::ShowWinDialog(bool sideOne) {
+  const bool multi = App::gamePlayMode == App::PlayMode::MULTI_PLAYER;
+  const char* mesg = "Congratulation";
+  const char* text = nullptr;
+  const char* event = nullptr;
+  std::string key;
+  if (sideOne) {
+    text = multi ? "Player 1 Win.!" : "You Win.!";
+    event = multi ? "Player 1 Wins" : "Ai Lost";
+    key = "PLAYER_1" + ToString(App::gamePlayMode) + "PW";
+  } else if (multi) {
+    text = "Player 2 Win.!";
+    event = "Player 2 Wins";
+    key = "PLAYER_2MULTI_PLAYERPW";
+  } else {
+    mesg = "Game Over";
+    text = "You Lost.!";
+    event = "Ai Won";
+    key = "AIAIPW";
+  }
+  eng::logDebug("game won");
+  if (WiningMesg) WiningMesg->text = mesg;
+  if (WiningText) WiningText->text = text;
+  engine().analytics().logEvent(event);
+  PlayerPreManager::PlayerWiningKey = key;
+  PlayerPreManager::SetPlayerWiningValue(incrementCounter(PlayerPreManager::GetPlayerWiningValue(key)));
+  eng::logDebug(key + " = " + std::to_string(PlayerPreManager::GetPlayerWiningValue(key)));
+  if (WiningDialoge) WiningDialoge->setActive(true);
+}
+
+std::string GamePlayManager_Backgammon::SideName(int side, bool subject) const {
+  if (App::gamePlayMode == App::PlayMode::MULTI_PLAYER) return side == 0 ? "Player 1" : "Player 2";
+  if (side == 0) return subject ? "You" : "you";
+  return subject ? "The computer" : "the computer";
+}
+
+void GamePlayManager_Backgammon::ScoreGame(int winner, int points, bool passed) {
+  gameOver_ = true;
+  offerPending_ = false;
+  MatchPlay::State& m = MatchPlay::state;
+  MatchPlay::EndGame(m, winner, points);
+  const std::string who = SideName(winner, true);
+  const char* kind = lastKind_ == MatchPlay::Win::kGammon       ? " a gammon"
+                     : lastKind_ == MatchPlay::Win::kBackgammon ? " a backgammon"
+                                                                : "";
+  const std::string score = std::to_string(m.score[static_cast<std::size_t>(winner)]) + "\u2013" +
+                            std::to_string(m.score[static_cast<std::size_t>(1 - winner)]);
+  const std::string worth = std::to_string(points) + (points == 1 ? " point, " : " points, ") + score + " to " +
+                            std::to_string(m.length);
+  // "You win a gammon: 2 points, 4–1 to 7"; after a pass "The computer passes: you win 1 point, ...".
+  const std::string line = passed ? says(SideName(1 - winner, true), "pass") + ": " + says(SideName(winner, false), "win") +
+                                        " " + worth
+                                  : says(who, "win") + kind + ": " + worth;
+  if (MatchLineText) MatchLineText->text = line;
+  eng::logInfo("match: " + line);
+  ShowMatchPlates();
+  ShowCubeControls();
+  if (!m.over) return;
+  // The match is over: counted per side and mode (kept with the statistics, reset with them).
+  const bool ai = App::gamePlayMode == App::PlayMode::AI;
+  const PlayerTurn sideTwo = ai ? PlayerTurn::AI : PlayerTurn::PLAYER_2;
+  const std::string won[2] = {statisticsKey(PlayerTurn::PLAYER_1, "MW"), statisticsKey(sideTwo, "MW")};
+  eng::PrefsStore& prefs = engine().prefs();
+  prefs.setInt(won[winner], incrementCounter(prefs.getInt(won[winner])));
+  prefs.save();
+  const std::string text = says(who, "win") + " the match " + score + "\nMatches won: " + (ai ? "you " : "Player 1 ") +
+                           std::to_string(prefs.getInt(won[0])) + ", " + (ai ? "the computer " : "Player 2 ") +
+                           std::to_string(prefs.getInt(won[1]));
+  if (MatchEndText) MatchEndText->text = text;
+  if (MatchEndDialog) MatchEndDialog->setActive(true);
+}
+
+// --- the cube ---
+
+int GamePlayManager_Backgammon::SideToMove() const { return Current_Player_Turn == PlayerTurn::PLAYER_1 ? 0 : 1; }
+
+bool GamePlayManager_Backgammon::IsComputer(int side) const {
+  return side == 1 && App::gamePlayMode == App::PlayMode::AI;
+}
+
+bool GamePlayManager_Backgammon::CanDoubleNow() const {
+  return MatchPlay::InMatch() && !gameOver_ && !isFirstTurn && awaitingRoll_ && !offerPending_ &&
+         MatchPlay::MayDouble(MatchPlay::state, SideToMove());
+}
+
+void GamePlayManager_Backgammon::OnRollStarted() {
+  awaitingRoll_ = false;
+  if (MatchPlay::InMatch()) ShowCubeControls();
+}
+
+void GamePlayManager_Backgammon::OfferDouble() {
+  if (!CanDoubleNow()) return;
+  const int doubler = SideToMove();
+  offeredTo_ = 1 - doubler;
+  offerPending_ = true;
+  const int value = MatchPlay::state.cube * 2;
+  MatchRecorder::OnCube(doubler == 0, MatchRecord::Cube::kDouble, value);
+  eng::logInfo("match: " + says(SideName(doubler, true), "double") + " to " + std::to_string(value));
+  // No roll while the double is answered.
+  if (auto* dice = diceControllerScript.get(); dice && dice->rollDiceBtn) dice->rollDiceBtn->setActive(false);
+  ShowCubeControls();
+  if (IsComputer(offeredTo_)) {
+    const bool take = pipeControllerScript && CubeDecider::ForPlayer(ComputerPlayer::strong)
+                                                  .ShouldTake(pipeControllerScript->ReadBoard(), offeredTo_,
+                                                              MatchPlay::state);
+    AnswerDouble(take);
+    return;
+  }
+  // Only a person answers here: the computer's doubles, or one person's to the other.
+  if (CubeOfferText) CubeOfferText->text = SideName(doubler, true) + " doubles to " + std::to_string(value) + ".";
+  if (CubeOfferDialog) CubeOfferDialog->setActive(true);
+}
+
+void GamePlayManager_Backgammon::AnswerDouble(bool take) {
+  if (!offerPending_) return;
+  offerPending_ = false;
+  if (CubeOfferDialog) CubeOfferDialog->setActive(false);
+  const int taker = offeredTo_;
+  const int doubler = 1 - taker;
+  if (take) {
+    MatchRecorder::OnCube(taker == 0, MatchRecord::Cube::kTake);
+    MatchPlay::Doubled(MatchPlay::state, taker);
+    eng::logInfo("match: " + says(SideName(taker, true), "take"));
+    auto* dice = diceControllerScript.get();
+    if (IsComputer(doubler)) {
+      if (dice) dice->RollThe_Dice();
+    } else if (dice && dice->rollDiceBtn) {
+      dice->rollDiceBtn->setActive(true);
+    }
+    ShowCubeControls();
+    return;
+  }
+  // A pass: the doubler wins the cube's value before the double.
+  MatchRecorder::OnCube(taker == 0, MatchRecord::Cube::kDrop);
+  eng::logInfo("match: " + says(SideName(taker, true), "pass"));
+  const int points = MatchPlay::state.cube;
+  MatchRecorder::OnWin(doubler == 0, points);
+  awaitingRoll_ = false;
+  if (auto* dice = diceControllerScript.get()) dice->service_OFF_forDice();
+  ShowWinDialog(doubler == 0);
+  ScoreGame(doubler, points, true);
+}
+
+void GamePlayManager_Backgammon::ShowCubeControls() {
+  const bool person = !IsComputer(SideToMove());
+  if (DoubleButton) DoubleButton->setActive(person && CanDoubleNow());
+  if (!CubeText) return;
+  const MatchPlay::State& m = MatchPlay::state;
+  if (m.crawford)
+    CubeText->text = "Crawford: no cube";
+  else if (m.owner < 0)
+    CubeText->text = "Cube " + std::to_string(m.cube);
+  else
+    CubeText->text = "Cube " + std::to_string(m.cube) + ": " + MatchPlay::PlateName(m.owner);
+}
+
+void GamePlayManager_Backgammon::ShowMatchPlates() {
+  for (int side = 0; side < 2; ++side)
+    if (PlayerNames[side]) PlayerNames[side]->text = MatchPlay::PlateText(side);
 }
 
 }  // namespace bg

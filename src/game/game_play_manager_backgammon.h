@@ -16,6 +16,12 @@
 // next roll, and until then Undo (UndoMove) takes the turn's moves back one at a time (see
 // TurnUndo). The scene's DoneButton and UndoButton are shown while a press on them would act.
 // Off, a turn's end opens the next roll at once, as it always has.
+// Match play (MatchPlay, when a match length is chosen): the cube controls are shown before
+// each roll of a side that may double; a double is offered to the other side (the computer
+// answers by its CubeDecider, a person by the offer dialog's Take or Pass); a pass ends the game.
+// The end of each game adds its points (a gammon 2, a backgammon 3, times the cube) to the score
+// and says so in the winning dialog; the end of the match opens the match dialog over it and
+// counts the match in "<side><mode>MW". A single game has none of this.
 //
 // Statistics: every display of the turn adds 1 to "<side><mode>DR" (so an ordinary turn adds 2:
 // once when it is passed, once when its roll ends); the opening roll adds 1 to the starting
@@ -28,6 +34,7 @@
 #include "game/kept_game.h"
 #include "game/turn_undo.h"
 #include "game/game_play_screen.h"
+#include "game/match_play.h"
 #include "platform/render/graphics.h"
 #include "platform/scene/component.h"
 #include "platform/scene/weak.h"
@@ -53,6 +60,15 @@ class GamePlayManager_Backgammon : public eng::Component {
   eng::Node* WiningDialoge{nullptr};
   eng::TextLabel* WiningText{nullptr};
   eng::TextLabel* WiningMesg{nullptr};
+  // Match play; null in a single game (the scene makes them only for a match).
+  eng::Node* DoubleButton{nullptr};         // shown while the side to roll may double
+  eng::TextLabel* CubeText{nullptr};        // the cube's value and who holds it
+  eng::Node* CubeOfferDialog{nullptr};      // "<side> doubles to N", Take / Pass
+  eng::TextLabel* CubeOfferText{nullptr};
+  eng::TextLabel* MatchLineText{nullptr};   // in the winning dialog: what was won, the score
+  eng::Node* MatchEndDialog{nullptr};
+  eng::TextLabel* MatchEndText{nullptr};
+  eng::TextLabel* PlayerNames[2]{nullptr, nullptr};  // the name plates, which show the score
 
   // The confirm controls, inactive unless confirmMoves (set by the scene; may stay null).
   eng::Node* DoneButton{nullptr};
@@ -96,6 +112,21 @@ class GamePlayManager_Backgammon : public eng::Component {
   // resuming (KeptGame). Returns whether it was kept.
   bool KeepForResume();
   [[nodiscard]] bool CanUndo() const;
+  // A side has borne off its fifteenth checker: records the game, opens the winning dialog
+  // and, in a match, scores it.
+  void GameWon(bool sideOne);
+  // Match play. The side to roll may double now (before its roll, the cube its own or in the
+  // middle, not in the Crawford game, no offer pending).
+  [[nodiscard]] bool CanDoubleNow() const;
+  // The side to roll doubles (the Double control, key D; the computer by itself).
+  void OfferDouble();
+  // The side doubled takes or passes (the offer dialog's buttons).
+  void AnswerDouble(bool take);
+  [[nodiscard]] bool OfferPending() const { return offerPending_; }
+  // The side a pending offer waits for: 0 side one, 1 side two.
+  [[nodiscard]] int OfferedTo() const { return offeredTo_; }
+  // A roll of the dice has begun: no double any more this turn.
+  void OnRollStarted();
 
  protected:
   void awake() override;
@@ -114,6 +145,13 @@ class GamePlayManager_Backgammon : public eng::Component {
                      const std::vector<eng::Prefab>& Pr_PlayerCheckers2,
                      const std::vector<eng::Node*>& Pr_PlayerInitPoint);
   void SetChecktheemGotiSprite(eng::Node* Pr_checker1, eng::Node* Pr_checker2);
+  void ShowWinDialog(bool sideOne);
+  void ScoreGame(int winner, int points, bool passed);
+  void ShowCubeControls();
+  void ShowMatchPlates();
+  [[nodiscard]] int SideToMove() const;
+  [[nodiscard]] bool IsComputer(int side) const;
+  [[nodiscard]] std::string SideName(int side, bool subject) const;
 
   eng::Weak<RollTheDice_Controller> diceControllerScript;
   eng::Weak<CheckerController> checkerControllerScript;
@@ -126,6 +164,11 @@ class GamePlayManager_Backgammon : public eng::Component {
   PlayerTurn Current_Player_Turn{PlayerTurn::PLAYER_1};
   std::optional<std::vector<int>> CurrentTurn_PlayerDiceNumbers;  // none before the first roll
   bool isFirstTurn{true};
+  bool awaitingRoll_{false};  // a turn has been passed and its roll not begun
+  bool offerPending_{false};
+  int offeredTo_{-1};
+  bool gameOver_{false};
+  MatchPlay::Win lastKind_{MatchPlay::Win::kSingle};
   int theemID{0};
   int PlayerCheckerArrayIndex{0};
 

@@ -80,6 +80,8 @@ GameReview GameReview::Of(const MatchRecord& record, Rules rules, const bool sid
     BoardPosition b = BoardPosition::Opening();
     for (std::size_t ti = 0; ti < recorded.turns.size(); ++ti) {
       const MatchRecord::Turn& t = recorded.turns[ti];
+      // A match's cube actions move no checker: nothing to review.
+      if (t.cube != MatchRecord::Cube::kNone) continue;
       const std::string where = "turn " + std::to_string(ti + 1) + ": ";
       if (gameOver(b)) {
         game.stopped = where + "the game was already over";

@@ -12,6 +12,12 @@ constexpr int kColumn = 33;  // where the right column starts on a move line
 std::string pointText(int p) { return p == 25 ? "bar" : p == 0 ? "off" : std::to_string(p); }
 
 std::string turnText(const MatchRecord::Turn& t) {
+  switch (t.cube) {
+    case MatchRecord::Cube::kDouble: return "Doubles => " + std::to_string(t.cubeValue);
+    case MatchRecord::Cube::kTake: return " Takes";
+    case MatchRecord::Cube::kDrop: return " Drops";
+    case MatchRecord::Cube::kNone: break;
+  }
   std::string s = std::to_string(t.die1) + std::to_string(t.die2) + ":";
   if (!t.moves.empty()) s += " " + MatchRecord::MovesText(t.moves);
   return s;
@@ -64,10 +70,31 @@ void parseColumn(const std::vector<std::string_view>& words, int side, MatchReco
   if (words.empty()) return;
   if (words[0] == "Wins") {
     game.winner = side;
+    if (words.size() > 1) {
+      int points = 0;
+      for (char ch : words[1]) {
+        if (!std::isdigit(static_cast<unsigned char>(ch)) || points > 100000) return;
+        points = points * 10 + (ch - '0');
+      }
+      if (points > 0) game.points = points;
+    }
     return;
   }
   MatchRecord::Turn t;
   t.side = side;
+  if (words[0] == "Doubles" || words[0] == "Takes" || words[0] == "Drops") {
+    t.cube = words[0] == "Doubles" ? MatchRecord::Cube::kDouble
+             : words[0] == "Takes" ? MatchRecord::Cube::kTake
+                                   : MatchRecord::Cube::kDrop;
+    // "Doubles => 4"
+    if (t.cube == MatchRecord::Cube::kDouble && words.size() > 2)
+      for (char ch : words[2]) {
+        if (!std::isdigit(static_cast<unsigned char>(ch)) || t.cubeValue > 100000) break;
+        t.cubeValue = t.cubeValue * 10 + (ch - '0');
+      }
+    game.turns.push_back(std::move(t));
+    return;
+  }
   if (!parseDice(words[0], t.die1, t.die2)) return;
   for (std::size_t i = 1; i < words.size(); ++i) {
     MatchRecord::Move m;
@@ -109,13 +136,14 @@ std::string MatchRecord::Comment(const std::string& key) const {
 std::string MatchRecord::HeaderText() const {
   std::string s;
   for (const auto& [k, v] : comments) s += "; [" + k + " \"" + v + "\"]\n";
-  s += "\n 0 point match\n";
+  s += "\n " + std::to_string(matchLength) + " point match\n";
   return s;
 }
 
 std::string MatchRecord::GameText(const Game& game, int number) const {
   std::string s = "\n Game " + std::to_string(number) + "\n";
-  s += " " + padTo(players[0] + " : 0", kColumn - 1) + players[1] + " : 0\n";
+  s += " " + padTo(players[0] + " : " + std::to_string(game.score[0]), kColumn - 1) + players[1] + " : " +
+       std::to_string(game.score[1]) + "\n";
   // Lines pair a side-one turn with the side-two turn after it; when side two moves first (or
   // twice in a row, which never happens in play) its turn gets a line of its own.
   int line = 0;
@@ -127,6 +155,7 @@ std::string MatchRecord::GameText(const Game& game, int number) const {
   };
   std::string last;
   int lastSide = -1;
+  std::vector<std::string> rows;
   while (i < game.turns.size()) {
     std::string row = prefix();
     if (game.turns[i].side == 0) {
@@ -144,16 +173,24 @@ std::string MatchRecord::GameText(const Game& game, int number) const {
       ++i;
     }
     last = row;
-    s += row + "\n";
+    rows.push_back(row);
   }
-  if (game.winner == 0) {
+  const std::string wins = "Wins " + std::to_string(game.points) + (game.points == 1 ? " point" : " points");
+  // Side one's pass of side two's double: the win stands on the pass's line, in side two's
+  // column (the one place importers look for it after a pass in the left column).
+  const bool passedLeft = game.winner == 1 && lastSide == 0 && !game.turns.empty() &&
+                          game.turns.back().cube == Cube::kDrop && !rows.empty();
+  if (passedLeft) rows.back() = padTo(rows.back(), kColumn) + wins;
+  for (const std::string& row : rows) s += row + "\n";
+  if (passedLeft) {
+    // written above
+  } else if (game.winner == 0) {
     // The win goes on the line after side one's last turn, in its column... unless that line
     // has no side-two entry, in which case the win stands on a line of its own.
-    s += padTo("", 6) + "Wins 1 point\n";
+    s += padTo("", 6) + wins + "\n";
   } else if (game.winner == 1) {
-    s += padTo("", kColumn) + "Wins 1 point\n";
+    s += padTo("", kColumn) + wins + "\n";
   }
-  (void)lastSide;
   return s;
 }
 
@@ -176,8 +213,11 @@ void MatchRecord::Reader::Line(std::string_view raw) {
       record_.comments.emplace_back(trim(t.substr(open + 1, q1 - open - 1)), t.substr(q1 + 1, q2 - q1 - 1));
     return;
   }
-  if (t.find("point match") != std::string::npos) {
+  if (const auto at = t.find("point match"); at != std::string::npos) {
     sawMatch_ = true;
+    std::istringstream len(t.substr(0, at));
+    int n = 0;
+    if (len >> n && n > 0 && n <= 100000) record_.matchLength = n;
     return;
   }
   if (t.rfind("Game ", 0) == 0) {
@@ -196,9 +236,20 @@ void MatchRecord::Reader::Line(std::string_view raw) {
     if (c1 != std::string::npos && c2 != std::string::npos) {
       record_.players[0] = trim(t.substr(0, c1));
       std::istringstream rest(t.substr(c1 + 3));
-      std::string score, name;
-      rest >> score >> name;
+      std::string score, name, colon, score2;
+      rest >> score >> name >> colon >> score2;
       record_.players[1] = name;
+      // The match score before the game, after each name.
+      auto number = [](const std::string& text) {
+        int v = 0;
+        for (char ch : text) {
+          if (!std::isdigit(static_cast<unsigned char>(ch)) || v > 100000) return 0;
+          v = v * 10 + (ch - '0');
+        }
+        return v;
+      };
+      game.score[0] = number(score);
+      game.score[1] = number(score2);
     }
     return;
   }
@@ -219,7 +270,8 @@ void MatchRecord::Reader::Line(std::string_view raw) {
     if (e == std::string_view::npos) e = view.size();
     const std::string_view tok = view.substr(k, e - k);
     int d1, d2;
-    if (parseDice(tok, d1, d2) || tok == "Wins") side = (side == -1 && k < static_cast<std::size_t>(kColumn) - 1) ? 0 : 1;
+    const bool starts = parseDice(tok, d1, d2) || tok == "Wins" || tok == "Doubles" || tok == "Takes" || tok == "Drops";
+    if (starts) side = (side == -1 && k < static_cast<std::size_t>(kColumn) - 1) ? 0 : 1;
     if (side >= 0) appendWords(tok, columns[side]);
     k = e;
   }

@@ -5,6 +5,9 @@
 //   ; [PlayMode "AI"]
 //
 //    0 point match                        a session of single games, no match score
+//                                         (a match: " 7 point match", the score before each game
+//                                         on its names line, the cube actions in the columns:
+//                                         "Doubles => 2", "Takes", "Drops", "Wins 2 points")
 //
 //    Game 1
 //    Player : 0                        Computer : 0
@@ -37,19 +40,26 @@ class MatchRecord {
     bool hit{false};
     bool operator==(const Move&) const = default;
   };
+  // A cube action takes a turn's place in its side's column, without dice.
+  enum class Cube { kNone, kDouble, kTake, kDrop };
   struct Turn {
     int side{0};  // 0 side one, 1 side two
     int die1{0}, die2{0};
     std::vector<Move> moves;
+    Cube cube{Cube::kNone};
+    int cubeValue{0};  // a double's new value
     bool operator==(const Turn&) const = default;
   };
   struct Game {
     std::vector<Turn> turns;
     int winner{-1};  // -1 while unfinished
+    int points{1};   // what the winner won
+    int score[2]{0, 0};  // the match score before the game
     bool operator==(const Game&) const = default;
   };
 
   std::string players[2]{"Player1", "Player2"};
+  int matchLength{0};  // 0: a session of single games
   std::vector<std::pair<std::string, std::string>> comments;  // ; [Key "value"]
   std::vector<Game> games;
 

@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "game/board_reader.h"
+#include "game/match_play.h"
 #include "game/rules_option.h"
 #include "game/records_summary.h"
 #include "platform/log/log.h"
@@ -31,6 +32,8 @@ void MatchRecorder::ResetStatics() {
   inFile_ = 0;
   written_ = 0;
   writeFailures_ = 0;
+  fileLength_ = 0;
+  fileMatch_ = 0;
   writtenDice_ = {};
   RecordsSummary::ResetStatics();
   started_ = 0;
@@ -39,6 +42,8 @@ void MatchRecorder::ResetStatics() {
 void MatchRecorder::OnRoll(PlayerTurn turn, const std::vector<int>& dice, bool opening) {
   if (opening) {
     game_ = {};
+    game_.score[0] = MatchPlay::state.score[0];
+    game_.score[1] = MatchPlay::state.score[1];
     inGame_ = true;
     ++started_;
   }
@@ -68,9 +73,19 @@ void MatchRecorder::TakeBackMovesTo(std::size_t count) {
   if (moves.size() > count) moves.resize(count);
 }
 
-void MatchRecorder::OnWin(bool sideOne) {
+void MatchRecorder::OnCube(bool sideOne, MatchRecord::Cube action, int value) {
+  if (!inGame_) return;
+  MatchRecord::Turn t;
+  t.side = sideOne ? 0 : 1;
+  t.cube = action;
+  t.cubeValue = value;
+  game_.turns.push_back(std::move(t));
+}
+
+void MatchRecorder::OnWin(bool sideOne, int points) {
   if (!inGame_) return;
   game_.winner = sideOne ? 0 : 1;
+  game_.points = points;
   inGame_ = false;
   sessionDice_.Add(game_);
   ++finished_;
@@ -108,8 +123,11 @@ void MatchRecorder::Append(const MatchRecord::Game& game) {
   const bool ai = App::gamePlayMode == App::PlayMode::AI;
   header.players[0] = !playerNames[0].empty() ? playerNames[0] : ai ? "Player" : "Player1";
   header.players[1] = !playerNames[1].empty() ? playerNames[1] : ai ? "Computer" : "Player2";
-  // A file holds games of one set of rules: a change of the rules option starts a new one.
-  if (fd_ >= 0 && fileRules_ != RulesOption::current) CloseFile();
+  // A file holds games of one set of rules: a change of the rules option starts a new one. It
+  // holds one match, or a session of single games.
+  header.matchLength = MatchPlay::state.length;
+  const bool newMatch = MatchPlay::InMatch() && fileMatch_ != MatchPlay::matchesBegun;
+  if (fd_ >= 0 && (fileRules_ != RulesOption::current || fileLength_ != header.matchLength || newMatch)) CloseFile();
   if (fd_ < 0) {
     // Named at its first game; a name already taken in any form (a file, a link, a loop) gets
     // the next suffix. The file is created inside the folder as it is, never through a link, and
@@ -156,6 +174,8 @@ void MatchRecorder::Append(const MatchRecord::Game& game) {
     file_ = path;
     ownFiles_.push_back(name);
     fileRules_ = RulesOption::current;
+    fileLength_ = header.matchLength;
+    fileMatch_ = MatchPlay::matchesBegun;
     inFile_ = 0;
   }
   const off_t before = ::lseek(fd_, 0, SEEK_END);

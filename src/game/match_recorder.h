@@ -11,7 +11,8 @@
 // The run's file is named once, at the first finished game: <UTC date>-<time>[-<n>].mat, a name
 // that is free in every form (a link or a loop under it counts as taken); it is created inside
 // the folder, never through a link, and kept open for the run's later games. A game under other
-// rules than the file's (the rules option changed) starts a new file.
+// rules than the file's (the rules option changed) starts a new file, and so does every new
+// match (a match file holds one match, its length in the header).
 // Nothing here throws into the frame: a game whose record cannot be written (a full disk) costs
 // that record only, with a warning; the file is cut back to its last whole game.
 
@@ -41,12 +42,15 @@ class MatchRecorder {
   // A move of `sideOne`'s checker from board position `fromId` (0..23, or the side's bar entry
   // -1 / 24) to board id `toId` (0..23) or the tray (`toTray`), hitting a lone checker or not.
   static void OnMove(bool sideOne, int fromId, int toId, bool toTray, bool hit);
-  static void OnWin(bool sideOne);
   // A game taken up from where it was left (resumed): its beginning is not in the record, so
   // nothing of it is recorded, and the record of the game before gets none of its turns.
   static void OnResume();
   // A move taken back: the current turn keeps only its first `count` moves.
   static void TakeBackMovesTo(std::size_t count);
+  // `points` as the game's result counts them (1 for a single game).
+  static void OnWin(bool sideOne, int points = 1);
+  // A cube action of `sideOne`'s side: a double (to `value`), a take or a drop.
+  static void OnCube(bool sideOne, MatchRecord::Cube action, int value = 0);
 
   // The dice of the games finished in this run, counted as each ended, and how many there were.
   // Only the counts are kept, not the games: a session of thousands of games must not grow.
@@ -80,6 +84,8 @@ class MatchRecorder {
   inline static std::vector<std::string> ownFiles_{};
   inline static Rules fileRules_{Rules::kSimplified};
   inline static int inFile_{0};   // games in the current file
+  inline static int fileLength_{0};  // the match length of the current file
+  inline static int fileMatch_{0};   // MatchPlay::matchesBegun when the current file was begun
   inline static int written_{0};  // games written this run, in all its files
   inline static int fd_{-1};
   inline static int writeFailures_{0};

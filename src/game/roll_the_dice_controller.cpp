@@ -43,6 +43,8 @@ void RollTheDice_Controller::RollThe_Dice() {
   // started (the player pressed the button first), dropping it keeps the opening roll from
   // being rolled a second time after it has been decided.
   cancelInvoke("RollThe_Dice");
+  if (auto* manager = GP_ManagerObj ? GP_ManagerObj->getComponent<GamePlayManager_Backgammon>() : nullptr)
+    manager->OnRollStarted();
   if (auto* d = node().child(2)) d->setActive(false);
   if (auto* d = node().child(3)) d->setActive(false);
   if (auto* anim = node().getComponent<eng::Animation>()) anim->setEnabled(true);

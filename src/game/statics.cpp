@@ -5,6 +5,7 @@
 #include "game/app_controller_back_gammon.h"
 #include "game/computer_player.h"
 #include "game/data_manager.h"
+#include "game/match_play.h"
 #include "game/match_recorder.h"
 #include "game/player_pre_manager.h"
 #include "game/rules_option.h"
@@ -27,6 +28,7 @@ void resetAllStatics() {
   AppController_BackGammon::ResetStatics();
   DataManager::ResetStatics();
   ComputerPlayer::ResetStatics();
+  MatchPlay::ResetStatics();
   MatchRecorder::ResetStatics();
   PlayerPreManager::ResetStatics();
   RulesOption::ResetStatics();

@@ -7,6 +7,7 @@
 #include "game/computer_player.h"
 #include "game/computer_speed.h"
 #include "game/game_play_manager_backgammon.h"
+#include "game/match_play.h"
 #include "game/rules_option.h"
 #include "game/statics.h"
 #include "platform/prefs/prefs_store.h"
@@ -21,7 +22,7 @@ using App = AppController_BackGammon;
 using UI = UI_ControllerBackGammon;
 
 // The options page, in order: the four options of the game (in memory only, on at every
-// launch), then the four the preferences store keeps (off until switched on).
+// launch), then the five the preferences store keeps (off, or a single game, until chosen).
 const std::vector<OptionSwitch>& table() {
   static const std::vector<OptionSwitch> rows{
       {.key = "ShowLegalMovesSwitch",
@@ -74,6 +75,13 @@ const std::vector<OptionSwitch>& table() {
        .labels = {"Confirm moves"},
        .value = flagAt<GamePlayManager_Backgammon::confirmMoves>(),
        .stored = GamePlayManager_Backgammon::kConfirmMovesKey},
+      {.key = "MatchSwitch",
+       .labels = {"Match: single game", "Match: 3 points", "Match: 5 points", "Match: 7 points", "Match: 9 points",
+                  "Match: 11 points"},
+       .value = {[] { return MatchPlay::ChoiceOf(MatchPlay::length); },
+                 [](int v) { MatchPlay::length = MatchPlay::LengthOf(v); }},
+       .stored = MatchPlay::kPrefsKey,
+       .load = &MatchPlay::LoadChoice},
   };
   return rows;
 }

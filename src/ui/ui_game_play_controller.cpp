@@ -2,6 +2,7 @@
 
 #include "game/app_controller_back_gammon.h"
 #include "game/game_play_manager_backgammon.h"
+#include "game/match_play.h"
 #include "game/scene_index.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine.h"
@@ -26,9 +27,9 @@ void UIGamePlay_Controller::update(float) {
 }
 
 void UIGamePlay_Controller::ApplyStringPlayerNameToShowInGameMenu() {
-  const bool multi = App::gamePlayMode == App::PlayMode::MULTI_PLAYER;
-  if (Player1Text) Player1Text->text = multi ? "P1" : "Me";
-  if (Player2Text) Player2Text->text = multi ? "P2" : "CPU";
+  // In a match the plates also show the score and the length.
+  if (Player1Text) Player1Text->text = MatchPlay::PlateText(0);
+  if (Player2Text) Player2Text->text = MatchPlay::PlateText(1);
 }
 
 void UIGamePlay_Controller::OpenPlayerTurn_Db(const std::string& Pr_WinnerString) {
@@ -82,6 +83,8 @@ void UIGamePlay_Controller::ResetPlayerPrePref_Value() {
 
 void UIGamePlay_Controller::RePlayGame() {
   if (WiningDialoge) WiningDialoge->setActive(false);
+  // In a match that is not over, the next game goes on with its score (a match over starts anew).
+  MatchPlay::continueMatch = MatchPlay::InMatch() && !MatchPlay::state.over;
   engine().loadScene(engine().activeSceneIndex());
 }
 

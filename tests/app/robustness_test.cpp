@@ -455,6 +455,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadValue{"SceneOutOfRange", {"--scene", "4"}, "--scene: expected a build index from 0 to 3"},
         BadValue{"ModeUnknown", {"--mode", "solo"}, "--mode: expected ai or multi, got 'solo'"},
         BadValue{"RulesUnknown", {"--rules", "strict"}, "--rules: expected simplified or standard, got 'strict'"},
+        BadValue{"MatchLengthNotOffered", {"--match", "4"}, "--match: expected 0 (single games), 3, 5, 7, 9 or 11, got '4'"},
+        BadValue{"MatchLengthTooLong", {"--match", "13"}, "--match: expected 0 (single games), 3, 5, 7, 9 or 11, got '13'"},
         BadValue{"FeedCheckKindUnknown", {"feed-check", "feed.plist", "--kind", "popup"},
                  "--kind: expected main, banner or interstitial, got 'popup'"}),
     [](const testing::TestParamInfo<BadValue>& i) { return std::string(i.param.name); });

@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"APositionThatIsNoNumber", replacing("d 715 297", "d 715 nan"), "not a position"},
         BadFile{"AnEndlessDuration", replacing("f 1 0.0731", "f 1 inf"), "duration"},
         BadFile{"ANegativeDuration", replacing("f 1 0.0731", "f 1 -0.5"), "duration"},
-        BadFile{"AKeyOutOfRange", replacing("k 7 0", "k 9 0"), "'k'"},
+        BadFile{"AKeyOutOfRange", replacing("k 7 0", "k 10 0"), "'k'"},
         BadFile{"ASizeOfNothing", replacing("s 640 480", "s 0 480"), "'s'"},
         BadFile{"AWindowWiderThanTheCommandLineAllows", replacing("s 640 480", "s 8193 480"), "from 64 to 8192"},
         BadFile{"AWindowSmallerThanTheCommandLineAllows", replacing("s 640 480", "s 640 63"), "from 64 to 8192"},

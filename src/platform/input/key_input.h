@@ -7,7 +7,7 @@
 
 namespace eng {
 
-enum class Key { Tab, Left, Right, Up, Down, Enter, Space, H, Undo };
+enum class Key { Tab, Left, Right, Up, Down, Enter, Space, H, Undo, D };
 
 struct KeyPress {
   Key key{Key::Tab};

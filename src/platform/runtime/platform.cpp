@@ -26,6 +26,7 @@ void pushKeyPress(InputState& input, SDL_Keycode sym, bool shift, bool ctrl) {
     case SDLK_z:
       if (ctrl) input.pushKey(Key::Undo, shift);
       break;
+    case SDLK_d: input.pushKey(Key::D, shift); break;
     default: break;
   }
 }

@@ -69,7 +69,7 @@ void writeEvent(std::ostream& out, const InputEvent& e) {
 }
 
 // ---------------------------------------------------------------- reading
-constexpr int kLastKey = static_cast<int>(Key::Undo);
+constexpr int kLastKey = static_cast<int>(Key::D);
 constexpr float kMaxCoordinate = 1e7f;
 constexpr float kMaxFrameSeconds = 10.0f;
 // The command line's own limits on --window: a recording may ask for no more than a run could.
