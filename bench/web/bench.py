@@ -49,7 +49,7 @@ def frame_p99_ms(server, tmp, query, seconds):
 
 def longest_frame_with_feed_ms(server, tmp, seconds):
     """The longest animation frame while the demo feed's pictures arrive and are decoded, and a
-    game is played to its end (the full-screen promotion): the pictures are decoded one a frame."""
+    game is played to its end (the full-screen promotion): the pictures are decoded a slice a frame."""
     import subprocess
     make_feed = os.path.join(os.path.dirname(server.folder), "..", "build", "make_feed")
     if not os.access(make_feed, os.X_OK):

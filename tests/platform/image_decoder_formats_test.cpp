@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -229,3 +230,91 @@ TEST(PictureLayoutsScaled, AStreamedPngAndTheSameRowsThroughSdlImageShrinkToTheS
 }
 
 }  // namespace
+
+// --- a decode spread over many steps ---
+
+// A w x h picture with every pixel different, as a JPEG (written by SDL_image).
+std::string varied(int w, int h) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
+  SDL_LockSurface(s);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      auto* p = static_cast<std::uint8_t*>(s->pixels) + y * s->pitch + x * 3;
+      p[0] = std::uint8_t(x * 7);
+      p[1] = std::uint8_t(y * 11);
+      p[2] = std::uint8_t((x ^ y) * 3);
+    }
+  SDL_UnlockSurface(s);
+  std::string out(std::size_t(w) * h * 4 + 4096, '\0');
+  SDL_RWops* rw = SDL_RWFromMem(out.data(), int(out.size()));
+  const int rc = IMG_SaveJPG_RW(s, rw, 0, 90);
+  out.resize(std::size_t(SDL_RWtell(rw)));
+  SDL_RWclose(rw);
+  SDL_FreeSurface(s);
+  EXPECT_EQ(rc, 0) << SDL_GetError();
+  return out;
+}
+
+// A GIF of one w x h frame: four colours, its first row striped, the rest of the frame left at
+// colour 0 by the stream's early end.
+std::string gif(int w, int h) {
+  auto le = [](int v) { return std::string{char(v & 0xff), char((v >> 8) & 0xff)}; };
+  std::string b = "GIF89a" + le(w) + le(h) + std::string("\x81\x00\x00", 3);
+  b += std::string("\xff\x00\x00\x00\xff\x00\x00\x00\xff\xff\xff\xff", 12);
+  b += "," + le(0) + le(0) + le(w) + le(h) + std::string(1, '\0');
+  // Code size 2: clear (4), then colours 1, 2, 3, 1 in 3-bit codes, then end (5).
+  // Bits, low first: 100 001 010 011 001 101 -> 0x8C 0x65 0x01.
+  b += std::string{2, 3, char(0x8C), char(0x65), char(0x01), 0};
+  return b + ";";
+}
+
+struct SlicedCase {
+  const char* name;
+  std::string body;
+  int rows;      // rows a step
+  int minSteps;  // a decode read row by row takes at least this many steps
+};
+
+class SlicedDecode : public testing::TestWithParam<SlicedCase> {};
+
+TEST_P(SlicedDecode, GivesTheSamePixelsAsOneWholeDecode) {
+  const SlicedCase& c = GetParam();
+  std::string wholeWhy;
+  const eng::ImageRef whole = ImageDecoder::decodeNow(c.body, "whole", &wholeWhy);
+  ImageDecoder::Stepwise d(c.body);
+  int steps = 1;
+  while (!d.step(c.rows)) ++steps;
+  EXPECT_GE(steps, c.minSteps);
+  std::string why;
+  const std::optional<eng::Bitmap> sliced = d.take(&why);
+  ASSERT_EQ(bool(whole), bool(sliced)) << "whole: " << wholeWhy << ", sliced: " << why;
+  if (!whole) {
+    EXPECT_EQ(why, wholeWhy);
+    return;
+  }
+  EXPECT_EQ(sliced->width, whole->pixels().width);
+  EXPECT_EQ(sliced->height, whole->pixels().height);
+  EXPECT_TRUE(sliced->rgba == whole->pixels().rgba);
+}
+
+std::vector<SlicedCase> slicedCases() {
+  auto px = [](int x, int y) {
+    return std::string{char(x % 251), char((x * y) % 253), char(y * 9), char(100 + (x % 100))};
+  };
+  std::string truncated = png(37, 23, 6, 8, false, rgba8);
+  truncated.resize(truncated.size() / 2);
+  return {
+      {"PngOneRowAStep", png(37, 23, 6, 8, false, rgba8), 1, 24},
+      {"PngFiveRowsAStep", png(37, 23, 6, 8, false, rgba8), 5, 6},
+      {"PngScaledDownWhileRead", png(2600, 21, 6, 8, false, px), 4, 7},
+      {"InterlacedPngInItsFirstStep", png(37, 23, 6, 8, true, rgba8), 3, 1},
+      {"PngCutShort", truncated, 4, 1},
+      {"JpegSevenRowsAStep", varied(61, 45), 7, 8},
+      {"JpegScaledDownWhileRead", varied(3001, 19), 3, 8},
+      {"GifThatFits", gif(13, 9), 2, 1},
+      {"GifScaledDownWhileRead", gif(3000, 11), 3, 5},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, SlicedDecode, testing::ValuesIn(slicedCases()),
+                         [](const testing::TestParamInfo<SlicedCase>& i) { return std::string(i.param.name); });

@@ -163,6 +163,8 @@ class FitSink {
 };
 
 enum class Streamed { Done, Failed, NotHere };
+// How a read of some more rows went: More when rows remain to be read.
+enum class Rows { More, Done, Failed };
 
 // --- PNG, row by row through libpng ---
 
@@ -181,29 +183,38 @@ void pngRead(png_structp png, png_bytep out, png_size_t n) {
 void pngQuietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void pngQuietWarning(png_structp, png_const_charp) {}
 
-// libpng reports errors by longjmp back here, so this function holds nothing that needs a
-// destructor, and the sink it writes into lives with its caller.
-Streamed streamPng(std::string_view bytes, std::optional<FitSink>& sink) {
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngQuietError, pngQuietWarning);
-  if (png == nullptr) return Streamed::Failed;
-  png_infop info = png_create_info_struct(png);
-  if (info == nullptr) {
-    png_destroy_read_struct(&png, nullptr, nullptr);
-    return Streamed::Failed;
+// A PNG being read: its rows can be read a few at a time, in calls far apart.
+struct PngStream {
+  png_structp png{nullptr};
+  png_infop info{nullptr};
+  PngInput in{};
+  png_uint_32 height{0}, next{0};
+  PngStream() = default;
+  PngStream(const PngStream&) = delete;
+  PngStream& operator=(const PngStream&) = delete;
+  ~PngStream() {
+    if (png) png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
   }
-  PngInput in{bytes, 0};
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    return Streamed::Failed;
-  }
-  png_set_read_fn(png, &in, pngRead);
+};
+
+// libpng reports errors by longjmp back to the setjmp of the function that called it, so each
+// of these two sets its own, holds nothing that needs a destructor, and writes into a stream
+// and a sink that live with its caller.
+// Reads the header and sets up the row layout; Done when the rows can be read.
+Streamed pngOpen(PngStream& s, std::string_view bytes, std::optional<FitSink>& sink) {
+  s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngQuietError, pngQuietWarning);
+  if (s.png == nullptr) return Streamed::Failed;
+  s.info = png_create_info_struct(s.png);
+  if (s.info == nullptr) return Streamed::Failed;
+  s.in = PngInput{bytes, 0};
+  if (setjmp(png_jmpbuf(s.png))) return Streamed::Failed;
+  png_structp png = s.png;
+  png_infop info = s.info;
+  png_set_read_fn(png, &s.in, pngRead);
   png_set_user_limits(png, ImageDecoder::kMaxDeclared, ImageDecoder::kMaxDeclared);
   png_read_info(png, info);
-  if (png_get_interlace_type(png, info) != PNG_INTERLACE_NONE) {
-    // Interlaced rows arrive in seven passes over the whole picture; SDL_image reads those.
-    png_destroy_read_struct(&png, &info, nullptr);
-    return Streamed::NotHere;
-  }
+  // Interlaced rows arrive in seven passes over the whole picture; SDL_image reads those.
+  if (png_get_interlace_type(png, info) != PNG_INTERLACE_NONE) return Streamed::NotHere;
   const int type = png_get_color_type(png, info);
   const int depth = png_get_bit_depth(png, info);
   if (type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
@@ -217,12 +228,20 @@ Streamed streamPng(std::string_view bytes, std::optional<FitSink>& sink) {
   const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
   if (w == 0 || h == 0 || png_get_rowbytes(png, info) != std::size_t(w) * 4) png_error(png, "unexpected layout");
   sink.emplace(int(w), int(h));
-  for (png_uint_32 y = 0; y < h; ++y) {
-    png_read_row(png, sink->row(), nullptr);
-    sink->commit();
-  }
-  png_destroy_read_struct(&png, &info, nullptr);
+  s.height = h;
   return Streamed::Done;
+}
+
+// Reads up to `rows` more rows into the sink.
+Rows pngRows(PngStream& s, FitSink& sink, int rows) {
+  // Nothing set before the setjmp changes after it.
+  const png_uint_32 until = s.height - s.next <= png_uint_32(rows) ? s.height : s.next + png_uint_32(rows);
+  if (setjmp(png_jmpbuf(s.png))) return Rows::Failed;
+  for (; s.next < until; ++s.next) {
+    png_read_row(s.png, sink.row(), nullptr);
+    sink.commit();
+  }
+  return s.next < s.height ? Rows::More : Rows::Done;
 }
 
 // --- JPEG, scanline by scanline through libjpeg ---
@@ -234,44 +253,58 @@ struct JpegErrors {
 void jpegFail(j_common_ptr c) { std::longjmp(reinterpret_cast<JpegErrors*>(c->err)->jump, 1); }
 void jpegQuiet(j_common_ptr, int) {}
 
-// As streamPng: errors longjmp back here.
-Streamed streamJpeg(std::string_view bytes, std::optional<FitSink>& sink) {
+// A JPEG being read, as PngStream. The decompressor points into its own error manager, so it
+// stays where it was made.
+struct JpegStream {
   jpeg_decompress_struct cinfo;
   JpegErrors err;
-  cinfo.err = jpeg_std_error(&err.mgr);
-  err.mgr.error_exit = jpegFail;
-  err.mgr.emit_message = jpegQuiet;
-  if (setjmp(err.jump)) {
-    jpeg_destroy_decompress(&cinfo);
-    return Streamed::Failed;
+  bool created{false};
+  JpegStream() { std::memset(&cinfo, 0, sizeof cinfo); }
+  JpegStream(const JpegStream&) = delete;
+  JpegStream& operator=(const JpegStream&) = delete;
+  ~JpegStream() {
+    if (created) jpeg_destroy_decompress(&cinfo);
   }
+};
+
+// As pngOpen and pngRows: errors longjmp back to the calling function's own setjmp.
+Streamed jpegOpen(JpegStream& s, std::string_view bytes, std::optional<FitSink>& sink) {
+  jpeg_decompress_struct& cinfo = s.cinfo;
+  cinfo.err = jpeg_std_error(&s.err.mgr);
+  s.err.mgr.error_exit = jpegFail;
+  s.err.mgr.emit_message = jpegQuiet;
+  // Marked made before it is: a failure inside jpeg_create_decompress leaves a zeroed or
+  // half-made decompressor, which jpeg_destroy_decompress takes back as far as it was made.
+  s.created = true;
+  if (setjmp(s.err.jump)) return Streamed::Failed;
   jpeg_create_decompress(&cinfo);
   jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
   jpeg_read_header(&cinfo, TRUE);
-  if (cinfo.image_width > unsigned(ImageDecoder::kMaxDeclared) || cinfo.image_height > unsigned(ImageDecoder::kMaxDeclared)) {
-    // A frame larger than the header the size check read.
-    jpeg_destroy_decompress(&cinfo);
+  // A frame larger than the header the size check read.
+  if (cinfo.image_width > unsigned(ImageDecoder::kMaxDeclared) || cinfo.image_height > unsigned(ImageDecoder::kMaxDeclared))
     return Streamed::Failed;
-  }
-  if (cinfo.jpeg_color_space != JCS_YCbCr && cinfo.jpeg_color_space != JCS_GRAYSCALE && cinfo.jpeg_color_space != JCS_RGB) {
-    // CMYK and its kin: SDL_image knows what to make of them.
-    jpeg_destroy_decompress(&cinfo);
+  // CMYK and its kin: SDL_image knows what to make of them.
+  if (cinfo.jpeg_color_space != JCS_YCbCr && cinfo.jpeg_color_space != JCS_GRAYSCALE && cinfo.jpeg_color_space != JCS_RGB)
     return Streamed::NotHere;
-  }
   cinfo.out_color_space = JCS_EXT_RGBA;
   jpeg_start_decompress(&cinfo);
-  if (cinfo.output_width == 0 || cinfo.output_height == 0 || cinfo.output_components != 4) {
-    jpeg_destroy_decompress(&cinfo);
-    return Streamed::Failed;
-  }
+  if (cinfo.output_width == 0 || cinfo.output_height == 0 || cinfo.output_components != 4) return Streamed::Failed;
   sink.emplace(int(cinfo.output_width), int(cinfo.output_height));
-  while (cinfo.output_scanline < cinfo.output_height) {
-    JSAMPROW row = sink->row();
-    if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) break;
-    sink->commit();
-  }
-  jpeg_destroy_decompress(&cinfo);
   return Streamed::Done;
+}
+
+// Reads up to `rows` more scanlines; a stream that gives no more ends the read (the sink is
+// then short of rows, which fails the picture).
+Rows jpegRows(JpegStream& s, FitSink& sink, int rows) {
+  // Nothing set before the setjmp changes after it (the row counts stay below 2^13 + 2^31).
+  const JDIMENSION until = std::min<JDIMENSION>(s.cinfo.output_height, s.cinfo.output_scanline + JDIMENSION(rows));
+  if (setjmp(s.err.jump)) return Rows::Failed;
+  while (s.cinfo.output_scanline < until) {
+    JSAMPROW row = sink.row();
+    if (jpeg_read_scanlines(&s.cinfo, &row, 1) != 1) return Rows::Done;
+    sink.commit();
+  }
+  return s.cinfo.output_scanline < s.cinfo.output_height ? Rows::More : Rows::Done;
 }
 
 // --- BMP, interlaced PNG and CMYK JPEG through the image library ---
@@ -320,57 +353,6 @@ Kind kindOf(std::string_view b) {
   return Kind::Unknown;
 }
 
-// Decodes a body the declared-size checks let through, as the format its header was read for,
-// into pixels no larger than kMaxKept on a side; `scaled` tells whether it had to shrink.
-// Empty on failure, with `reason` saying why.
-std::optional<Bitmap> decodeFitting(std::string_view bytes, Kind kind, bool* scaled, const char** reason) {
-  *reason = "the picture does not decode";
-  if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) return std::nullopt;
-  std::optional<FitSink> sink;
-  Streamed how = Streamed::Failed;
-  switch (kind) {
-    case Kind::Png:
-      how = streamPng(bytes, sink);
-      if (how == Streamed::NotHere) {
-        sink.reset();
-        how = streamSurface(bytes, IMG_LoadPNG_RW, sink) ? Streamed::Done : Streamed::Failed;
-      }
-      break;
-    case Kind::Jpeg:
-      how = streamJpeg(bytes, sink);
-      if (how == Streamed::NotHere) {
-        sink.reset();
-        how = streamSurface(bytes, IMG_LoadJPG_RW, sink) ? Streamed::Done : Streamed::Failed;
-      }
-      break;
-    case Kind::Gif: {
-      // GifDecoder hands back the whole frame; one that fits is kept as it is, a larger one is
-      // shrunk row by row like the others.
-      std::optional<Bitmap> frame = GifDecoder::decode(bytes, ImageDecoder::kMaxDeclared);
-      if (!frame) {
-        *reason = "the GIF is damaged";
-        return std::nullopt;
-      }
-      if (frame->width <= ImageDecoder::kMaxKept && frame->height <= ImageDecoder::kMaxKept) {
-        if (scaled) *scaled = false;
-        return frame;
-      }
-      sink.emplace(frame->width, frame->height);
-      for (int y = 0; y < frame->height; ++y) {
-        std::memcpy(sink->row(), frame->pixel(0, y), std::size_t(frame->width) * 4);
-        sink->commit();
-      }
-      how = Streamed::Done;
-      break;
-    }
-    case Kind::Bmp: how = streamSurface(bytes, IMG_LoadBMP_RW, sink) ? Streamed::Done : Streamed::Failed; break;
-    case Kind::Unknown: break;
-  }
-  if (how != Streamed::Done || !sink || !sink->complete()) return std::nullopt;
-  if (scaled) *scaled = sink->scaled();
-  return sink->take();
-}
-
 std::optional<ImageDecoder::Size> declaredSizeOf(std::string_view b) {
   const Kind kind = kindOf(b);
   if (kind == Kind::Png) {
@@ -397,24 +379,152 @@ std::optional<ImageDecoder::Size> declaredSizeOf(std::string_view b) {
 
 // The decoder's checks, then the decode: the pixels, or nothing with `why` saying what was wrong.
 std::optional<Bitmap> decodePixels(std::string_view bytes, std::string* why, bool* scaled = nullptr) {
-  auto fail = [&](const char* reason) -> std::optional<Bitmap> {
-    if (why) *why = reason;
-    return std::nullopt;
-  };
-  const std::optional<ImageDecoder::Size> size = declaredSizeOf(bytes);
-  if (!size) return fail("not a PNG, JPEG, GIF or BMP picture");
-  if (size->width <= 0 || size->height <= 0) return fail("the picture declares no pixels");
-  if (size->width > ImageDecoder::kMaxDeclared || size->height > ImageDecoder::kMaxDeclared)
-    return fail("the picture declares more than 4096 pixels on a side");
-  if (kindOf(bytes) == Kind::Jpeg && jpegScans(bytes) > ImageDecoder::kMaxJpegScans)
-    return fail("the JPEG has more scans than a picture needs (its decoding would cost too much)");
-  const char* reason = nullptr;
-  std::optional<Bitmap> px = decodeFitting(bytes, kindOf(bytes), scaled, &reason);
-  if (!px) return fail(reason);
-  return px;
+  ImageDecoder::Stepwise d(bytes);
+  while (!d.step(INT_MAX)) {
+  }
+  return d.take(why, scaled);
 }
 
 }  // namespace
+
+// The checks, then the body decoded as the format its header was read for into pixels no
+// larger than kMaxKept on a side, a step at a time: the first step makes the checks and reads
+// the header (or, for the formats not read row by row here, decodes the whole picture), each
+// later one reads some more rows.
+struct ImageDecoder::Stepwise::State {
+  enum class Phase { Start, PngRows, JpegRows, GifRows, Finished };
+  std::string_view bytes;
+  Kind kind{Kind::Unknown};
+  Phase phase{Phase::Start};
+  std::optional<FitSink> sink;
+  std::unique_ptr<PngStream> png;
+  std::unique_ptr<JpegStream> jpeg;
+  std::optional<Bitmap> gif;  // a GIF's whole frame, while a larger one is shrunk
+  int gifRow{0};
+  std::optional<Bitmap> result;
+  std::string why;
+  bool scaled{false};
+
+  void fail(const char* reason) {
+    png.reset();
+    jpeg.reset();
+    gif.reset();
+    sink.reset();
+    why = reason;
+    phase = Phase::Finished;
+  }
+  // The rows are all read (or the stream ended): the picture is whole, or it did not decode.
+  void finishSink() {
+    png.reset();
+    jpeg.reset();
+    gif.reset();
+    if (!sink || !sink->complete()) return fail("the picture does not decode");
+    scaled = sink->scaled();
+    result = sink->take();
+    sink.reset();
+    phase = Phase::Finished;
+  }
+  void surface(SDL_Surface* (*load)(SDL_RWops*)) {
+    sink.reset();
+    if (!streamSurface(bytes, load, sink)) return fail("the picture does not decode");
+    finishSink();
+  }
+
+  void start() {
+    const std::optional<ImageDecoder::Size> size = declaredSizeOf(bytes);
+    if (!size) return fail("not a PNG, JPEG, GIF or BMP picture");
+    if (size->width <= 0 || size->height <= 0) return fail("the picture declares no pixels");
+    if (size->width > ImageDecoder::kMaxDeclared || size->height > ImageDecoder::kMaxDeclared)
+      return fail("the picture declares more than 4096 pixels on a side");
+    kind = kindOf(bytes);
+    if (kind == Kind::Jpeg && jpegScans(bytes) > ImageDecoder::kMaxJpegScans)
+      return fail("the JPEG has more scans than a picture needs (its decoding would cost too much)");
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) return fail("the picture does not decode");
+    switch (kind) {
+      case Kind::Png: {
+        png = std::make_unique<PngStream>();
+        const Streamed how = pngOpen(*png, bytes, sink);
+        if (how == Streamed::NotHere) {
+          png.reset();
+          return surface(IMG_LoadPNG_RW);
+        }
+        if (how != Streamed::Done) return fail("the picture does not decode");
+        phase = Phase::PngRows;
+        return;
+      }
+      case Kind::Jpeg: {
+        jpeg = std::make_unique<JpegStream>();
+        const Streamed how = jpegOpen(*jpeg, bytes, sink);
+        if (how == Streamed::NotHere) {
+          jpeg.reset();
+          return surface(IMG_LoadJPG_RW);
+        }
+        if (how != Streamed::Done) return fail("the picture does not decode");
+        phase = Phase::JpegRows;
+        return;
+      }
+      case Kind::Gif:
+        // GifDecoder hands back the whole frame; one that fits is kept as it is, a larger one
+        // is shrunk row by row like the others.
+        gif = GifDecoder::decode(bytes, ImageDecoder::kMaxDeclared);
+        if (!gif) return fail("the GIF is damaged");
+        if (gif->width <= ImageDecoder::kMaxKept && gif->height <= ImageDecoder::kMaxKept) {
+          result = std::move(gif);
+          gif.reset();
+          phase = Phase::Finished;
+          return;
+        }
+        sink.emplace(gif->width, gif->height);
+        phase = Phase::GifRows;
+        return;
+      case Kind::Bmp: return surface(IMG_LoadBMP_RW);
+      case Kind::Unknown: return fail("the picture does not decode");
+    }
+  }
+
+  void rows(int n) {
+    Rows r = Rows::Failed;
+    if (phase == Phase::PngRows) r = pngRows(*png, *sink, n);
+    if (phase == Phase::JpegRows) r = jpegRows(*jpeg, *sink, n);
+    if (phase == Phase::GifRows) {
+      for (; gifRow < gif->height && n > 0; ++gifRow, --n) {
+        std::memcpy(sink->row(), gif->pixel(0, gifRow), std::size_t(gif->width) * 4);
+        sink->commit();
+      }
+      r = gifRow < gif->height ? Rows::More : Rows::Done;
+    }
+    if (r == Rows::More) return;
+    if (r == Rows::Failed) return fail("the picture does not decode");
+    finishSink();
+  }
+};
+
+ImageDecoder::Stepwise::Stepwise(std::string_view bytes) : s_(std::make_unique<State>()) { s_->bytes = bytes; }
+ImageDecoder::Stepwise::~Stepwise() = default;
+
+bool ImageDecoder::Stepwise::step(int rows) {
+  if (s_->phase == State::Phase::Start)
+    s_->start();
+  else if (s_->phase != State::Phase::Finished)
+    s_->rows(std::max(1, rows));
+  return finished();
+}
+
+bool ImageDecoder::Stepwise::finished() const { return s_->phase == State::Phase::Finished; }
+
+int ImageDecoder::Stepwise::rowsFor(std::size_t pixels) const {
+  const std::size_t width = s_->sink ? std::size_t(std::max(1, s_->sink->width())) : 1;
+  return int(std::clamp<std::size_t>(pixels / width, 1, INT_MAX));
+}
+
+std::optional<Bitmap> ImageDecoder::Stepwise::take(std::string* why, bool* scaled) {
+  if (why && !s_->result) *why = s_->why;
+  if (scaled) *scaled = s_->scaled;
+  std::optional<Bitmap> px = std::move(s_->result);
+  s_->result.reset();
+  return px;
+}
+
 
 std::optional<ImageDecoder::Size> ImageDecoder::declaredSize(const std::string& b) { return declaredSizeOf(b); }
 
@@ -535,10 +645,36 @@ ImageDecoder& ImageDecoder::shared() {
 
 ImageDecoder::~ImageDecoder() = default;
 
-void ImageDecoder::enqueue(std::function<void()> work) {
+namespace {
+
+constexpr std::size_t kWhole = SIZE_MAX;  // a slice that runs its work to the end
+
+// A picture's decode shared by the slices of its work. The bytes live here, where the decode's
+// view of them stays valid however the work holding it is moved.
+struct SlicedDecode {
+  explicit SlicedDecode(std::string b) : bytes(std::move(b)) {}
+  explicit SlicedDecode(std::string_view b) : view(b) {}
+  std::string bytes;
+  std::string_view view;  // bytes held elsewhere, when `bytes` is empty
+  std::optional<ImageDecoder::Stepwise> decode;
+  // Steps the decode through the rows of about `pixels` pixels; true once it has finished.
+  bool advance(std::size_t pixels) {
+    if (!decode) decode.emplace(bytes.empty() ? view : std::string_view(bytes));
+    if (pixels == kWhole) {
+      while (!decode->step(INT_MAX)) {
+      }
+      return true;
+    }
+    return decode->step(decode->rowsFor(pixels));
+  }
+};
+
+}  // namespace
+
+void ImageDecoder::enqueue(std::function<bool(std::size_t)> work) {
   if (immediate_) {
     // A recorded or replayed run: the work is done in the frame that asks for it.
-    work();
+    work(kWhole);
     return;
   }
 #ifdef __EMSCRIPTEN__
@@ -548,34 +684,44 @@ void ImageDecoder::enqueue(std::function<void()> work) {
   if (!worker_) worker_ = std::make_unique<Worker>();
   {
     std::lock_guard lock(worker_->m);
-    worker_->queue.push_back(std::move(work));
+    worker_->queue.push_back([work = std::move(work)] { work(kWhole); });
   }
   worker_->cv.notify_one();
 }
 
 std::shared_ptr<const ImageDecoder::Job> ImageDecoder::submit(std::string bytes, std::string name) {
   auto job = std::make_shared<Job>();
-  enqueue([job, bytes = std::move(bytes), name = std::move(name)] {
-    job->image = decodeNow(bytes, name, &job->why);
+  auto d = std::make_shared<SlicedDecode>(std::move(bytes));
+  enqueue([job, d, name = std::move(name)](std::size_t pixels) {
+    if (!d->advance(pixels)) return false;
+    if (std::optional<Bitmap> px = d->decode->take(&job->why)) job->image = makeImage(name, std::move(*px));
+    d->decode.reset();
+    d->bytes = std::string{};
     finish(job->done_);
+    return true;
   });
   return job;
 }
 
 std::shared_ptr<const ImageDecoder::Work> ImageDecoder::submitWork(std::function<void()> work) {
   auto ticket = std::make_shared<Work>();
-  enqueue([ticket, work = std::move(work)] {
+  enqueue([ticket, work = std::move(work)](std::size_t) {
     work();
     finish(ticket->done_);
+    return true;
   });
   return ticket;
 }
 
 std::shared_ptr<const ImageDecoder::Job> ImageDecoder::submitKept(std::string bytes, std::string name) {
   auto job = std::make_shared<Job>();
-  enqueue([job, bytes = std::move(bytes), name = std::move(name)]() mutable {
+  auto d = std::make_shared<SlicedDecode>(std::move(bytes));
+  enqueue([job, d, name = std::move(name)](std::size_t pixels) mutable {
+    if (!d->advance(pixels)) return false;
     bool scaled = false;
-    std::optional<Bitmap> px = decodePixels(bytes, &job->why, &scaled);
+    std::optional<Bitmap> px = d->decode->take(&job->why, &scaled);
+    d->decode.reset();
+    const std::string& body = d->bytes;
     if (px) {
       const int w = px->width, h = px->height;
       // A picture that was scaled down is kept as a PNG of what is shown when that is smaller
@@ -583,7 +729,7 @@ std::shared_ptr<const ImageDecoder::Job> ImageDecoder::submitKept(std::string by
       // the body.
       std::string png = scaled ? encodePng(*px) : std::string{};
       px.reset();
-      auto kept = std::make_shared<Kept>((!png.empty() && png.size() < bytes.size()) ? png : bytes, name);
+      auto kept = std::make_shared<Kept>((!png.empty() && png.size() < body.size()) ? png : body, name);
       png = std::string{};
       auto img = std::make_shared<Image>();
       img->name = std::move(name);
@@ -592,8 +738,9 @@ std::shared_ptr<const ImageDecoder::Job> ImageDecoder::submitKept(std::string by
       img->painter = KeptPainter{img, std::move(kept)};
       job->image = std::move(img);
     }
-    bytes = std::string{};
+    d->bytes = std::string{};
     finish(job->done_);
+    return true;
   });
   return job;
 }
@@ -609,20 +756,26 @@ void ImageDecoder::prepareKept(const std::shared_ptr<const Kept>& kept) {
   auto prep = std::make_shared<Prepared>();
   prep->kept = kept;
   prepared_ = prep;
-  enqueue([prep, kept] {
+  // The decode reads the kept bytes where they are: the work holds them for as long as it runs.
+  auto d = std::make_shared<SlicedDecode>(kept->bytes.view());
+  enqueue([prep, kept, d](std::size_t pixels) {
     if (!prep->cancelled.load()) {
+      if (!d->advance(pixels)) return false;
       std::string why;
-      if (std::optional<Bitmap> px = decodePixels(kept->bytes.view(), &why)) prep->pixels = std::move(*px);
+      if (std::optional<Bitmap> px = d->decode->take(&why)) prep->pixels = std::move(*px);
     }
+    d->decode.reset();
     finish(prep->done);
+    return true;
   });
 }
 
 bool ImageDecoder::runSlice() {
   if (slices_.empty()) return false;
-  std::function<void()> work = std::move(slices_.front());
+  // Taken out while it runs: the work may queue more behind it.
+  std::function<bool(std::size_t)> work = std::move(slices_.front());
   slices_.pop_front();
-  work();
+  if (!work(kSlicePixels)) slices_.push_front(std::move(work));
   return true;
 }
 

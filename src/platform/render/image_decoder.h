@@ -33,9 +33,10 @@
 // same every time. Kept pictures are asked for, prepared and drawn on the frame thread only.
 //
 // Without threads (the browser build) the jobs wait in a queue on the one thread instead, and
-// the frame loop runs them in slices between frames (runSlice: one picture a frame), so that
-// a feed's many pictures never pile into one frame; a kept picture asked for before its prepared
-// decode ran has the queue worked through up to it.
+// the frame loop runs them in slices between frames (runSlice: one slice a frame), so that a
+// feed's many pictures never pile into one frame and a large picture is spread over several: a
+// slice is one job's checks and header, or the next rows of its picture worth about
+// kSlicePixels pixels (see Stepwise), or one whole piece of other work.
 
 #include <atomic>
 #include <cstddef>
@@ -44,6 +45,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/core/bitmap.h"
 
@@ -98,7 +100,7 @@ class ImageDecoder {
   // for any other image, nor for a kept picture that holds its pixels.
   void prepare(const ImageRef& image);
 
-  // The browser build: runs the oldest queued job, if any; true when one ran.
+  // The browser build: runs a slice of the oldest queued job, if any; true when one ran.
   bool runSlice();
 
   // The bytes a kept picture holds while it has no pixels; 0 for any other image.
@@ -116,6 +118,36 @@ class ImageDecoder {
   // `target` (a kept picture, dropped or not) takes the bytes of `from`, a kept picture just
   // made by submitKept(); false when either is not a kept picture.
   bool adoptKept(const ImageRef& target, const ImageRef& from);
+
+  // One picture's decode (the same checks and work as submit()'s) done a step at a time, for a
+  // thread that cannot give a whole picture to one call. The first step makes the checks and
+  // reads the header; each later one reads up to `rows` more of the picture's rows (at least
+  // one). A PNG or JPEG is read row by row across the steps, a GIF larger than kMaxKept is
+  // shrunk row by row across them (its frame is decoded in the first step), and the formats
+  // the image library reads are decoded in the first step. However the rows are split, the
+  // result is the same as one whole decode's. `bytes` must outlive the decode.
+  class Stepwise {
+   public:
+    explicit Stepwise(std::string_view bytes);
+    ~Stepwise();
+    Stepwise(const Stepwise&) = delete;
+    Stepwise& operator=(const Stepwise&) = delete;
+    // True once the decode has finished, whether it decoded or not.
+    bool step(int rows);
+    bool finished() const;
+    // How many of the rows being read hold about `pixels` pixels (at least one).
+    int rowsFor(std::size_t pixels) const;
+    // Once finished: the pixels, or empty with `why` saying what was wrong; `scaled` tells
+    // whether they were shrunk to fit kMaxKept.
+    std::optional<Bitmap> take(std::string* why, bool* scaled = nullptr);
+
+   private:
+    struct State;
+    std::unique_ptr<State> s_;
+  };
+  // The browser build's slice of a picture: the rows holding about this many pixels (a count,
+  // so the frame a picture is ready in does not depend on how fast the machine is).
+  static constexpr std::size_t kSlicePixels = std::size_t(1) << 18;
 
   // The same work as submit() on the calling thread (tools and tests).
   static ImageRef decodeNow(const std::string& bytes, const std::string& name, std::string* why = nullptr);
@@ -137,10 +169,11 @@ class ImageDecoder {
   struct Prepared;
   Bitmap paintKept(const std::weak_ptr<const Image>& self, const std::shared_ptr<const Kept>& kept);
   void prepareKept(const std::shared_ptr<const Kept>& kept);
-  void enqueue(std::function<void()> work);
+  // `work` runs a slice of itself sized by the pixels it is given and tells whether it finished.
+  void enqueue(std::function<bool(std::size_t)> work);
 
   std::unique_ptr<Worker> worker_;
-  std::deque<std::function<void()>> slices_;  // the browser build's queue (no worker thread)
+  std::deque<std::function<bool(std::size_t)>> slices_;  // the browser build's queue (no worker thread)
   bool immediate_{false};
   // The kept picture holding its pixels (with what it decodes from again once it gives them
   // back), and the decode of the one prepared next.
