@@ -1,6 +1,7 @@
 // The rules option from the command line: --rules chooses the rules for one run (autoplay
 // included) without storing them, and with the option off, or set to the game's own rules, the
-// seeded games are exactly the ones the game played before the standard rules existed.
+// seeded games are exactly the ones the game played before the standard rules existed. The same
+// holds for every player option added since: stored as off, each plays those same games.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "app/process.h"
+#include "platform/prefs/sqlite_prefs_store.h"
 #include "support/temp_files.h"
 
 namespace {
@@ -86,6 +88,46 @@ INSTANTIATE_TEST_SUITE_P(Modes, RulesOff,
                          ::testing::Values(OffCase{"AgainstTheComputer", "ai", kTodaysAiGames},
                                            OffCase{"TwoPlayers", "multi", kTodaysMultiGames}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A player option stored as off, as a person who switched it on and off again leaves it.
+struct StoredOffCase {
+  const char* name;
+  const char* key;
+  const char* mode;
+  const char* todaysGames;
+};
+
+class OptionStoredOff : public ::testing::TestWithParam<StoredOffCase> {};
+
+TEST_P(OptionStoredOff, PlaysTheSameGamesAsBeforeTheOptionExisted) {
+  const StoredOffCase& c = GetParam();
+  TempDir dir;
+  const std::string data = dir.sub("data");
+  std::filesystem::create_directories(data);
+  {
+    auto opened = eng::SqlitePrefsStore::open(data + "/prefs.sqlite3");
+    ASSERT_TRUE(opened.store) << opened.message;
+    opened.store->setInt(c.key, 0);
+    opened.store->save();
+  }
+  const Outcome off = autoplay(data, c.mode, {});
+  EXPECT_EQ(off.games, c.todaysGames);
+  EXPECT_NE(off.prefs.find(std::string("\"") + c.key + "\":0"), std::string::npos) << off.prefs;
+}
+
+#define BG_OFF_CASES(Name, key)                                            \
+  StoredOffCase{Name "AgainstTheComputer", key, "ai", kTodaysAiGames}, \
+      StoredOffCase { Name "WithTwoPlayers", key, "multi", kTodaysMultiGames }
+
+INSTANTIATE_TEST_SUITE_P(Options, OptionStoredOff,
+                         ::testing::Values(BG_OFF_CASES("Rules", "RulesStandard"), BG_OFF_CASES("Match", "Match"),
+                                           BG_OFF_CASES("ConfirmMoves", "ConfirmMoves"),
+                                           BG_OFF_CASES("ComputerSpeed", "ComputerSpeedFast"),
+                                           BG_OFF_CASES("ComputerLevel", "ComputerLevel"),
+                                           BG_OFF_CASES("PointNumbers", "BoardAidPointNumbers"),
+                                           BG_OFF_CASES("DieValues", "BoardAidDieValues")),
+                         [](const auto& info) { return std::string(info.param.name); });
+#undef BG_OFF_CASES
 
 TEST(RulesOnTheCommandLine, StandardPlaysByTheStandardRulesForTheRunWithoutStoringThem) {
   TempDir dir;
