@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace bg {
 
@@ -126,10 +127,13 @@ void MovePlanner::Collect(const BoardPosition& b, const MoveGenerator::Dice& dic
   }
 }
 
-double MovePlanner::LookAhead(const BoardPosition& position, int mover) {
-  const int other = 1 - mover;
-  if (position.at(mover, 0) == 15) return 1.0;
-  if (position.at(other, 0) == 15) return 0.0;
+namespace {
+
+// The mean of `perRoll` over the other side's 21 rolls, doubles once and two different values
+// twice (or each order once, where the order matters); `perRoll` returning no value abandons
+// the mean, which then is 0.
+template <class PerRoll>
+double OverTheOthersRolls(const BoardPosition& position, int other, PerRoll&& perRoll) {
   // The order of two different values matters only to the tray rule, which needs the roller
   // all home before its roll: only then are both orders played out.
   const bool ordered = position.homeCount(other) == 15;
@@ -138,29 +142,35 @@ double MovePlanner::LookAhead(const BoardPosition& position, int mover) {
     for (int y = ordered ? 1 : x; y <= 6; ++y) {
       const MoveGenerator::Dice dice = x == y ? MoveGenerator::Dice::Of({x, x, x, x}) : MoveGenerator::Dice::Of({x, y});
       const double w = x == y || ordered ? 1.0 : 2.0;
-      total += w * (1.0 - BestReply(position, other, dice));
+      const std::optional<double> value = perRoll(dice);
+      if (!value) return 0.0;
+      total += w * *value;
       weight += w;
     }
   return total / weight;
+}
+
+}  // namespace
+
+double MovePlanner::LookAhead(const BoardPosition& position, int mover) {
+  const int other = 1 - mover;
+  if (position.at(mover, 0) == 15) return 1.0;
+  if (position.at(other, 0) == 15) return 0.0;
+  return OverTheOthersRolls(position, other, [&](const MoveGenerator::Dice& dice) -> std::optional<double> {
+    return 1.0 - BestReply(position, other, dice);
+  });
 }
 
 double MovePlanner::LookAheadTwo(const BoardPosition& position, int mover) {
   const int other = 1 - mover;
   if (position.at(mover, 0) == 15) return 1.0;
   if (position.at(other, 0) == 15) return 0.0;
-  const bool ordered = position.homeCount(other) == 15;
-  double total = 0, weight = 0;
-  for (int x = 1; x <= 6; ++x)
-    for (int y = ordered ? 1 : x; y <= 6; ++y) {
-      const MoveGenerator::Dice dice = x == y ? MoveGenerator::Dice::Of({x, x, x, x}) : MoveGenerator::Dice::Of({x, y});
-      const double w = x == y || ordered ? 1.0 : 2.0;
-      if (deepLimit_ > 0 && scored_ > deepLimit_) return 0.0;  // over budget: the caller drops it
-      BestReply(position, other, dice);
-      const BoardPosition reply = replyBest_;
-      total += w * (1.0 - LookAhead(reply, other));
-      weight += w;
-    }
-  return total / weight;
+  return OverTheOthersRolls(position, other, [&](const MoveGenerator::Dice& dice) -> std::optional<double> {
+    if (deepLimit_ > 0 && scored_ > deepLimit_) return std::nullopt;  // over budget: the caller drops it
+    BestReply(position, other, dice);
+    const BoardPosition reply = replyBest_;
+    return 1.0 - LookAhead(reply, other);
+  });
 }
 
 double MovePlanner::BestReply(const BoardPosition& b, int side, const MoveGenerator::Dice& dice) {
