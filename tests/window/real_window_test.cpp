@@ -139,6 +139,38 @@ class RealWindow : public ::testing::Test {
     [[maybe_unused]] const int xdotool = std::system(("timeout 10 xdotool windowfocus --sync " + window_ + " key Escape").c_str());
     std::this_thread::sleep_for(200ms);
   }
+  // Starts the game at its game screen with `args` after the binary, finds its window and waits
+  // until the screen is built and settled.
+  void openGameScreen(const std::vector<std::string>& args) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs an X display; ctest runs it under xvfb-run";
+    ASSERT_FALSE(capture("command -v xdotool").empty()) << "needs xdotool (scripts/deps.sh --test)";
+    std::vector<std::string> argv{BG_BINARY};
+    argv.insert(argv.end(), args.begin(), args.end());
+    game_ = std::make_unique<Game>(argv);
+    ASSERT_TRUE(game_->started());
+    window_ = capture("timeout 30 xdotool search --sync --onlyvisible --name '^Backgammon$' | head -n 1");
+    while (!window_.empty() && (window_.back() == '\n' || window_.back() == ' ')) window_.pop_back();
+    ASSERT_FALSE(window_.empty()) << "no window named Backgammon";
+    ASSERT_TRUE(waitFor([&] { return logHas("scene built: Game"); }, 30s));
+    std::this_thread::sleep_for(1500ms);
+  }
+  // A key pressed in the window, then `after` for it to act.
+  void key(const char* k, std::chrono::milliseconds after) {
+    [[maybe_unused]] const int xdotool = std::system(("timeout 10 xdotool windowfocus --sync " + window_ + " key " + k).c_str());
+    std::this_thread::sleep_for(after);
+  }
+  // The back key from the game screen: mode selection, the main menu, then the game quits.
+  void backOutAndQuit() {
+    pressEscape();
+    ASSERT_TRUE(waitFor([&] { return logHas("scene built: ModeSelection"); }, 10s));
+    std::this_thread::sleep_for(500ms);
+    pressEscape();
+    ASSERT_TRUE(waitFor([&] { return logHas("scene built: MainMenue"); }, 10s));
+    std::this_thread::sleep_for(500ms);
+    pressEscape();
+    ASSERT_TRUE(waitFor([&] { return game_->poll(); }, 30s)) << "the back key in the main menu did not quit";
+    EXPECT_EQ(game_->signal, 0);
+  }
 
   fs::path dir_;
   std::unique_ptr<Game> game_;
@@ -234,40 +266,20 @@ TEST_F(RealWindow, ClicksGoFromTheSplashThroughTheMenusIntoAGameAndRollTheDice) 
 // roll's OK, Enter selects the movable checker that has the focus and Enter moves it to the
 // destination that then has the focus. The log's line of the last turn shows the move made.
 TEST_F(RealWindow, AMoveIsPlayedWithTheKeyboardAlone) {
-  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs an X display; ctest runs it under xvfb-run";
-  ASSERT_FALSE(capture("command -v xdotool").empty()) << "needs xdotool (scripts/deps.sh --test)";
-  game_ = std::make_unique<Game>(std::vector<std::string>{BG_BINARY, "--run-for", "120", "--scene", "3", "--mode",
-                                                          "multi", "--seed", "5", "--data-dir", dir_.string()});
-  ASSERT_TRUE(game_->started());
-  window_ = capture("timeout 30 xdotool search --sync --onlyvisible --name '^Backgammon$' | head -n 1");
-  while (!window_.empty() && (window_.back() == '\n' || window_.back() == ' ')) window_.pop_back();
-  ASSERT_FALSE(window_.empty()) << "no window named Backgammon";
-  ASSERT_TRUE(waitFor([&] { return logHas("scene built: Game"); }, 30s));
-  std::this_thread::sleep_for(1500ms);
-  auto key = [&](const char* k) {
-    [[maybe_unused]] const int xdotool = std::system(("timeout 10 xdotool windowfocus --sync " + window_ + " key " + k).c_str());
-    std::this_thread::sleep_for(400ms);
-  };
+  ASSERT_NO_FATAL_FAILURE(
+      openGameScreen({"--run-for", "120", "--scene", "3", "--mode", "multi", "--seed", "5", "--data-dir", dir_.string()}));
   // A tied opening roll is rolled again by the game itself; Space again changes nothing then.
-  key("space");
+  key("space", 400ms);
   std::this_thread::sleep_for(2500ms);
-  key("Tab");
-  key("Return");  // the toss dialog's OK
+  key("Tab", 400ms);
+  key("Return", 400ms);  // the toss dialog's OK
   std::this_thread::sleep_for(800ms);
-  key("Return");  // the focused movable checker
+  key("Return", 400ms);  // the focused movable checker
   std::this_thread::sleep_for(500ms);
-  key("Return");  // its focused destination
+  key("Return", 400ms);  // its focused destination
   ASSERT_TRUE(waitFor([&] { return logHas("last turn: side "); }, 10s)) << "no move was made with the keys";
   std::this_thread::sleep_for(1500ms);
-  pressEscape();
-  ASSERT_TRUE(waitFor([&] { return logHas("scene built: ModeSelection"); }, 10s));
-  std::this_thread::sleep_for(500ms);
-  pressEscape();
-  ASSERT_TRUE(waitFor([&] { return logHas("scene built: MainMenue"); }, 10s));
-  std::this_thread::sleep_for(500ms);
-  pressEscape();
-  ASSERT_TRUE(waitFor([&] { return game_->poll(); }, 30s)) << "the back key in the main menu did not quit";
-  EXPECT_EQ(game_->signal, 0);
+  backOutAndQuit();
 }
 
 // Confirm moves in a real window: a game of two players with the option stored on, played with
@@ -275,25 +287,13 @@ TEST_F(RealWindow, AMoveIsPlayedWithTheKeyboardAlone) {
 // plays the focused checker to its focused destination) until a move hits; U then takes that
 // move back, and the log says the hit checker came back from the bar.
 TEST_F(RealWindow, AHitIsTakenBackWithTheUndoKey) {
-  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs an X display; ctest runs it under xvfb-run";
-  ASSERT_FALSE(capture("command -v xdotool").empty()) << "needs xdotool (scripts/deps.sh --test)";
   {
     auto store = eng::openPrefsStore(dir_.string());
     store->setInt("ConfirmMoves", 1);
     store->save();
   }
-  game_ = std::make_unique<Game>(std::vector<std::string>{BG_BINARY, "--run-for", "400", "--scene", "3", "--mode",
-                                                          "multi", "--seed", "5", "--data-dir", dir_.string()});
-  ASSERT_TRUE(game_->started());
-  window_ = capture("timeout 30 xdotool search --sync --onlyvisible --name '^Backgammon$' | head -n 1");
-  while (!window_.empty() && (window_.back() == '\n' || window_.back() == ' ')) window_.pop_back();
-  ASSERT_FALSE(window_.empty()) << "no window named Backgammon";
-  ASSERT_TRUE(waitFor([&] { return logHas("scene built: Game"); }, 30s));
-  std::this_thread::sleep_for(1500ms);
-  auto key = [&](const char* k, std::chrono::milliseconds after) {
-    [[maybe_unused]] const int xdotool = std::system(("timeout 10 xdotool windowfocus --sync " + window_ + " key " + k).c_str());
-    std::this_thread::sleep_for(after);
-  };
+  ASSERT_NO_FATAL_FAILURE(
+      openGameScreen({"--run-for", "400", "--scene", "3", "--mode", "multi", "--seed", "5", "--data-dir", dir_.string()}));
   // The newest line of the last turn ends with a hit.
   auto lastMoveHits = [&] {
     const std::string log = readFile(dir_ / "backgammon.log");
@@ -317,15 +317,7 @@ TEST_F(RealWindow, AHitIsTakenBackWithTheUndoKey) {
   key("u", 600ms);
   EXPECT_TRUE(waitFor([&] { return logHas("the hit checker is back from the bar"); }, 5s))
       << "U did not take the hit back";
-  pressEscape();
-  ASSERT_TRUE(waitFor([&] { return logHas("scene built: ModeSelection"); }, 10s));
-  std::this_thread::sleep_for(500ms);
-  pressEscape();
-  ASSERT_TRUE(waitFor([&] { return logHas("scene built: MainMenue"); }, 10s));
-  std::this_thread::sleep_for(500ms);
-  pressEscape();
-  ASSERT_TRUE(waitFor([&] { return game_->poll(); }, 30s)) << "the back key in the main menu did not quit";
-  EXPECT_EQ(game_->signal, 0);
+  backOutAndQuit();
 }
 
 // The doubling cube in a real window: a 3-point match of two players (the length forced on the
@@ -334,21 +326,8 @@ TEST_F(RealWindow, AHitIsTakenBackWithTheUndoKey) {
 // may double; D doubles, and a click on the offer dialog's Take takes it. The log says the
 // double and the take.
 TEST_F(RealWindow, AMatchGameIsDoubledWithTheDKeyAndTakenInTheDialog) {
-  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs an X display; ctest runs it under xvfb-run";
-  ASSERT_FALSE(capture("command -v xdotool").empty()) << "needs xdotool (scripts/deps.sh --test)";
-  game_ = std::make_unique<Game>(std::vector<std::string>{BG_BINARY, "--run-for", "300", "--scene", "3", "--mode",
-                                                          "multi", "--match", "3", "--seed", "5", "--data-dir",
-                                                          dir_.string()});
-  ASSERT_TRUE(game_->started());
-  window_ = capture("timeout 30 xdotool search --sync --onlyvisible --name '^Backgammon$' | head -n 1");
-  while (!window_.empty() && (window_.back() == '\n' || window_.back() == ' ')) window_.pop_back();
-  ASSERT_FALSE(window_.empty()) << "no window named Backgammon";
-  ASSERT_TRUE(waitFor([&] { return logHas("scene built: Game"); }, 30s));
-  std::this_thread::sleep_for(1500ms);
-  auto key = [&](const char* k, std::chrono::milliseconds after) {
-    [[maybe_unused]] const int xdotool = std::system(("timeout 10 xdotool windowfocus --sync " + window_ + " key " + k).c_str());
-    std::this_thread::sleep_for(after);
-  };
+  ASSERT_NO_FATAL_FAILURE(openGameScreen(
+      {"--run-for", "300", "--scene", "3", "--mode", "multi", "--match", "3", "--seed", "5", "--data-dir", dir_.string()}));
   key("space", 2500ms);
   key("Tab", 400ms);
   key("Return", 800ms);  // the toss dialog's OK
@@ -374,15 +353,7 @@ TEST_F(RealWindow, AMatchGameIsDoubledWithTheDKeyAndTakenInTheDialog) {
       [&] { return logHas(taken); }, 3))
       << "the double was not taken through the dialog";
   EXPECT_FALSE(logHas("passes"));
-  pressEscape();
-  ASSERT_TRUE(waitFor([&] { return logHas("scene built: ModeSelection"); }, 10s));
-  std::this_thread::sleep_for(500ms);
-  pressEscape();
-  ASSERT_TRUE(waitFor([&] { return logHas("scene built: MainMenue"); }, 10s));
-  std::this_thread::sleep_for(500ms);
-  pressEscape();
-  ASSERT_TRUE(waitFor([&] { return game_->poll(); }, 30s)) << "the back key in the main menu did not quit";
-  EXPECT_EQ(game_->signal, 0);
+  backOutAndQuit();
 }
 
 // ---------------------------------------------------------------- each scene at two shapes
