@@ -1044,10 +1044,7 @@ void buildGameScene(eng::Scene& scene) {
   // The art is painted at the board canvas's scale: the board, checkers and dice are the bulk
   // of the picture; the UI kit is shown within a fifth of that scale.
   // Whether this game is part of a match decides which controls the scene has.
-  if (eng) bg::MatchPlay::LoadChoice(eng->prefs());
-  if (bg::KeptGame::resumeRequested)
-    if (const auto length = bg::KeptGame::ResumeLength(bg::AppController_BackGammon::gamePlayMode))
-      bg::MatchPlay::length = *length;
+  if (eng) bg::KeptGame::ChooseMatchLength(eng->prefs(), bg::AppController_BackGammon::gamePlayMode);
   Builder b{scene, gameArtFor(gameBoardCanvasScale(sw, sh))};
   b.build();
   ensureSurvivors(scene);

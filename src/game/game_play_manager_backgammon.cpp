@@ -67,9 +67,7 @@ void GamePlayManager_Backgammon::awake() {
   engine().screen().setSleepTimeout(eng::SleepTimeout::NeverSleep);
   // The next game of the match under way, or a new one (a single game by default); a game
   // being resumed is of the match it was kept with, or a single game.
-  MatchPlay::LoadChoice(engine().prefs());
-  if (KeptGame::resumeRequested)
-    if (const auto length = KeptGame::ResumeLength(App::gamePlayMode)) MatchPlay::length = *length;
+  KeptGame::ChooseMatchLength(engine().prefs(), App::gamePlayMode);
   MatchPlay::BeginGame();
 }
 

@@ -226,6 +226,12 @@ std::optional<int> KeptGame::ResumeLength(PlayMode mode) {
   return kept->match ? kept->match->length : 0;
 }
 
+void KeptGame::ChooseMatchLength(const eng::PrefsStore& prefs, PlayMode mode) {
+  MatchPlay::LoadChoice(prefs);
+  if (resumeRequested)
+    if (const auto length = ResumeLength(mode)) MatchPlay::length = *length;
+}
+
 bool KeptGame::Exists(PlayMode mode) {
   const std::string file = FileFor(mode);
   std::error_code ec;

@@ -69,8 +69,10 @@ class KeptGame {
   // The mode's kept game; nothing when there is none or it is damaged (logged).
   static std::optional<State> Load(PlayMode mode);
   // The match length of the mode's kept game (0: a single game); nothing when none can be read.
-  // The game scene, built before the game is taken up, is built for it.
   static std::optional<int> ResumeLength(PlayMode mode);
+  // The match length the game about to start plays: the stored (or forced) choice, or, for a
+  // game being resumed, that of the match it was kept with. The game scene is built for it.
+  static void ChooseMatchLength(const eng::PrefsStore& prefs, PlayMode mode);
   static bool Exists(PlayMode mode);
   static void Discard(PlayMode mode);
   static void ResetStatics();
