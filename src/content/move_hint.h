@@ -7,11 +7,15 @@
 // With the marks, a line along the top of the board names the whole move for the values left,
 // every checker in point notation, and the next two plays, each with the mover's chance of
 // winning after it as the strong player's judgement gives it ("Hint: 24/18 13/11* 54% | ...").
+// In a match, before the roll of a person who may double, the hint is the cube action alone
+// (no marks): "Hint: No double", "Hint: Double, take", "Hint: Double, pass" or "Hint: Too good
+// to double", by the strong player's cube judgement.
 
 #include <cstddef>
 #include <string>
 
 #include "game/board_position.h"
+#include "game/match_play.h"
 #include "game/move_generator.h"
 
 #include "platform/render/graphics.h"
@@ -47,13 +51,17 @@ class MoveHint : public eng::Component {
   // The line for `side` to play `dice` from `position`: the best play and the next two.
   static std::string LineFor(const bg::BoardPosition& position, int side, const bg::MoveGenerator::Dice& dice,
                              bg::Rules rules);
+  // The cube line for `side`, to roll on `position` in the match `match`.
+  static std::string CubeLineFor(const bg::BoardPosition& position, int side, const bg::MatchState& match);
 
  protected:
   void update(float dt) override;
 
  private:
   bool MoveWaiting() const;
+  bool ShowCube();
   bool showing_{false};
+  bool cubeShown_{false};
   eng::Node* checker_{nullptr};
   eng::Node* destination_{nullptr};
   std::size_t turns_{0}, moves_{0};

@@ -2,12 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
+#include "game/match_equity.h"
 #include "game/position_evaluator.h"
+#include "game/rules_option.h"
 
 namespace bg {
 
 namespace {
+
+double gammonScale() {
+  static const double s = std::getenv("BG_GSCALE") ? std::atof(std::getenv("BG_GSCALE")) : 1.0;
+  return s;
+}
 
 int pips(const BoardPosition& b, int side) {
   int sum = 0;
@@ -20,10 +29,19 @@ const PositionEvaluator& evaluator() {
   return e;
 }
 
+// The evaluator for the rules in force: the bear-off database holds this game's own bear-off,
+// so under the standard rules the race net judges those positions too.
+const PositionEvaluator& evaluatorForRules() {
+  static const PositionEvaluator standard(PositionEvaluator::Weights{}, EvaluatorNet::Trained(),
+                                          EvaluatorNet::Trained(EvaluatorNet::Kind::Race), false);
+  return RulesOption::current == Rules::kStandard ? standard : evaluator();
+}
+
 }  // namespace
 
 const CubeDecider& CubeDecider::ForPlayer(bool strong) {
-  static const ChanceCubeDecider casual(false), strongOne(true);
+  static const ChanceCubeDecider casual(false);
+  static const CubefulDecider strongOne;
   return strong ? static_cast<const CubeDecider&>(strongOne) : casual;
 }
 
@@ -75,6 +93,150 @@ bool ChanceCubeDecider::ShouldAcceptResignation(const BoardPosition& board, int 
   const double win = 1.0 - ChanceOnRoll(board, 1 - side);
   const double expected = win * WinValue(board, 1 - side) - (1.0 - win) * WinValue(board, side);
   return offered >= expected;
+}
+
+EvaluatorNet::Outputs CubefulDecider::ChancesOnRoll(const BoardPosition& board, int side) {
+  // The evaluator judges for the side that has just moved, the other to roll.
+  const EvaluatorNet::Outputs o = evaluatorForRules().EvaluateAll(board, 1 - side);
+  EvaluatorNet::Outputs mine{};
+  mine[EvaluatorNet::kWin] = 1.0f - o[EvaluatorNet::kWin];
+  mine[EvaluatorNet::kWinGammon] = o[EvaluatorNet::kLoseGammon];
+  mine[EvaluatorNet::kWinBackgammon] = o[EvaluatorNet::kLoseBackgammon];
+  mine[EvaluatorNet::kLoseGammon] = o[EvaluatorNet::kWinGammon];
+  mine[EvaluatorNet::kLoseBackgammon] = o[EvaluatorNet::kWinBackgammon];
+  for (int k = 1; k < EvaluatorNet::kOutputs; ++k) mine[static_cast<std::size_t>(k)] *= static_cast<float>(gammonScale());
+  if (PositionEvaluator::IsRace(board)) {
+    // In a race no checker is hit again: a side that has borne off a checker loses no gammon,
+    // and one with no checker left in the other side's home board loses no backgammon. The
+    // net, which knows neither rule, is held to them.
+    auto clip = [&](int loser, EvaluatorNet::Output gammon, EvaluatorNet::Output backgammon) {
+      bool back = false;
+      for (int p = 19; p <= BoardPosition::kBar; ++p) back = back || board.at(loser, p) > 0;
+      if (board.at(loser, BoardPosition::kOff) > 0) mine[gammon] = 0;
+      if (board.at(loser, BoardPosition::kOff) > 0 || !back) mine[backgammon] = 0;
+    };
+    clip(1 - side, EvaluatorNet::kWinGammon, EvaluatorNet::kWinBackgammon);
+    clip(side, EvaluatorNet::kLoseGammon, EvaluatorNet::kLoseBackgammon);
+  }
+  return mine;
+}
+
+double CubefulDecider::CubeLife(const BoardPosition& board) {
+  if (!PositionEvaluator::IsRace(board)) return 0.68;
+  // A short race leaves few rolls in which the game's chances can reach the other side's take
+  // point: its swings come in big jumps, and the cube's ownership is worth less.
+  const double average = 0.5 * (pips(board, 0) + pips(board, 1));
+  return std::clamp(0.55 + 0.0015 * average, 0.6, 0.72);
+}
+
+CubefulDecider::Equities CubefulDecider::JudgeChances(const EvaluatorNet::Outputs& chances, double cubeLife, int side,
+                                                      const MatchPlay::State& match) {
+  Equities e;
+  const int a = MatchPlay::Needed(match, side), b = MatchPlay::Needed(match, 1 - side), c = std::max(match.cube, 1);
+  // The score after this game: past the Crawford game once it has been played (or is this one).
+  auto after = [&](int mine, int theirs) { return MatchEquity::At(mine, theirs, match.crawfordPlayed); };
+  const MatchEquity::Kind kind = MatchEquity::KindOf(a, b, match.crawfordPlayed, match.crawford);
+  const double p = std::clamp(static_cast<double>(chances[EvaluatorNet::kWin]), 1e-6, 1.0 - 1e-6);
+  const double q = 1.0 - p;
+  const double wg = std::clamp(static_cast<double>(chances[EvaluatorNet::kWinGammon]), 0.0, p);
+  const double wbg = std::clamp(static_cast<double>(chances[EvaluatorNet::kWinBackgammon]), 0.0, wg);
+  const double lg = std::clamp(static_cast<double>(chances[EvaluatorNet::kLoseGammon]), 0.0, q);
+  const double lbg = std::clamp(static_cast<double>(chances[EvaluatorNet::kLoseBackgammon]), 0.0, lg);
+  // What winning and losing this game are worth with the cube at `cube`, by the position's own
+  // shares of gammons and backgammons.
+  auto win = [&](int cube) {
+    return ((p - wg) * after(a - cube, b) + (wg - wbg) * after(a - 2 * cube, b) + wbg * after(a - 3 * cube, b)) / p;
+  };
+  auto lose = [&](int cube) {
+    return ((q - lg) * after(a, b - cube) + (lg - lbg) * after(a, b - 2 * cube) + lbg * after(a, b - 3 * cube)) / q;
+  };
+  // `owner` 0: this side, 1: the other, -1: the middle.
+  auto cubeful = [&](int cube, int owner) {
+    const double w = win(cube), l = lose(cube);
+    const double dead = p * w + q * l;
+    const double m0 = MatchEquity::Game(a, b, kind, cube, owner, 0.0);
+    const double m1 = MatchEquity::Game(a, b, kind, cube, owner, 1.0);
+    const double m = MatchEquity::Game(a, b, kind, cube, owner, p);
+    const double live = m1 - m0 > 1e-9 ? l + (m - m0) / (m1 - m0) * (w - l) : dead;
+    return cubeLife * live + (1.0 - cubeLife) * dead;
+  };
+  const int owner = match.owner < 0 ? -1 : match.owner == side ? 0 : 1;
+  e.noDouble = cubeful(c, owner);
+  e.doubleTake = cubeful(2 * c, 1);
+  e.doublePass = after(a - c, b);
+  e.mayDouble = MatchPlay::MayDouble(match, side);
+  if (!e.mayDouble) e.action = Action::kNoDouble;
+  else if (e.doubleTake >= e.doublePass) e.action = e.noDouble >= e.doublePass ? Action::kTooGood : Action::kDoublePass;
+  else e.action = e.doubleTake > e.noDouble ? Action::kDoubleTake : Action::kNoDouble;
+  return e;
+}
+
+CubefulDecider::Equities CubefulDecider::Judge(const BoardPosition& board, int side, const MatchPlay::State& match) const {
+  const auto ch = ChancesOnRoll(board, side);
+  const auto e = JudgeChances(ch, CubeLife(board), side, match);
+  if (std::getenv("BG_CUBE_DEBUG"))
+    std::fprintf(stderr, "CUBEDBG score %d-%d cube %d own %d: %.3f %.3f %.3f - %.3f %.3f  ND %.4f DT %.4f DP %.4f %s\n",
+                 MatchPlay::Needed(match, side), MatchPlay::Needed(match, 1 - side), match.cube, match.owner, ch[0], ch[1], ch[2], ch[3], ch[4],
+                 e.noDouble, e.doubleTake, e.doublePass, ActionText(e.action));
+  return e;
+}
+
+std::optional<PositionEvaluator::SideValues> CubefulDecider::CheckerPlayValues(const MatchPlay::State& match) {
+  if (match.length <= 0 || match.over || std::getenv("BG_NO_MWC")) return std::nullopt;
+  PositionEvaluator::SideValues values;
+  const int c = std::max(match.cube, 1);
+  for (int side = 0; side < 2; ++side) {
+    const int a = MatchPlay::Needed(match, side), b = MatchPlay::Needed(match, 1 - side);
+    auto after = [&](int mine, int theirs) { return MatchEquity::At(mine, theirs, match.crawfordPlayed); };
+    PositionEvaluator::OutcomeValues& v = values[static_cast<std::size_t>(side)];
+    v.base = after(a, b - c);
+    v.weight[EvaluatorNet::kWin] = after(a - c, b) - after(a, b - c);
+    v.weight[EvaluatorNet::kWinGammon] = after(a - 2 * c, b) - after(a - c, b);
+    v.weight[EvaluatorNet::kWinBackgammon] = after(a - 3 * c, b) - after(a - 2 * c, b);
+    v.weight[EvaluatorNet::kLoseGammon] = after(a, b - 2 * c) - after(a, b - c);
+    v.weight[EvaluatorNet::kLoseBackgammon] = after(a, b - 3 * c) - after(a, b - 2 * c);
+    for (int k = 1; k < EvaluatorNet::kOutputs; ++k) v.weight[static_cast<std::size_t>(k)] *= gammonScale();
+  }
+  return values;
+}
+
+const char* CubefulDecider::ActionText(Action action) {
+  switch (action) {
+    case Action::kDoubleTake: return "Double, take";
+    case Action::kDoublePass: return "Double, pass";
+    case Action::kTooGood: return "Too good to double";
+    case Action::kNoDouble: break;
+  }
+  return "No double";
+}
+
+bool CubefulDecider::ShouldDouble(const BoardPosition& board, int side, const MatchPlay::State& match) const {
+  if (match.length <= 0 || !MatchPlay::MayDouble(match, side)) return false;
+  const Action a = Judge(board, side, match).action;
+  return a == Action::kDoubleTake || a == Action::kDoublePass;
+}
+
+bool CubefulDecider::ShouldTake(const BoardPosition& board, int side, const MatchPlay::State& match) const {
+  if (match.length <= 0) return ChanceCubeDecider::ShouldTake(board, side, match);
+  // When a pass would give the doubler the match, the take cannot cost more: always take.
+  if (match.cube >= MatchPlay::Needed(match, 1 - side)) return true;
+  const Equities e = Judge(board, 1 - side, match);
+  return e.doubleTake <= e.doublePass;
+}
+
+bool CubefulDecider::ShouldAcceptResignation(const BoardPosition& board, int side, int offered,
+                                             const MatchPlay::State& match) const {
+  if (match.length <= 0) return ChanceCubeDecider::ShouldAcceptResignation(board, side, offered, match);
+  if (offered < 1 || offered > 3) return false;
+  if (offered * match.cube >= MatchPlay::Needed(match, side)) return true;
+  // The resigner is to roll: playing on is worth to `side` what the resigner's best cube
+  // action leaves it.
+  const Equities e = Judge(board, 1 - side, match);
+  const bool doubles = e.action == Action::kDoubleTake || e.action == Action::kDoublePass;
+  const double resigner = doubles ? std::min(e.doubleTake, e.doublePass) : e.noDouble;
+  const double accepted = MatchEquity::At(MatchPlay::Needed(match, side) - offered * match.cube,
+                                          MatchPlay::Needed(match, 1 - side), match.crawfordPlayed);
+  return accepted >= 1.0 - resigner - 1e-9;
 }
 
 }  // namespace bg

@@ -45,6 +45,14 @@ bool PositionEvaluator::IsRace(const BoardPosition& b) {
 }
 
 double PositionEvaluator::Evaluate(const BoardPosition& b, int side) const {
+  // (EvaluateAll gives a finished game's result too, a gammon as a gammon.)
+  if (values_ && net_ && w_.netShare > 0.0) {
+    const EvaluatorNet::Outputs o = EvaluateAll(b, side);
+    const OutcomeValues& v = (*values_)[static_cast<std::size_t>(side)];
+    double worth = v.base;
+    for (std::size_t k = 0; k < o.size(); ++k) worth += v.weight[k] * o[k];
+    return worth;
+  }
   if (b.at(side, 0) == 15) return 1.0;
   if (b.at(1 - side, 0) == 15) return 0.0;
   if (!net_ || w_.netShare <= 0.0) return IsRace(b) ? Race(b, side) : Contact(b, side);
