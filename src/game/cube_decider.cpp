@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "game/match_equity.h"
 #include "game/position_evaluator.h"
@@ -13,8 +11,55 @@ namespace bg {
 
 namespace {
 
+const PositionEvaluator& evaluator();
+
+// The net's gammon and backgammon chances are held to the share of gammons the strong player's
+// games really have: at the opening the compiled-in net gives 0.50 of all games to gammons and
+// backgammons (0.22 won, 0.28 lost), while in 40 games of World class against itself under the
+// standard rules (seed 3) 10 ended in a gammon or more: 0.25. Left as the net gives them, the
+// gammons made the strong player double too soon and play on for gammons that were not there.
+// Whatever the net, its figures at the opening are brought to the measured share (never up), so
+// that a better-trained net is corrected less or not at all:
+//  - for the cube, the odds of a gammon among the wins (and the losses, and of a backgammon
+//    among the gammons) are scaled: a sure gammon stays sure, an unlikely one gets unlikelier;
+//  - for checker play, whose values must stay linear in the chances, the chances are scaled.
+constexpr double kMeasuredGammonShare = 0.25;
+
+double scaledOdds(double share, double scale) {
+  if (share <= 0) return 0;
+  if (share >= 1) return 1;
+  return scale * share / (1.0 - share + scale * share);
+}
+
+EvaluatorNet::Outputs openingChances() { return evaluator().EvaluateAll(BoardPosition::Opening(), 1); }
+
+// The linear scale of the checker play's gammon values.
 double gammonScale() {
-  static const double s = std::getenv("BG_GSCALE") ? std::atof(std::getenv("BG_GSCALE")) : 1.0;
+  static const double s = [] {
+    const EvaluatorNet::Outputs o = openingChances();
+    const double predicted = o[EvaluatorNet::kWinGammon] + o[EvaluatorNet::kLoseGammon];
+    return predicted > kMeasuredGammonShare ? kMeasuredGammonShare / predicted : 1.0;
+  }();
+  return s;
+}
+
+// The gammon odds' scale for the cube, found by halving the interval.
+double gammonOddsScale() {
+  static const double s = [] {
+    const EvaluatorNet::Outputs o = openingChances();
+    const double win = o[EvaluatorNet::kWin], lose = 1.0 - win;
+    auto share = [&](double k) {
+      return win * scaledOdds(o[EvaluatorNet::kWinGammon] / std::max(win, 1e-9), k) +
+             lose * scaledOdds(o[EvaluatorNet::kLoseGammon] / std::max(lose, 1e-9), k);
+    };
+    if (share(1.0) <= kMeasuredGammonShare) return 1.0;
+    double lo = 0.0, hi = 1.0;
+    for (int i = 0; i < 40; ++i) {
+      const double mid = 0.5 * (lo + hi);
+      (share(mid) > kMeasuredGammonShare ? hi : lo) = mid;
+    }
+    return 0.5 * (lo + hi);
+  }();
   return s;
 }
 
@@ -104,7 +149,15 @@ EvaluatorNet::Outputs CubefulDecider::ChancesOnRoll(const BoardPosition& board, 
   mine[EvaluatorNet::kWinBackgammon] = o[EvaluatorNet::kLoseBackgammon];
   mine[EvaluatorNet::kLoseGammon] = o[EvaluatorNet::kWinGammon];
   mine[EvaluatorNet::kLoseBackgammon] = o[EvaluatorNet::kWinBackgammon];
-  for (int k = 1; k < EvaluatorNet::kOutputs; ++k) mine[static_cast<std::size_t>(k)] *= static_cast<float>(gammonScale());
+  const double k = gammonOddsScale(), win = mine[EvaluatorNet::kWin], lose = 1.0 - win;
+  auto held = [&](EvaluatorNet::Output gammon, EvaluatorNet::Output backgammon, double of) {
+    const double g = of * scaledOdds(mine[gammon] / std::max(of, 1e-9), k);
+    const double bg = g * scaledOdds(mine[backgammon] / std::max(static_cast<double>(mine[gammon]), 1e-9), k);
+    mine[gammon] = static_cast<float>(g);
+    mine[backgammon] = static_cast<float>(bg);
+  };
+  held(EvaluatorNet::kWinGammon, EvaluatorNet::kWinBackgammon, win);
+  held(EvaluatorNet::kLoseGammon, EvaluatorNet::kLoseBackgammon, lose);
   if (PositionEvaluator::IsRace(board)) {
     // In a race no checker is hit again: a side that has borne off a checker loses no gammon,
     // and one with no checker left in the other side's home board loses no backgammon. The
@@ -122,11 +175,11 @@ EvaluatorNet::Outputs CubefulDecider::ChancesOnRoll(const BoardPosition& board, 
 }
 
 double CubefulDecider::CubeLife(const BoardPosition& board) {
-  if (!PositionEvaluator::IsRace(board)) return 0.68;
+  if (!PositionEvaluator::IsRace(board)) return kContactCubeLife;
   // A short race leaves few rolls in which the game's chances can reach the other side's take
   // point: its swings come in big jumps, and the cube's ownership is worth less.
   const double average = 0.5 * (pips(board, 0) + pips(board, 1));
-  return std::clamp(0.55 + 0.0015 * average, 0.6, 0.72);
+  return std::clamp(0.55 + 0.0015 * average, 0.6, kContactCubeLife);
 }
 
 CubefulDecider::Equities CubefulDecider::JudgeChances(const EvaluatorNet::Outputs& chances, double cubeLife, int side,
@@ -172,17 +225,11 @@ CubefulDecider::Equities CubefulDecider::JudgeChances(const EvaluatorNet::Output
 }
 
 CubefulDecider::Equities CubefulDecider::Judge(const BoardPosition& board, int side, const MatchPlay::State& match) const {
-  const auto ch = ChancesOnRoll(board, side);
-  const auto e = JudgeChances(ch, CubeLife(board), side, match);
-  if (std::getenv("BG_CUBE_DEBUG"))
-    std::fprintf(stderr, "CUBEDBG score %d-%d cube %d own %d: %.3f %.3f %.3f - %.3f %.3f  ND %.4f DT %.4f DP %.4f %s\n",
-                 MatchPlay::Needed(match, side), MatchPlay::Needed(match, 1 - side), match.cube, match.owner, ch[0], ch[1], ch[2], ch[3], ch[4],
-                 e.noDouble, e.doubleTake, e.doublePass, ActionText(e.action));
-  return e;
+  return JudgeChances(ChancesOnRoll(board, side), CubeLife(board), side, match);
 }
 
 std::optional<PositionEvaluator::SideValues> CubefulDecider::CheckerPlayValues(const MatchPlay::State& match) {
-  if (match.length <= 0 || match.over || std::getenv("BG_NO_MWC")) return std::nullopt;
+  if (match.length <= 0 || match.over) return std::nullopt;
   PositionEvaluator::SideValues values;
   const int c = std::max(match.cube, 1);
   for (int side = 0; side < 2; ++side) {

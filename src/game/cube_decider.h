@@ -74,8 +74,10 @@ class ChanceCubeDecider : public CubeDecider {
 //    the chance p (MatchEquity::Game), its end values moved onto the position's own (so that its
 //    gammons count as they are);
 //  - the cubeful equity between the two by the cube's efficiency x (Janowski's interpolation):
-//    x live + (1 - x) dead; x is 0.68 with contact, and in a race it falls as the race gets
-//    shorter (the rolls left give the other side fewer chances to reach a take point).
+//    x live + (1 - x) dead; x is kContactCubeLife with contact, and in a race it falls as the
+//    race gets shorter (the rolls left give the other side fewer chances to reach a take point).
+//    The evaluator's gammon chances are first held to the share of gammons measured in the
+//    strong player's own games (the net overrates them).
 // No double, double/take (the other side owning the doubled cube) and double/pass (the points
 // of the cube won) are compared as usual: double when both double/take and double/pass are
 // worth more than not doubling; too good to double when the other side should pass and playing
@@ -91,9 +93,15 @@ class CubefulDecider : public ChanceCubeDecider {
     bool mayDouble{false};
   };
 
+  // The cube's efficiency with contact. Money play's usual figure is 0.68; with it this model
+  // doubles at the start of a 7-point match from about 66 % with ordinary gammons, which gnubg's
+  // analysis of World class's matches found too soon; 0.75 starts near 68 %.
+  static constexpr double kContactCubeLife = 0.75;
+
   CubefulDecider() : ChanceCubeDecider(true) {}
 
-  // The cube's efficiency for the position (X on roll): 0.68 with contact, less in short races.
+  // The cube's efficiency for the position (X on roll): kContactCubeLife with contact, less in
+  // short races.
   static double CubeLife(const BoardPosition& board);
   // The equities of the three actions for `side` to roll, and the right action.
   [[nodiscard]] Equities Judge(const BoardPosition& board, int side, const MatchPlay::State& match) const;
