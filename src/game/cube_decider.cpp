@@ -18,39 +18,21 @@ const PositionEvaluator& evaluator();
 // backgammons (0.22 won, 0.28 lost), while in 40 games of World class against itself under the
 // standard rules (seed 3) 10 ended in a gammon or more: 0.25. Left as the net gives them, the
 // gammons made the strong player double too soon and play on for gammons that were not there.
-// Whatever the net, its figures at the opening are brought to the measured share (never up), so
-// that a better-trained net is corrected less or not at all:
-//  - for the cube, the odds of a gammon among the wins (and the losses, and of a backgammon
-//    among the gammons) are scaled: a sure gammon stays sure, an unlikely one gets unlikelier;
-//  - for checker play, whose values must stay linear in the chances, the chances are scaled.
+// So the odds of a gammon among the wins (and among the losses, and of a backgammon among the
+// gammons) are scaled, for the cube and for checker play alike (a sure gammon stays sure, an
+// unlikely one gets unlikelier), by the scale that brings the net's figures at the opening to
+// the measured share; never up, so that a better-trained net is corrected less or not at all.
 constexpr double kMeasuredGammonShare = 0.25;
-
-double scaledOdds(double share, double scale) {
-  if (share <= 0) return 0;
-  if (share >= 1) return 1;
-  return scale * share / (1.0 - share + scale * share);
-}
 
 EvaluatorNet::Outputs openingChances() { return evaluator().EvaluateAll(BoardPosition::Opening(), 1); }
 
-// The linear scale of the checker play's gammon values.
-double gammonScale() {
-  static const double s = [] {
-    const EvaluatorNet::Outputs o = openingChances();
-    const double predicted = o[EvaluatorNet::kWinGammon] + o[EvaluatorNet::kLoseGammon];
-    return predicted > kMeasuredGammonShare ? kMeasuredGammonShare / predicted : 1.0;
-  }();
-  return s;
-}
-
-// The gammon odds' scale for the cube, found by halving the interval.
+// The scale of the gammon odds, found by halving the interval.
 double gammonOddsScale() {
   static const double s = [] {
     const EvaluatorNet::Outputs o = openingChances();
-    const double win = o[EvaluatorNet::kWin], lose = 1.0 - win;
     auto share = [&](double k) {
-      return win * scaledOdds(o[EvaluatorNet::kWinGammon] / std::max(win, 1e-9), k) +
-             lose * scaledOdds(o[EvaluatorNet::kLoseGammon] / std::max(lose, 1e-9), k);
+      const EvaluatorNet::Outputs held = PositionEvaluator::HeldGammons(o, k);
+      return held[EvaluatorNet::kWinGammon] + held[EvaluatorNet::kLoseGammon];
     };
     if (share(1.0) <= kMeasuredGammonShare) return 1.0;
     double lo = 0.0, hi = 1.0;
@@ -149,15 +131,7 @@ EvaluatorNet::Outputs CubefulDecider::ChancesOnRoll(const BoardPosition& board, 
   mine[EvaluatorNet::kWinBackgammon] = o[EvaluatorNet::kLoseBackgammon];
   mine[EvaluatorNet::kLoseGammon] = o[EvaluatorNet::kWinGammon];
   mine[EvaluatorNet::kLoseBackgammon] = o[EvaluatorNet::kWinBackgammon];
-  const double k = gammonOddsScale(), win = mine[EvaluatorNet::kWin], lose = 1.0 - win;
-  auto held = [&](EvaluatorNet::Output gammon, EvaluatorNet::Output backgammon, double of) {
-    const double g = of * scaledOdds(mine[gammon] / std::max(of, 1e-9), k);
-    const double bg = g * scaledOdds(mine[backgammon] / std::max(static_cast<double>(mine[gammon]), 1e-9), k);
-    mine[gammon] = static_cast<float>(g);
-    mine[backgammon] = static_cast<float>(bg);
-  };
-  held(EvaluatorNet::kWinGammon, EvaluatorNet::kWinBackgammon, win);
-  held(EvaluatorNet::kLoseGammon, EvaluatorNet::kLoseBackgammon, lose);
+  mine = PositionEvaluator::HeldGammons(mine, gammonOddsScale());
   if (PositionEvaluator::IsRace(board)) {
     // In a race no checker is hit again: a side that has borne off a checker loses no gammon,
     // and one with no checker left in the other side's home board loses no backgammon. The
@@ -242,7 +216,7 @@ std::optional<PositionEvaluator::SideValues> CubefulDecider::CheckerPlayValues(c
     v.weight[EvaluatorNet::kWinBackgammon] = after(a - 3 * c, b) - after(a - 2 * c, b);
     v.weight[EvaluatorNet::kLoseGammon] = after(a, b - 2 * c) - after(a, b - c);
     v.weight[EvaluatorNet::kLoseBackgammon] = after(a, b - 3 * c) - after(a, b - 2 * c);
-    for (int k = 1; k < EvaluatorNet::kOutputs; ++k) v.weight[static_cast<std::size_t>(k)] *= gammonScale();
+    v.gammonOdds = gammonOddsScale();
   }
   return values;
 }

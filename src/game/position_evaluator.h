@@ -89,12 +89,17 @@ class PositionEvaluator {
   // What the outcomes of a game are worth to a side (in a match: its match winning chances):
   // base plus each of the net's chances (EvaluatorNet::Output order) times its weight. Linear
   // in the chances, so that a match score weighs gammons without another net. The default is
-  // the plain winning chance.
+  // the plain winning chance. `gammonOdds` below 1 first scales the odds of a gammon among the
+  // wins and among the losses, and of a backgammon among the gammons (HeldGammons), for a net
+  // that overrates them; a finished game's result is left as it is.
   struct OutcomeValues {
     double base{0};
     std::array<double, EvaluatorNet::kOutputs> weight{1, 0, 0, 0, 0};
+    double gammonOdds{1};
     bool operator==(const OutcomeValues&) const = default;
   };
+  // The chances with those odds scaled by `odds` (a sure gammon stays sure, none stays none).
+  static EvaluatorNet::Outputs HeldGammons(const EvaluatorNet::Outputs& chances, double odds);
   using SideValues = std::array<OutcomeValues, 2>;
   // Values by side (the side that has just moved); none: the plain winning chance.
   void SetOutcomeValues(const std::optional<SideValues>& values) { values_ = values; }

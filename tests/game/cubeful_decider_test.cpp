@@ -4,6 +4,7 @@
 #include "game/cube_decider.h"
 #include "game/match_equity.h"
 #include "game/match_play.h"
+#include "game/position_evaluator.h"
 
 namespace {
 
@@ -178,6 +179,32 @@ TEST(CheckerPlayValues, WeighTheOutcomesByTheMatchScore) {
   };
   const EvaluatorNet::Outputs mirrored = {0.4f, 0.1f, 0.0f, 0.2f, 0.0f};
   EXPECT_NEAR(worth((*start)[0], o) + worth((*start)[1], mirrored), 1.0, 1e-6);
+}
+
+// The planner's evaluator with a match's values scores a position by its match winning chance:
+// the net's chances weighed by the table, a finished game by what its result gives.
+TEST(CheckerPlayValues, MakeTheEvaluatorScoreByTheMatchWinningChance) {
+  const MatchState s = match(7, 0, 0);
+  bg::PositionEvaluator plain;
+  bg::PositionEvaluator scored;
+  scored.SetOutcomeValues(CubefulDecider::CheckerPlayValues(s));
+  const BoardPosition opening = BoardPosition::Opening();
+  const auto& v = (*scored.outcomeValues())[1];
+  const EvaluatorNet::Outputs raw = plain.EvaluateAll(opening, 1);
+  const EvaluatorNet::Outputs o = bg::PositionEvaluator::HeldGammons(raw, v.gammonOdds);
+  EXPECT_NEAR(o[EvaluatorNet::kWin], raw[EvaluatorNet::kWin], 1e-9) << "the winning chance is left alone";
+  EXPECT_LE(o[EvaluatorNet::kWinGammon], raw[EvaluatorNet::kWinGammon]);
+  EXPECT_LE(o[EvaluatorNet::kWinGammon] + o[EvaluatorNet::kLoseGammon], 0.25 + 1e-3)
+      << "held to the share of gammons measured in self-play (never raised)";
+  double expected = v.base;
+  for (std::size_t k = 0; k < o.size(); ++k) expected += v.weight[k] * o[k];
+  EXPECT_NEAR(scored.Evaluate(opening, 1), expected, 1e-6);
+  EXPECT_NEAR(plain.Evaluate(opening, 1), raw[EvaluatorNet::kWin], 1e-6) << "without values: the plain chance";
+  // Side 0 has borne off all fifteen, side 1 none: a gammon, two points of the seven.
+  const BoardPosition gammon = BoardPosition::FromText("0:offx15 1:6x15");
+  EXPECT_NEAR(scored.Evaluate(gammon, 0), bg::MatchEquity::Pre(5, 7), 1e-6);
+  EXPECT_NEAR(scored.Evaluate(gammon, 1), 1.0 - bg::MatchEquity::Pre(5, 7), 1e-6);
+  EXPECT_EQ(plain.Evaluate(gammon, 0), 1.0);
 }
 
 }  // namespace
