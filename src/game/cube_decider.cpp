@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/match_equity.h"
+#include "game/move_planner.h"
 #include "game/position_evaluator.h"
 #include "game/rules_option.h"
 
@@ -123,14 +124,25 @@ bool ChanceCubeDecider::ShouldAcceptResignation(const BoardPosition& board, int 
 }
 
 EvaluatorNet::Outputs CubefulDecider::ChancesOnRoll(const BoardPosition& board, int side) {
-  // The evaluator judges for the side that has just moved, the other to roll.
-  const EvaluatorNet::Outputs o = evaluatorForRules().EvaluateAll(board, 1 - side);
+  // One roll ahead: for each of the 21 rolls, the side's best play by the plain judgement, and
+  // the evaluator's chances after it (it judges for the side that has just moved), weighed by
+  // the roll's share of the 36. A judgement of the position before the roll alone, with the
+  // side on roll as the net's "other side", misjudged the doubles it faced by far more.
+  const PositionEvaluator& judge = evaluatorForRules();
+  MovePlanner planner(judge);
   EvaluatorNet::Outputs mine{};
-  mine[EvaluatorNet::kWin] = 1.0f - o[EvaluatorNet::kWin];
-  mine[EvaluatorNet::kWinGammon] = o[EvaluatorNet::kLoseGammon];
-  mine[EvaluatorNet::kWinBackgammon] = o[EvaluatorNet::kLoseBackgammon];
-  mine[EvaluatorNet::kLoseGammon] = o[EvaluatorNet::kWinGammon];
-  mine[EvaluatorNet::kLoseBackgammon] = o[EvaluatorNet::kWinBackgammon];
+  if (board.at(side, BoardPosition::kOff) == 15 || board.at(1 - side, BoardPosition::kOff) == 15) {
+    mine = judge.EvaluateAll(board, side);
+  } else {
+    for (int d1 = 1; d1 <= 6; ++d1)
+      for (int d2 = d1; d2 <= 6; ++d2) {
+        const MoveGenerator::Dice dice = d1 == d2 ? MoveGenerator::Dice::Of({d1, d1, d1, d1}) : MoveGenerator::Dice::Of({d1, d2});
+        const MovePlanner::Plan plan = planner.Best(board, side, dice, RulesOption::current);
+        const EvaluatorNet::Outputs after = judge.EvaluateAll(plan.moves.empty() ? board : plan.result, side);
+        const float weight = (d1 == d2 ? 1.0f : 2.0f) / 36.0f;
+        for (std::size_t k = 0; k < mine.size(); ++k) mine[k] += weight * after[k];
+      }
+  }
   mine = PositionEvaluator::HeldGammons(mine, gammonOddsScale());
   if (PositionEvaluator::IsRace(board)) {
     // In a race no checker is hit again: a side that has borne off a checker loses no gammon,
