@@ -395,6 +395,91 @@ def the_page_loads_with_no_console_error_and_goes_through_splash_consent_and_men
         ctx.done_with(b, "menus-" + device)
 
 
+def the_wake_lock_comes_back_when_the_page_is_seen_again_and_a_refusal_is_no_error(ctx, device):
+    b = ctx.browser(device)
+    try:
+        b.watch()
+        # Granted outright, as a phone's browser does for a page in view (not left to the
+        # headless browser's default).
+        def allow(setting):
+            b.driver.execute_cdp_cmd("Browser.setPermission", {
+                "permission": {"name": "screen-wake-lock"}, "setting": setting, "origin": ctx.server.url.rstrip("/")})
+        allow("granted")
+        b.get(ctx.server.url + "?scene=3&mode=ai")
+        b.wait_frames(5)
+        b.wait("the wake lock held in a game", lambda: b.wake_locks_held() == 1, 20)
+        # Out of sight the browser drops the lock; back in view the page asks for it again. Hidden
+        # and shown in quick turns, it still holds one lock, not one per turn.
+        for turns, wait in ((1, True), (3, False)):
+            for _ in range(turns):
+                b.set_hidden(True)
+                if wait:
+                    b.wait("the lock dropped while hidden", lambda: b.wake_locks_held() == 0, 10)
+                b.set_hidden(False)
+            b.wait("the wake lock held again in view", lambda: b.wake_locks_held() == 1, 10)
+            time.sleep(0.5)
+            assert b.wake_locks_held() == 1, b.js("return bgSeen.locks.map(function (l) { return l.released; })")
+        # Refused (a power saver, a denied permission), the page does without it: the game plays
+        # on and nothing is reported as an error.
+        allow("denied")
+        b.set_hidden(True)
+        b.set_hidden(False)
+        b.wait("the wake lock refused", lambda: b.js("return bgSeen.lockRefusals.length") > 0, 10)
+        frames = b.js("return Module.bgFrames")
+        b.wait("frames drawn after the refusal", lambda: b.js("return Module.bgFrames") > frames + 5, 10)
+        assert b.wake_locks_held() == 0, b.wake_locks_held()
+        errors = b.console_errors()
+        assert not errors, "console errors: %s" % errors
+    finally:
+        ctx.done_with(b, "wake-lock-" + device)
+
+
+def the_page_is_installable_as_a_full_screen_landscape_app_with_the_games_icons(ctx, device):
+    b = ctx.browser(device)
+    try:
+        b.get(ctx.server.url)
+        b.wait_frames(5)
+        # Chromium's own verdict, the one behind its install prompt.
+        errors = b.driver.execute_cdp_cmd("Page.getInstallabilityErrors", {})["installabilityErrors"]
+        assert errors == [], errors
+        got = b.driver.execute_cdp_cmd("Page.getAppManifest", {})
+        assert got["url"] == ctx.server.url + "manifest.webmanifest" and not got["errors"], got
+        m = got["manifest"]
+        theme = b.js("return document.querySelector('meta[name=theme-color]').content")
+        rgb = "rgba(%d,%d,%d,1)" % tuple(int(theme[i:i + 2], 16) for i in (1, 3, 5))
+        want = {"name": "Backgammon", "display": "kFullscreen", "orientation": "LANDSCAPE",
+                "startUrl": ctx.server.url, "scope": ctx.server.url, "id": ctx.server.url,
+                "themeColor": rgb, "backgroundColor": rgb}
+        assert {k: m.get(k) for k in want} == want, m
+        # The sizes a phone's launcher and splash screen take (192 and 512), each a PNG that
+        # really is the size it claims.
+        icons = {i["sizes"]: i for i in m["icons"]}
+        assert {"192x192", "512x512"} <= set(icons), m["icons"]
+        for sizes in ("192x192", "512x512"):
+            icon = icons[sizes]
+            assert icon["type"] == "image/png" and icon.get("purpose", ["kAny"]) in (["kAny"], ["any"]), icon
+            drawn = b.driver.execute_async_script(
+                "const done = arguments[arguments.length - 1], i = new Image();"
+                "i.onload = function () { done([i.naturalWidth, i.naturalHeight]); };"
+                "i.onerror = function () { done(null); }; i.src = arguments[0];", icon["url"])
+            assert drawn == [int(v) for v in sizes.split("x")], (icon, drawn)
+        # The service worker controls the page, from the site's root, and keeps what an installed
+        # app starts from.
+        b.wait("the service worker to control the page",
+               lambda: b.js("return navigator.serviceWorker.controller ? 1 : 0"), 30)
+        worker = b.driver.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "navigator.serviceWorker.ready.then(function (r) { done([r.scope, r.active.scriptURL]); });")
+        assert worker == [ctx.server.url, ctx.server.url + "sw.js"], worker
+        kept = b.wait("the offline copy", lambda: b.js(
+            "return caches.keys().then(k => Promise.all(k.map(n => caches.open(n).then(c => c.keys()))))"
+            ".then(l => l.flat().map(r => r.url))"), 30)
+        for name in ("", "manifest.webmanifest", "icon-192.png", "icon-512.png"):
+            assert ctx.server.url + name in kept, (name, kept)
+    finally:
+        ctx.done_with(b, "install-" + device)
+
+
 def a_whole_game_against_the_computer_is_autoplayed_and_the_statistics_survive_a_reload(ctx, device):
     b = ctx.browser(device)
     try:
@@ -575,6 +660,10 @@ CASES = [
     ("TheWholeDownloadCompressedIsAtMost5MiB", the_whole_download_compressed_is_at_most_5_mib, ["any"]),
     ("ThePageLoadsWithNoConsoleErrorAndGoesThroughSplashConsentAndMenus",
      the_page_loads_with_no_console_error_and_goes_through_splash_consent_and_menus, ["phone", "tablet"]),
+    ("TheWakeLockComesBackWhenThePageIsSeenAgainAndARefusalIsNoError",
+     the_wake_lock_comes_back_when_the_page_is_seen_again_and_a_refusal_is_no_error, ["phone"]),
+    ("ThePageIsInstallableAsAFullScreenLandscapeAppWithTheGamesIcons",
+     the_page_is_installable_as_a_full_screen_landscape_app_with_the_games_icons, ["phone"]),
     ("AWholeGameAgainstTheComputerIsAutoplayedAndTheStatisticsSurviveAReload",
      a_whole_game_against_the_computer_is_autoplayed_and_the_statistics_survive_a_reload, ["phone"]),
     ("TheSameSeedPlaysTheSameGameAsTheDesktop", the_same_seed_plays_the_same_game_as_the_desktop, ["phone"]),
