@@ -336,6 +336,9 @@ def the_page_loads_with_no_console_error_and_goes_through_splash_consent_and_men
         time.sleep(1.0)
         b.tap_node("AcceptButton")
         b.wait("the consent prompt to close", lambda: b.node("AcceptButton") is None, 20)
+        # The main menu's buttons come in after its title: the picture is of the whole menu.
+        b.wait("the main menu's Play", lambda: b.node("PlayButton") is not None, 20)
+        time.sleep(1.0)
         b.screenshot(os.path.join(ctx.out, "%s-main-menu.png" % device))
         entries = b.js("return history.length")
         b.tap_node("PlayButton")
