@@ -454,18 +454,30 @@ def the_page_is_installable_as_a_full_screen_landscape_app_with_the_games_icons(
                 "startUrl": ctx.server.url, "scope": ctx.server.url, "id": ctx.server.url,
                 "themeColor": rgb, "backgroundColor": rgb}
         assert {k: m.get(k) for k in want} == want, m
-        # The sizes a phone's launcher and splash screen take (192 and 512), each a PNG that
-        # really is the size it claims.
-        icons = {i["sizes"]: i for i in m["icons"]}
-        assert {"192x192", "512x512"} <= set(icons), m["icons"]
-        for sizes in ("192x192", "512x512"):
-            icon = icons[sizes]
-            assert icon["type"] == "image/png" and icon.get("purpose", ["kAny"]) in (["kAny"], ["any"]), icon
+        # The sizes a phone's launcher and splash screen take (192 and 512), and one for launchers
+        # that cut their own shape; each a PNG that really is the size it claims. (The parsed
+        # manifest leaves out what each icon is for: that comes from the file as served.)
+        purpose = {ctx.server.url + i["src"]: i.get("purpose", "any") for i in json.loads(got["data"])["icons"]}
+        icons = {(i["sizes"], purpose.get(i["url"])): i for i in m["icons"]}
+        assert {("192x192", "any"), ("512x512", "any"), ("512x512", "maskable")} <= set(icons), m["icons"]
+        for (sizes, use), icon in sorted(icons.items()):
+            assert icon["type"] == "image/png", icon
             drawn = b.driver.execute_async_script(
                 "const done = arguments[arguments.length - 1], i = new Image();"
-                "i.onload = function () { done([i.naturalWidth, i.naturalHeight]); };"
+                "i.onload = function () {"
+                "  const c = document.createElement('canvas'); c.width = i.naturalWidth; c.height = i.naturalHeight;"
+                "  const g = c.getContext('2d'); g.drawImage(i, 0, 0);"
+                "  const d = g.getImageData(0, 0, c.width, c.height).data;"
+                "  let clear = 0; for (let k = 3; k < d.length; k += 4) if (d[k] < 255) ++clear;"
+                "  done({size: [c.width, c.height], clear: clear, corner: Array.from(d.slice(0, 4))});"
+                "};"
                 "i.onerror = function () { done(null); }; i.src = arguments[0];", icon["url"])
-            assert drawn == [int(v) for v in sizes.split("x")], (icon, drawn)
+            assert drawn and drawn["size"] == [int(v) for v in sizes.split("x")], (icon, drawn)
+            # A launcher's mask may keep any of the square: the maskable one has no see-through
+            # pixel, and its ground is the app's background colour.
+            if use == "maskable":
+                ground = [int(theme[i:i + 2], 16) for i in (1, 3, 5)] + [255]
+                assert drawn["clear"] == 0 and drawn["corner"] == ground, (icon, drawn, ground)
         # The service worker controls the page, from the site's root, and keeps what an installed
         # app starts from.
         b.wait("the service worker to control the page",
@@ -477,7 +489,7 @@ def the_page_is_installable_as_a_full_screen_landscape_app_with_the_games_icons(
         kept = b.wait("the offline copy", lambda: b.js(
             "return caches.keys().then(k => Promise.all(k.map(n => caches.open(n).then(c => c.keys()))))"
             ".then(l => l.flat().map(r => r.url))"), 30)
-        for name in ("", "manifest.webmanifest", "icon-192.png", "icon-512.png"):
+        for name in ("", "manifest.webmanifest", "icon-192.png", "icon-512.png", "icon-maskable-512.png"):
             assert ctx.server.url + name in kept, (name, kept)
     finally:
         ctx.done_with(b, "install-" + device)
