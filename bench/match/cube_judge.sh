@@ -15,13 +15,17 @@
 #     decision (target <= 10);
 #   - the overall error total over the unforced moves and the close cube decisions, gnubg's own
 #     "Overall statistics" rate: mEMG per move (target: ours within 1.5x of gnubg 0-ply's).
-# One line per figure and player, for other scripts to grep:
-#   cube: worldclass matches 20 close 123 cube_error_emg 0.456 cube_memg_per_close 3.7 moves 4567 overall_memg_per_move 4.1
-#   cube: gnubg-0ply ...
-#   cube: verdict ... PASS|FAIL
+# One line per player with its figures as name/value pairs, then one per target, for other
+# scripts to grep:
+#   cube: worldclass matches 20 analysed 20 close 239 cube_error_emg 11.134 cube_memg_per_close
+#         46.59 moves 3288 overall_error_emg 42.669 overall_memg_per_move 12.10   (one line)
+#   cube: gnubg-0ply matches 20 ...
+#   cube: verdict cube_memg_per_close ... PASS|FAIL
+#   cube: verdict overall_ratio ... PASS|FAIL
 # Exit status 1 when a target is missed. gnubg is only run as a program; nothing of it is used
-# by the game. OURS_ONLY=1 plays and judges World class alone. KEEP_DIR=DIR keeps the match files and the analyses. Needs Debian's gnubg
-# (scripts/deps.sh --bench). JOBS gnubg processes at a time.
+# by the game. OURS_ONLY=1 plays and judges World class alone (its line only, status 0);
+# KEEP_DIR=DIR keeps the match files and the analyses. Needs Debian's gnubg (scripts/deps.sh
+# --bench). JOBS (4) gnubg processes at a time.
 set -euo pipefail
 
 build=${1:-build}

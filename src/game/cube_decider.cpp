@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/bearoff_database.h"
 #include "game/match_equity.h"
 #include "game/move_planner.h"
 #include "game/position_evaluator.h"
@@ -45,28 +44,6 @@ double gammonOddsScale() {
     return 0.5 * (lo + hi);
   }();
   return s;
-}
-
-// The net's winning chance as the outcomes of its own games bear it out: a logistic fit of
-// who won on the logit of the chance the net gave the side that had just moved, over every
-// position of 2000 games of the plain (no look-ahead) planner against itself (seed 7; seed 11
-// gave the same to the second decimal). Under the standard rules the net, trained under this
-// game's own rules, is too sure of itself with contact (0.80) and not sure enough in races
-// (1.24, and the side that has moved a little too favoured); under this game's rules it is
-// close with contact and a little unsure in races. Positions the bear-off database judges are
-// exact and left alone.
-struct Calibration {
-  double scale, shift;
-};
-constexpr Calibration kCalibration[2][2] = {
-    {{1.07, 0.0}, {1.17, 0.0}},      // this game's rules: contact, race
-    {{0.80, 0.0}, {1.24, -0.08}},    // standard rules: contact, race
-};
-
-double calibrated(double p, const BoardPosition& b, Rules rules) {
-  const Calibration& c = kCalibration[rules == Rules::kStandard ? 1 : 0][PositionEvaluator::IsRace(b) ? 1 : 0];
-  const double q = std::clamp(p, 1e-6, 1.0 - 1e-6);
-  return 1.0 / (1.0 + std::exp(-(c.scale * std::log(q / (1.0 - q)) + c.shift)));
 }
 
 int pips(const BoardPosition& b, int side) {
@@ -161,20 +138,7 @@ EvaluatorNet::Outputs CubefulDecider::ChancesOnRoll(const BoardPosition& board, 
       for (int d2 = d1; d2 <= 6; ++d2) {
         const MoveGenerator::Dice dice = d1 == d2 ? MoveGenerator::Dice::Of({d1, d1, d1, d1}) : MoveGenerator::Dice::Of({d1, d2});
         const MovePlanner::Plan plan = planner.Best(board, side, dice, RulesOption::current);
-        const BoardPosition& end = plan.moves.empty() ? board : plan.result;
-        EvaluatorNet::Outputs after = judge.EvaluateAll(end, side);
-        const bool exact = end.at(side, BoardPosition::kOff) == 15 || end.at(1 - side, BoardPosition::kOff) == 15 ||
-                           (RulesOption::current == Rules::kSimplified && BearoffDatabase::Covers(end));
-        if (!exact) {
-          // The gammons keep their shares of the wins and of the losses.
-          const double p = after[EvaluatorNet::kWin], fixed = calibrated(p, end, RulesOption::current);
-          const double wins = fixed / std::max(p, 1e-9), losses = (1.0 - fixed) / std::max(1.0 - p, 1e-9);
-          after[EvaluatorNet::kWin] = static_cast<float>(fixed);
-          after[EvaluatorNet::kWinGammon] *= static_cast<float>(wins);
-          after[EvaluatorNet::kWinBackgammon] *= static_cast<float>(wins);
-          after[EvaluatorNet::kLoseGammon] *= static_cast<float>(losses);
-          after[EvaluatorNet::kLoseBackgammon] *= static_cast<float>(losses);
-        }
+        const EvaluatorNet::Outputs after = judge.EvaluateAll(plan.moves.empty() ? board : plan.result, side);
         const float weight = (d1 == d2 ? 1.0f : 2.0f) / 36.0f;
         for (std::size_t k = 0; k < mine.size(); ++k) mine[k] += weight * after[k];
       }
