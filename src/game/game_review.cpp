@@ -71,6 +71,10 @@ const char* GameReview::RatingWord(double r) {
 }
 
 GameReview GameReview::Of(const MatchRecord& record, Rules rules, const bool sides[2]) {
+  return Of(record, rules, sides, Look{});
+}
+
+GameReview GameReview::Of(const MatchRecord& record, Rules rules, const bool sides[2], const Look& look) {
   GameReview review;
   for (std::size_t g = 0; g < record.games.size(); ++g) {
     const MatchRecord::Game& recorded = record.games[g];
@@ -98,7 +102,7 @@ GameReview GameReview::Of(const MatchRecord& record, Rules rules, const bool sid
         game.stopped = where + why;
         break;
       }
-      const auto plays = RankPlays(before, t.side, diceOf(t.die1, t.die2), rules);
+      const auto plays = RankPlaysAhead(before, t.side, diceOf(t.die1, t.die2), rules, look.keep, &b, look.deep);
       const auto it = std::find_if(plays.begin(), plays.end(), [&](const RankedPlay& p) { return p.result == b; });
       if (it == plays.end()) {
         game.stopped = where + "\"" + MatchRecord::MovesText(t.moves) + "\" is not a whole play of " +

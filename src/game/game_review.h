@@ -31,6 +31,15 @@ class GameReview {
   static constexpr double kDoubtful = 0.04;
   static constexpr double kBad = 0.08;
   static constexpr double kVeryBad = 0.16;
+  // How far the review looks (RankPlaysAhead): the `keep` best plays of a roll by the plain
+  // judgement and the one played are judged a roll of the other side ahead, and the `deep` best
+  // of those and the one played two rolls ahead. Against GNU Backgammon's 2-ply marks
+  // (bench/review/gnubg_review.sh) the two rolls find more of its very bad moves than one, at
+  // some 40 ms a move on one core.
+  struct Look {
+    int keep{8};
+    int deep{3};
+  };
 
   enum class Mark { None, Doubtful, Bad, VeryBad };
 
@@ -74,6 +83,7 @@ class GameReview {
 
   // Reviews every game of `record`; `sides[s]` says whether side s's turns are listed and
   // counted (the chances are always followed).
+  static GameReview Of(const MatchRecord& record, Rules rules, const bool sides[2], const Look& look);
   static GameReview Of(const MatchRecord& record, Rules rules, const bool sides[2]);
   // The rules a record was played under: its "Rules" comment names the standard rules, or not.
   static Rules RulesOf(const MatchRecord& record);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "game/computer_level.h"
 #include "game/strong_player.h"
 
 namespace bg {
@@ -63,6 +64,16 @@ struct Search {
   }
 };
 
+// The planner World class plans with (StrongPlayer::PlanTurn's evaluator): the bear-off database
+// holds this game's own bear-off, so under the standard rules the race net judges it.
+MovePlanner plannerFor(Rules rules, const MovePlanner::Search& search) {
+  const PositionEvaluator evaluator(PositionEvaluator::Weights{}, EvaluatorNet::Trained(),
+                                    EvaluatorNet::Trained(EvaluatorNet::Kind::Race), rules == Rules::kSimplified);
+  return MovePlanner(evaluator, search);
+}
+
+bool won(const BoardPosition& b, int side) { return b.at(side, BoardPosition::kOff) >= 15; }
+
 }  // namespace
 
 std::vector<MatchRecord::Move> PlayMoves(const BoardPosition& before, int side,
@@ -98,6 +109,75 @@ std::vector<RankedPlay> RankPlays(const BoardPosition& position, int side, const
   std::stable_sort(s.plays.begin(), s.plays.end(),
                    [](const RankedPlay& a, const RankedPlay& b) { return a.winChance > b.winChance; });
   return s.plays;
+}
+
+std::vector<RankedPlay> RankPlaysAhead(const BoardPosition& position, int side, const MoveGenerator::Dice& dice,
+                                       Rules rules, int keep, const BoardPosition* also, int deep) {
+  MovePlanner planner = plannerFor(rules, SearchFor(ComputerLevel::WorldClass));
+  const std::vector<MovePlanner::Candidate> ends = planner.Candidates(position, side, dice, rules);
+  // Without a net the plain score is in pips, not a chance: nothing to look ahead with.
+  const bool chances = planner.evaluator().net() && planner.evaluator().weights().netShare >= 1.0;
+  std::vector<RankedPlay> ahead, rest;
+  for (std::size_t i = 0; i < ends.size(); ++i) {
+    RankedPlay p;
+    p.moves = ends[i].moves;
+    p.result = ends[i].result;
+    const bool look = static_cast<int>(i) < keep || (also && ends[i].result == *also);
+    if (won(p.result, side))
+      p.winChance = 1.0;
+    else if (look && chances)
+      p.winChance = std::clamp(planner.LookAhead(p.result, side), 0.0, 1.0);
+    else
+      p.winChance = chances ? std::clamp(ends[i].score, 0.0, 1.0) : chanceOf(ends[i].score);
+    p.equity = 2.0 * p.winChance - 1.0;
+    (look ? ahead : rest).push_back(std::move(p));
+  }
+  const auto better = [](const RankedPlay& a, const RankedPlay& b) { return a.winChance > b.winChance; };
+  std::stable_sort(ahead.begin(), ahead.end(), better);
+  if (deep > 0 && chances) {
+    // The plays looked at twice rank first among themselves: a score two rolls ahead is never
+    // weighed against one a roll ahead.
+    std::vector<RankedPlay> twice, once;
+    for (std::size_t i = 0; i < ahead.size(); ++i) {
+      if (static_cast<int>(i) >= deep && !(also && ahead[i].result == *also)) {
+        once.push_back(std::move(ahead[i]));
+        continue;
+      }
+      if (!won(ahead[i].result, side)) {
+        ahead[i].winChance = std::clamp(planner.LookAheadTwo(ahead[i].result, side), 0.0, 1.0);
+        ahead[i].equity = 2.0 * ahead[i].winChance - 1.0;
+      }
+      twice.push_back(std::move(ahead[i]));
+    }
+    std::stable_sort(twice.begin(), twice.end(), better);
+    twice.insert(twice.end(), std::make_move_iterator(once.begin()), std::make_move_iterator(once.end()));
+    ahead = std::move(twice);
+  }
+  std::stable_sort(rest.begin(), rest.end(), better);
+  ahead.insert(ahead.end(), std::make_move_iterator(rest.begin()), std::make_move_iterator(rest.end()));
+  if (ahead.empty()) {
+    RankedPlay none;
+    none.result = position;
+    none.winChance = WinChanceAfterMove(position, side);
+    none.equity = 2.0 * none.winChance - 1.0;
+    ahead.push_back(std::move(none));
+  }
+  return ahead;
+}
+
+std::vector<RankedPlay> RankPlaysAsWorldClass(const BoardPosition& position, int side,
+                                              const MoveGenerator::Dice& dice, Rules rules) {
+  const MovePlanner::Plan plan = StrongPlayer::PlanTurn(position, side, dice, ComputerLevel::WorldClass, rules);
+  std::vector<RankedPlay> plays = RankPlaysAhead(position, side, dice, rules, SearchFor(ComputerLevel::WorldClass).keep);
+  const auto it = std::find_if(plays.begin(), plays.end(), [&](const RankedPlay& p) { return p.result == plan.result; });
+  if (it == plays.end()) return plays;  // cannot be: the plan is one of the plays
+  RankedPlay first = std::move(*it);
+  plays.erase(it);
+  first.moves = plan.moves;
+  if (!won(first.result, side) && plays.size() > 0) first.winChance = std::clamp(plan.score, 0.0, 1.0);
+  first.equity = 2.0 * first.winChance - 1.0;
+  plays.insert(plays.begin(), std::move(first));
+  return plays;
 }
 
 }  // namespace bg

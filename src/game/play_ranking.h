@@ -36,6 +36,22 @@ std::vector<RankedPlay> RankPlays(const BoardPosition& position, int side, const
 std::vector<MatchRecord::Move> PlayMoves(const BoardPosition& before, int side,
                                          const std::vector<MoveGenerator::Move>& moves);
 
+// The plays ranked with a look one roll of the other side ahead, as the stronger levels search:
+// the `keep` best by the plain judgement, and `also` when it is one of the plays (the review's
+// played move), are scored again as the mean over the other side's 36 rolls of what its best
+// reply leaves (MovePlanner::LookAhead), and come first in the order of those scores; the rest
+// follow in RankPlays' order with their plain scores. With `deep`, the `deep` best of the looked
+// at and `also` are scored two rolls ahead (MovePlanner::LookAheadTwo) and ranked again among
+// the looked at. Builds its own planner: safe on a worker.
+std::vector<RankedPlay> RankPlaysAhead(const BoardPosition& position, int side, const MoveGenerator::Dice& dice,
+                                       Rules rules, int keep, const BoardPosition* also = nullptr, int deep = 0);
+
+// The hint's ranking: World class's play of the roll first (StrongPlayer::PlanTurn, so that the
+// line and the board's mark name the move the computer would make), with the chance its search
+// ended on, then the others as RankPlaysAhead orders them. Safe on a worker.
+std::vector<RankedPlay> RankPlaysAsWorldClass(const BoardPosition& position, int side,
+                                              const MoveGenerator::Dice& dice, Rules rules);
+
 // The chance of winning of `side` that has just moved into `position`, the other side to roll:
 // 1 or 0 once a side has borne off all fifteen.
 double WinChanceAfterMove(const BoardPosition& position, int side);
