@@ -11,15 +11,18 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "content/dice_panel.h"
+#include "content/move_hint.h"
 #include "content/scenes.h"
 #include "content/turn_trail.h"
 #include "game/app_controller_back_gammon.h"
 #include "game/board_reader.h"
 #include "game/checker.h"
 #include "game/checker_controller.h"
+#include "game/computer_level.h"
 #include "game/dice_statistics.h"
 #include "game/game_play_manager_backgammon.h"
 #include "game/match_record.h"
@@ -201,6 +204,52 @@ TEST(Hint, NamesTheWholeMoveAndTheNextTwoWithTheirChancesAboveTheBoard) {
   g.h.tapNode(*choice->destination);
   g.h.step();
   EXPECT_EQ(g.node("HintMarks").findChild("HintLine"), nullptr);
+}
+
+// Once a person has asked for the hint, each later roll's ranking is made while the dice are
+// looked at (before any press); a game without a hint asked spends nothing on it. Whatever the
+// roll, the ring and the line's first play are World class's move.
+TEST(Hint, OnceAskedTheNextRollIsRankedBeforeThePressAndTheFirstPlayIsWorldClasses) {
+  ToolsGame g;
+  auto& hint = *g.node("HintMarks").getComponent<content::MoveHint>();
+  auto here = [&] {
+    return std::tuple{bg::BoardReader::ReadForRules(g.pipes(), &g.checkers()), g.side(),
+                      bg::MoveGenerator::Dice::Of(g.manager().GetCurrentDiceNumbers())};
+  };
+  g.roll();
+  g.h.step(3);
+  {
+    const auto [position, side, dice] = here();
+    EXPECT_FALSE(hint.PreparedFor(position, side, dice)) << "nothing is ranked before the hint is asked for";
+  }
+  for (int turn = 0; turn < 3; ++turn) {
+    const auto [position, side, dice] = here();
+    if (turn > 0) {
+      EXPECT_TRUE(hint.PreparedFor(position, side, dice)) << "turn " << turn << ": ranked on the roll";
+    }
+    ASSERT_TRUE(hint.Show()) << "turn " << turn;
+    const auto plan = bg::StrongPlayer::PlanTurn(position, side, dice, bg::ComputerLevel::WorldClass,
+                                                 bg::RulesOption::current);
+    ASSERT_FALSE(plan.moves.empty());
+    const std::string best = bg::MatchRecord::MovesText(bg::PlayMoves(position, side, plan.moves));
+    EXPECT_EQ(hint.Line().rfind("Hint: " + best + " ", 0), 0u) << "turn " << turn << ": " << hint.Line();
+    const auto expected = bg::StrongPlayer::NextMove(g.pipes(), g.checkers(), g.manager().GetCurrentPlayerTurn(),
+                                                     g.manager().GetCurrentDiceNumbers());
+    ASSERT_TRUE(expected);
+    EXPECT_EQ(hint.MarkedChecker(), expected->checker) << "turn " << turn << ": the ring is on World class's checker";
+    // The whole turn played as hinted, then the other side's roll.
+    while (g.side() == side && !g.manager().GetCurrentDiceNumbers().empty() && g.marked().size() > 0) {
+      const auto next = bg::StrongPlayer::NextMove(g.pipes(), g.checkers(), g.manager().GetCurrentPlayerTurn(),
+                                                   g.manager().GetCurrentDiceNumbers());
+      if (!next) break;
+      g.h.tapNode(*next->checker);
+      g.h.tapNode(*next->destination);
+      g.h.advance(1.6f);
+    }
+    g.h.advance(1.0f);
+    g.roll();
+    g.h.step(3);
+  }
 }
 
 // The line says who moved, in side one's numbering (the point numbers' one), and it and the
