@@ -17,6 +17,7 @@
 #include "content/keyboard_play.h"
 #include "content/move_hint.h"
 #include "content/review_panel.h"
+#include "content/tutor_check.h"
 #include "content/records_prefetch.h"
 #include "content/overlay_on_top.h"
 #include "content/pip_count_plates.h"
@@ -827,6 +828,24 @@ void Builder::buildDialogs() {
     addButton(p, "ReviewCloseButton", {0, -kDicePanel.y / 2 + 46}, primary("Close"),
               [u = ui, root = d.root] { u->CloseDB(root); });
     d.root->getComponent<DialogPop>()->chime = sounds().dialogOpen;
+  }
+
+  // The tutor's word on a turn, before Done goes on (TutorCheck opens it): Undo or Keep.
+  {
+    Dialog d = addDialog(*canvas, "TutorDialoge", art->resetPanel, art->dim, kResetPanel, band, "Tutor", centre);
+    // On a node of its own, active all along: the dialog's root is inactive until it opens.
+    auto& tutor = logic->createChild("Tutor").addComponent<TutorCheck>();
+    tutor.dialog = d.root;
+    tutor.manager = manager;
+    tutor.ui = ui;
+    tutor.text = &addLabel(*d.panel, "TutorText", "", {0, bodyTop(kResetPanel) - 52}, {kResetPanel.x - 40, 70},
+                           text_size::kBody, false, palette::kInk);
+    const float by = -kResetPanel.y / 2 + 46;
+    addButton(*d.panel, "TutorUndoButton", {-122, by}, secondary("Undo"), [t = &tutor] { t->Undo(); });
+    addButton(*d.panel, "TutorKeepButton", {122, by}, primary("Keep"), [t = &tutor] { t->Keep(); });
+    if (manager->DoneButton) manager->DoneButton->getComponent<eng::Button>()->onClick = [t = &tutor] { t->Done(); };
+    d.root->getComponent<DialogPop>()->chime = sounds().dialogOpen;
+    centredDialogs.push_back(d.root);
   }
 
   // Reset confirmation.

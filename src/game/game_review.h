@@ -17,6 +17,7 @@
 // not a whole play of its roll) ends that game's review there, with the reason; what came
 // before is kept.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,9 @@ class GameReview {
   // counted (the chances are always followed).
   static GameReview Of(const MatchRecord& record, Rules rules, const bool sides[2], const Look& look);
   static GameReview Of(const MatchRecord& record, Rules rules, const bool sides[2]);
+  // The last turn of `game` (its record so far: a turn under way holds the moves made), judged as
+  // Of judges each turn; none when the game has no turn, or its record cannot have been played.
+  static std::optional<Move> LastTurn(const MatchRecord::Game& game, Rules rules, const Look& look);
   // The rules a record was played under: its "Rules" comment names the standard rules, or not.
   static Rules RulesOf(const MatchRecord& record);
   static Mark MarkFor(double equityLost);
