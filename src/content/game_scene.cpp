@@ -16,6 +16,7 @@
 #include "content/game_art.h"
 #include "content/keyboard_play.h"
 #include "content/move_hint.h"
+#include "content/records_panel.h"
 #include "content/review_panel.h"
 #include "content/tutor_check.h"
 #include "content/records_prefetch.h"
@@ -640,12 +641,10 @@ void Builder::buildDialogs() {
     });
     item(3, "RecordsItem", "Game records", art->iconBack, [u = ui, m = &menu] {
       u->CloseDB(m);
-      const std::string& dir = bg::MatchRecorder::recordsDirectory;
-      if (!bg::RecordsFolder::Ensure(dir)) {
-        eng::logInfo("records: no records folder to open");
-        return;
+      if (Node* r = u->engine().findNode("RecordsDialoge")) {
+        if (auto* panel = r->getComponent<RecordsPanel>()) panel->Fill();
+        u->OpenDB(r);
       }
-      u->engine().urls().open(bg::RecordsFolder::FileUrl(dir));
     });
     item(4, "ModeSelectionItem", "Mode selection", art->iconBack, [u = ui] { u->BackToModeSelection(); });
     item(5, "QuitItem", "Quit", art->iconQuit, [u = ui] { u->APPLICATION_CLOSE(); });
@@ -802,6 +801,47 @@ void Builder::buildDialogs() {
     centredDialogs.push_back(d.root);
   }
 
+  // The recorded games (RecordsPanel reads the folder when the menu opens it); made before the
+  // review so that the review, opened from it, draws over it.
+  RecordsPanel* recordsPanel = nullptr;
+  {
+    Dialog d = addDialog(*canvas, "RecordsDialoge", art->dicePanel, art->dim, kDicePanel, band, "Game records", centre);
+    Node& p = *d.panel;
+    auto& panel = d.root->addComponent<RecordsPanel>();
+    panel.ui = ui;
+    recordsPanel = &panel;
+    const float width = kDicePanel.x - 60;
+    float y = bodyTop(kDicePanel) - 20;
+    for (std::size_t i = 0; i < RecordsPanel::kRows; ++i, y -= 28) {
+      Node& row = p.createChild("RecordsRow" + std::to_string(i));
+      row.setRect(eng::RectTransform::centered({0, y}, {width, 26}));
+      row.addComponent<eng::ImageWidget>().color = {0, 0, 0, 0};
+      row.addComponent<eng::Button>().onClick = [q = &panel, i] { q->Press(i); };
+      panel.rows[i] = &addLabel(row, "RecordsLine" + std::to_string(i), "", {0, 0}, {width, 26}, text_size::kSmall,
+                                false, palette::kInk, eng::TextAlign::Left);
+    }
+    y -= 6;
+    ButtonSpec round{art->roundButton, art->roundButtonPressed, "", text_size::kButton, palette::kWhite, nullptr, {0, 0}};
+    round.text = "<";
+    addButton(p, "RecordsLaterButton", {-width / 2 + 22, y}, round, [q = &panel] { q->Later(); });
+    round.text = ">";
+    addButton(p, "RecordsEarlierButton", {width / 2 - 22, y}, round, [q = &panel] { q->Earlier(); });
+    panel.page = &addLabel(p, "RecordsPage", "", {0, y}, {width - 100, 24}, text_size::kSmall - 1, false,
+                           palette::kMuted);
+    const float by = -kDicePanel.y / 2 + 46;
+    addButton(p, "RecordsFolderButton", {-130, by}, secondary("Open folder"), [u = ui] {
+      const std::string& dir = bg::MatchRecorder::recordsDirectory;
+      if (!bg::RecordsFolder::Ensure(dir)) {
+        eng::logInfo("records: no records folder to open");
+        return;
+      }
+      u->engine().urls().open(bg::RecordsFolder::FileUrl(dir));
+    });
+    addButton(p, "RecordsCloseButton", {130, by}, primary("Close"), [u = ui, root = d.root] { u->CloseDB(root); });
+    d.root->getComponent<DialogPop>()->chime = sounds().dialogOpen;
+    centredDialogs.push_back(d.root);
+  }
+
   // The review of a game (ReviewPanel fills it when the result dialog or the records dialog
   // opens it): the list, and in its place the position of a listed move when it is pressed.
   {
@@ -860,6 +900,8 @@ void Builder::buildDialogs() {
     position.setActive(false);
     addButton(p, "ReviewCloseButton", {0, -kDicePanel.y / 2 + 46}, primary("Close"),
               [u = ui, root = d.root] { u->CloseDB(root); });
+    recordsPanel->review = &panel;
+    recordsPanel->reviewDialog = d.root;
     d.root->getComponent<DialogPop>()->chime = sounds().dialogOpen;
   }
 

@@ -16,6 +16,7 @@
 
 #include "content/dice_panel.h"
 #include "content/move_hint.h"
+#include "content/review_panel.h"
 #include "content/scenes.h"
 #include "content/turn_trail.h"
 #include "game/app_controller_back_gammon.h"
@@ -41,6 +42,7 @@
 #include "platform/render/graphics.h"
 #include "platform/render/sdl_renderer.h"
 #include "support/harness.h"
+#include "support/temp_files.h"
 #include "ui/board_aids.h"
 
 namespace {
@@ -413,12 +415,61 @@ TEST(InGameMenu, GameRecordsOpensTheRecordsFolderAsAFileAddress) {
   g.h.tapNode(g.node("MenuButton"));
   g.h.step(12);
   g.h.tapNode(g.node("RecordsItem"));
+  g.h.step(12);
+  // The item opens the list of recorded games; its "Open folder" opens the folder.
+  EXPECT_TRUE(g.shown("RecordsDialoge"));
+  EXPECT_TRUE(g.h.urls.opened.empty());
+  g.h.tapNode(g.node("RecordsFolderButton"));
   ASSERT_EQ(g.h.urls.opened.size(), 1u);
   EXPECT_EQ(g.h.urls.opened[0], bg::RecordsFolder::FileUrl(rec.dir));
   EXPECT_EQ(g.h.urls.opened[0].rfind("file:///tmp/bg-records-", 0), 0u);
   EXPECT_NE(g.h.urls.opened[0].find("/rec%20ords"), std::string::npos);
   EXPECT_TRUE(std::filesystem::is_directory(rec.dir)) << "created so that there is something to open";
   EXPECT_FALSE(g.shown("MenuDB"));
+}
+
+// The list of recorded games, newest first: a press on one opens its review over the list, of
+// both sides for a game of two people and of the person's moves for a game against the computer.
+TEST(InGameMenu, GameRecordsListsTheRecordedGamesAndAPressOnOneOpensItsReview) {
+  ToolsGame g;
+  TempRecords rec;
+  ASSERT_TRUE(bg::RecordsFolder::Ensure(rec.dir));
+  const std::string blunder = testing_support::readFile(BG_SOURCE_DIR "/tests/game/fixtures/review-blunder.mat");
+  std::string againstTheComputer = blunder;
+  againstTheComputer.replace(againstTheComputer.find("MULTI_PLAYER"), 12, "AI");
+  std::ofstream(rec.dir + "/20260101-100000.mat") << blunder;
+  std::ofstream(rec.dir + "/20260102-100000.mat") << againstTheComputer;
+  g.h.tapNode(g.node("MenuButton"));
+  g.h.step(12);
+  g.h.tapNode(g.node("RecordsItem"));
+  g.h.step(12);
+  ASSERT_TRUE(g.shown("RecordsDialoge"));
+  EXPECT_EQ(g.text(g.node("RecordsLine0")), "20260102-100000.mat, game 1: Player1 - Player2")
+      << "the newest first";
+  EXPECT_EQ(g.text(g.node("RecordsLine1")).rfind("20260101-100000.mat, game 1: ", 0), 0u);
+  EXPECT_EQ(g.text(g.node("RecordsLine2")), "");
+
+  struct Case {
+    const char* row;
+    const char* sideOne;   // how side one's line starts
+    bool sideTwo;          // whether side two is reviewed
+  };
+  for (const Case& c : {Case{"RecordsRow0", "Player1: ", false}, Case{"RecordsRow1", "Player1: ", true}}) {
+    g.h.tapNode(g.node(c.row));
+    g.h.step(2);
+    auto* review = g.node("ReviewDialoge").getComponent<content::ReviewPanel>();
+    ASSERT_NE(review, nullptr);
+    review->Finish();
+    g.h.step(30);
+    EXPECT_TRUE(g.shown("ReviewDialoge")) << c.row;
+    EXPECT_TRUE(g.shown("RecordsDialoge")) << c.row << ": the list stays under it";
+    EXPECT_EQ(g.text(g.node("ReviewSide0")).rfind(c.sideOne, 0), 0u) << c.row << ": " << g.text(g.node("ReviewSide0"));
+    EXPECT_EQ(g.text(g.node("ReviewSide1")).empty(), !c.sideTwo) << c.row << ": " << g.text(g.node("ReviewSide1"));
+    EXPECT_NE(g.text(g.node("ReviewLine0")).find("13/7 6/1, best 8/2* 7/2 (very bad"), std::string::npos)
+        << c.row << ": " << g.text(g.node("ReviewLine0"));
+    g.h.tapNode(g.node("ReviewCloseButton"));
+    g.h.step(30);
+  }
 }
 
 struct UrlCase {
