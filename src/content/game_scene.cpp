@@ -875,6 +875,8 @@ void Builder::buildDialogs() {
       panel.lines[i] = &addLabel(row, "ReviewLine" + std::to_string(i), "", {0, 0}, {width, 22}, text_size::kSmall - 2,
                                  false, palette::kInk, eng::TextAlign::Left);
     }
+    panel.pressHint = &addLabel(list, "ReviewPressHint", "", {0, chartY - chartSize.y / 2 - 2}, {width, 18},
+                                text_size::kSmall - 3, false, palette::kMuted, eng::TextAlign::Right);
     Node& position = p.createChild("ReviewPosition");
     position.setRect(eng::RectTransform::centered({0, 0}, kDicePanel));
     panel.position = &position;

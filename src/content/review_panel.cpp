@@ -71,6 +71,7 @@ void ReviewPanel::Fill(const bg::MatchRecord::Game& game, bg::Rules rules, bool 
     if (s) s->text = "";
   for (std::size_t i = 0; i < kLines; ++i)
     if (lines[i]) lines[i]->text = i == 0 ? "Reviewing the game..." : "";
+  if (pressHint) pressHint->text = "";
   if (chart)
     for (std::size_t i = 0; i < chart->childCount(); ++i) chart->child(i)->destroy();
   bg::MatchRecord record;
@@ -124,6 +125,7 @@ void ReviewPanel::Show(const bg::GameReview& review) {
     }
     lines[i]->text = text;
   }
+  if (pressHint) pressHint->text = listed_.empty() ? "" : "Press a move to see its position.";
 
   if (!chart) return;
   for (std::size_t i = 0; i < chart->childCount(); ++i) chart->child(i)->destroy();

@@ -29,6 +29,7 @@ class ReviewPanel : public eng::Component {
   static constexpr std::size_t kLines = 6;
   std::array<eng::TextLabel*, 2> summaries{};
   std::array<eng::TextLabel*, kLines> lines{};  // each on a node with a Button
+  eng::TextLabel* pressHint{nullptr};           // under them, while any move is listed
   eng::Node* chart{nullptr};  // the dots go here, its rectangle the chart's area
   eng::ImageRef dot;
 
