@@ -43,6 +43,12 @@ std::string fixed(double v, int decimals) {
   return buf;
 }
 
+// What the equity of a record's review counts.
+const char* equityWords(const MatchRecord& record) {
+  return GameReview::CountsGammons(record) ? "cubeless money equity, a gammon 2 and a backgammon 3"
+                                           : "cubeless, single wins only";
+}
+
 std::string movesOrNone(const std::vector<MatchRecord::Move>& m) {
   return m.empty() ? "(no move)" : MatchRecord::MovesText(m);
 }
@@ -67,7 +73,7 @@ void sideLine(std::ostream& out, const std::string& name, const GameReview::Side
 
 void printText(std::ostream& out, const MatchRecord& record, const GameReview& review, const bool sides[2]) {
   const std::string names[2] = {printable(record.players[0]), printable(record.players[1])};
-  out << "equity: cubeless, single wins only; win: the mover's chance after the move; marks from "
+  out << "equity: " << equityWords(record) << "; win: the mover's chance after the move; marks from "
       << GameReview::kDoubtful << " (doubtful), "
       << GameReview::kBad << " (bad), " << GameReview::kVeryBad << " (very bad) lost\n";
   for (const auto& g : review.games) {
@@ -116,7 +122,7 @@ void printJson(std::ostream& out, const MatchRecord& record, const GameReview& r
   j.beginObject();
   j.key("file").string(file);
   j.key("players").beginArray().string(record.players[0]).string(record.players[1]).endArray();
-  j.key("equity").string("cubeless, single wins only");
+  j.key("equity").string(equityWords(record));
   j.key("reviewed").beginArray().boolean(sides[0]).boolean(sides[1]).endArray();
   j.key("thresholds").beginObject();
   j.key("doubtful").number(GameReview::kDoubtful);

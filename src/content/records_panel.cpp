@@ -34,7 +34,8 @@ std::vector<RecordsPanel::Entry> RecordsPanel::Read(const std::string& dir, std:
     const std::array<std::string, 2> players = {eng::escapeControlCharacters(header.players[0]),
                                                 eng::escapeControlCharacters(header.players[1])};
     for (std::size_t g = games.size(); g-- > 0 && out.size() < most;)
-      out.push_back({name, static_cast<int>(g) + 1, std::move(games[g]), rules, two, players});
+      out.push_back({name, static_cast<int>(g) + 1, std::move(games[g]), rules, two,
+                     bg::GameReview::CountsGammons(header), players});
   }
   return out;
 }
@@ -79,7 +80,8 @@ void RecordsPanel::Press(std::size_t i) {
   if (i >= kRows || k >= entries_.size() || !review) return;
   const Entry& e = entries_[k];
   eng::logInfo("records: reviewing game " + std::to_string(e.number) + " of " + eng::escapeControlCharacters(e.file));
-  review->Fill(e.game, e.rules, e.twoPeople, e.twoPeople ? e.players : std::array<std::string, 2>{e.players[0], ""});
+  review->Fill(e.game, e.rules, e.twoPeople, e.twoPeople ? e.players : std::array<std::string, 2>{e.players[0], ""},
+               e.match);
   if (ui && reviewDialog) ui->OpenDB(reviewDialog);
 }
 

@@ -39,6 +39,7 @@ class RecordsPanel : public eng::Component {
     bg::MatchRecord::Game game;
     bg::Rules rules{bg::Rules::kSimplified};
     bool twoPeople{false};
+    bool match{false};
     std::array<std::string, 2> players;
   };
 

@@ -9,6 +9,7 @@
 #include "content/ui_builder.h"
 #include "game/app_controller_back_gammon.h"
 #include "game/board_reader.h"
+#include "game/match_play.h"
 #include "game/match_recorder.h"
 #include "game/rules_option.h"
 #include "platform/scene/node.h"
@@ -56,10 +57,12 @@ std::array<std::string, 4> ReviewPanel::PositionText(const std::string& name, co
 
 void ReviewPanel::Fill() {
   using App = bg::AppController_BackGammon;
-  Fill(bg::MatchRecorder::CurrentGame(), bg::RulesOption::current, App::gamePlayMode == App::PlayMode::MULTI_PLAYER);
+  Fill(bg::MatchRecorder::CurrentGame(), bg::RulesOption::current, App::gamePlayMode == App::PlayMode::MULTI_PLAYER, {},
+       bg::MatchPlay::InMatch());
 }
 
-void ReviewPanel::Fill(const bg::MatchRecord::Game& game, bg::Rules rules, bool multi, std::array<std::string, 2> names) {
+void ReviewPanel::Fill(const bg::MatchRecord::Game& game, bg::Rules rules, bool multi, std::array<std::string, 2> names,
+                       bool match) {
   if (names[0].empty()) names[0] = multi ? "P1" : "Me";
   if (names[1].empty()) names[1] = "P2";
   names_ = names;
@@ -76,6 +79,7 @@ void ReviewPanel::Fill(const bg::MatchRecord::Game& game, bg::Rules rules, bool 
     for (std::size_t i = 0; i < chart->childCount(); ++i) chart->child(i)->destroy();
   bg::MatchRecord record;
   record.games.push_back(game);
+  record.matchLength = match ? 1 : 0;  // only whether gammons count is read from it
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
   const auto policy = std::launch::deferred;
 #else

@@ -44,9 +44,10 @@ class ReviewPanel : public eng::Component {
   // Reviews the game of the record being written (the one just finished) and fills the panel.
   void Fill();
   // The same for any game; `bothSides` for a game of two people, else side one's moves only.
-  // `names` are the sides' names in its texts (empty: "Me" and "P2", or "P1" and "P2").
+  // `names` are the sides' names in its texts (empty: "Me" and "P2", or "P1" and "P2"); `match`
+  // for a game of a match, whose review counts gammons.
   void Fill(const bg::MatchRecord::Game& game, bg::Rules rules, bool bothSides,
-            std::array<std::string, 2> names = {});
+            std::array<std::string, 2> names = {}, bool match = false);
   // Waits for a review under way and shows it.
   void Finish();
   bool Reviewing() const { return pending_.valid(); }

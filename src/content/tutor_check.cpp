@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "game/game_play_manager_backgammon.h"
+#include "game/match_play.h"
 #include "game/match_recorder.h"
 #include "game/rules_option.h"
 #include "game/tutor.h"
@@ -36,9 +37,9 @@ void TutorCheck::Start(const Key& key) {
   const auto policy = std::launch::async;
 #endif
   key_ = key;
-  judged_ = std::async(policy, [game = bg::MatchRecorder::CurrentGame(), rules = bg::RulesOption::current] {
-              return bg::Tutor::Judge(game, rules);
-            }).share();
+  judged_ = std::async(policy, [game = bg::MatchRecorder::CurrentGame(), rules = bg::RulesOption::current,
+                                 match = bg::MatchPlay::InMatch()] { return bg::Tutor::Judge(game, rules, match); })
+                .share();
 }
 
 void TutorCheck::update(float) {

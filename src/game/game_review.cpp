@@ -51,7 +51,8 @@ bool playTurn(BoardPosition& b, const MatchRecord::Turn& t, Rules rules, std::ve
 std::optional<GameReview::Move> Judge(const BoardPosition& before, const MatchRecord::Turn& t, const BoardPosition& after,
                                       const std::vector<MoveGenerator::Move>& played, Rules rules,
                                       const GameReview::Look& look) {
-  const auto plays = RankPlaysAhead(before, t.side, diceOf(t.die1, t.die2), rules, look.keep, &after, look.deep);
+  const auto plays =
+      RankPlaysAhead(before, t.side, diceOf(t.die1, t.die2), rules, look.keep, &after, look.deep, look.gammons);
   const auto it = std::find_if(plays.begin(), plays.end(), [&](const RankedPlay& p) { return p.result == after; });
   if (it == plays.end()) return std::nullopt;
   GameReview::Move m;
@@ -117,7 +118,9 @@ GameReview GameReview::Of(const MatchRecord& record, Rules rules, const bool sid
   return Of(record, rules, sides, Look{});
 }
 
-GameReview GameReview::Of(const MatchRecord& record, Rules rules, const bool sides[2], const Look& look) {
+GameReview GameReview::Of(const MatchRecord& record, Rules rules, const bool sides[2], const Look& asked) {
+  Look look = asked;
+  look.gammons = look.gammons || CountsGammons(record);
   GameReview review;
   for (std::size_t g = 0; g < record.games.size(); ++g) {
     const MatchRecord::Game& recorded = record.games[g];
@@ -146,7 +149,7 @@ GameReview GameReview::Of(const MatchRecord& record, Rules rules, const bool sid
         break;
       }
       // A side not reviewed is followed for the chart only: its played move alone is looked at.
-      std::optional<Move> judged = Judge(before, t, b, played, rules, sides[t.side] ? look : Look{0, 0});
+      std::optional<Move> judged = Judge(before, t, b, played, rules, sides[t.side] ? look : Look{0, 0, look.gammons});
       if (!judged) {
         game.stopped = where + "\"" + MatchRecord::MovesText(t.moves) + "\" is not a whole play of " +
                        std::to_string(t.die1) + std::to_string(t.die2);

@@ -4,8 +4,10 @@
 
 namespace bg {
 
-std::optional<GameReview::Move> Tutor::Judge(const MatchRecord::Game& game, Rules rules) {
-  return GameReview::LastTurn(game, rules, GameReview::Look{});
+std::optional<GameReview::Move> Tutor::Judge(const MatchRecord::Game& game, Rules rules, bool match) {
+  GameReview::Look look;
+  look.gammons = match;
+  return GameReview::LastTurn(game, rules, look);
 }
 
 std::string Tutor::Text(const GameReview::Move& m) {

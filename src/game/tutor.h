@@ -21,9 +21,9 @@ class Tutor {
   // The option; read from the store when a game scene starts.
   inline static bool on{false};
 
-  // The turn under way (the last of `game`) judged; none when it cannot be (no turn, a record
-  // that cannot have been played).
-  static std::optional<GameReview::Move> Judge(const MatchRecord::Game& game, Rules rules);
+  // The turn under way (the last of `game`) judged, with gammons counted in a match; none when
+  // it cannot be (no turn, a record that cannot have been played).
+  static std::optional<GameReview::Move> Judge(const MatchRecord::Game& game, Rules rules, bool match = false);
   // Whether a judged turn is one to name: it loses more than kThreshold.
   static bool Names(const GameReview::Move& move) { return !move.forced() && move.equityLost > kThreshold; }
   // The dialog's words for a turn it names: "13/7 6/1 loses 0.182 of equity. Better: 8/2* 7/2."

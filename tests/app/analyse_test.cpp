@@ -194,6 +194,20 @@ TEST(RecordsReview, ReviewsTheChosenSidesOfAListedRecordAsAnalyseDoes) {
   EXPECT_EQ(text.out.find("  Player2: "), std::string::npos) << text.out;
 }
 
+TEST(Analyse, AMatchIsReviewedInEquityThatCountsGammons) {
+  TempDir dir{"bg-analyse-match"};
+  std::string text = testing_support::readFile(kFixture);
+  text.replace(text.find(" 0 point match"), 14, " 7 point match");
+  writeFile(dir.path / "match.mat", text);
+  for (const auto& [file, words] : {std::pair{kFixture, "cubeless, single wins only"},
+                                    std::pair{(dir.path / "match.mat").string(),
+                                              "cubeless money equity, a gammon 2 and a backgammon 3"}}) {
+    const Ran r = analyse(file, true);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(nlohmann::json::parse(r.out)["equity"], words) << file;
+  }
+}
+
 TEST(RecordsReview, RefusesANameTheListingDoesNotGiveAndAGameTheFileDoesNotHold) {
   RecordsFolder f;
   struct Case {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "game/game_review.h"
@@ -206,6 +207,46 @@ TEST(PlayRanking, TheHintsRankingPutsWorldClassesPlayFirstWhereThePlainJudgement
       for (std::size_t k = 0; k < i; ++k) EXPECT_FALSE(plays[k].result == plays[i].result) << c.name << ": play " << i;
     }
   }
+}
+
+// In a match a gammon counts: there the plays are weighed in money equity from the judgement's
+// five chances; elsewhere a win is a win. The last checker borne off wins one, two or three.
+TEST(PlayRanking, InAMatchTheEquityCountsGammonsAndBackgammons) {
+  struct Case {
+    const char* name;
+    const char* position;
+    double single, withGammons;
+  };
+  const Case cases[] = {
+      {"a single win: the loser has borne off", "0:1 0:offx14 1:6x14 1:off", 1.0, 1.0},
+      {"a gammon: the loser has borne off none", "0:1 0:offx14 1:6x15", 1.0, 2.0},
+      {"a backgammon: one of them still in the winner's home board", "0:1 0:offx14 1:6x14 1:20", 1.0, 3.0},
+  };
+  for (const Case& c : cases) {
+    const auto position = bg::BoardPosition::FromText(c.position);
+    const auto dice = bg::MoveGenerator::Dice::Of({6, 5});
+    for (const bool gammons : {false, true}) {
+      const auto plays = bg::RankPlaysAhead(position, 0, dice, bg::Rules::kSimplified, 8, nullptr, 0, gammons);
+      ASSERT_FALSE(plays.empty()) << c.name;
+      EXPECT_EQ(plays.front().winChance, 1.0) << c.name;
+      EXPECT_NEAR(plays.front().equity, gammons ? c.withGammons : c.single, 1e-6) << c.name << (gammons ? ", in a match" : "");
+    }
+  }
+  // A whole review: a match record counts gammons, a session of single games does not; the
+  // missed close-out stays very bad either way.
+  MatchRecord match = fixture();
+  EXPECT_FALSE(GameReview::CountsGammons(match));
+  match.matchLength = 7;
+  EXPECT_TRUE(GameReview::CountsGammons(match));
+  const bool sideOne[2] = {true, false};
+  const GameReview review = GameReview::Of(match, bg::Rules::kSimplified, sideOne);
+  const GameReview::Move* blunder = turn(review.games.at(0), 16);
+  ASSERT_NE(blunder, nullptr);
+  EXPECT_EQ(blunder->mark, GameReview::Mark::VeryBad);
+  bool differs = false;
+  for (const auto& m : review.games[0].moves)
+    for (const auto& a : m.best) differs = differs || std::abs(a.equity - (2 * a.winChance - 1)) > 1e-3;
+  EXPECT_TRUE(differs) << "some play's gammon chances count";
 }
 
 }  // namespace
