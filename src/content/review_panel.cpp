@@ -79,16 +79,17 @@ void ReviewPanel::Fill(const bg::MatchRecord::Game& game, bg::Rules rules, bool 
     for (std::size_t i = 0; i < chart->childCount(); ++i) chart->child(i)->destroy();
   bg::MatchRecord record;
   record.games.push_back(game);
-  record.matchLength = match ? 1 : 0;  // only whether gammons count is read from it
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
   const auto policy = std::launch::deferred;
 #else
   const auto policy = std::launch::async;
 #endif
   // A review asked for again replaces the one under way (its result is waited for and dropped).
-  pending_ = std::async(policy, [record = std::move(record), rules, both = multi] {
+  bg::GameReview::Look look;
+  look.gammons = match;
+  pending_ = std::async(policy, [record = std::move(record), rules, both = multi, look] {
     const bool sides[2] = {true, both};
-    return bg::GameReview::Of(record, rules, sides);
+    return bg::GameReview::Of(record, rules, sides, look);
   });
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
   Finish();

@@ -94,8 +94,9 @@ class GameReview {
   // The last turn of `game` (its record so far: a turn under way holds the moves made), judged as
   // Of judges each turn; none when the game has no turn, or its record cannot have been played.
   static std::optional<Move> LastTurn(const MatchRecord::Game& game, Rules rules, const Look& look);
-  // Whether a record's review counts gammons: it is of a match.
-  static bool CountsGammons(const MatchRecord& record) { return record.matchLength > 0; }
+  // Whether a record's review counts gammons: it is of a match longer than one point (in a
+  // one-point match, as in single games, a gammon wins no more than a game).
+  static bool CountsGammons(const MatchRecord& record) { return record.matchLength > 1; }
   // The rules a record was played under: its "Rules" comment names the standard rules, or not.
   static Rules RulesOf(const MatchRecord& record);
   static Mark MarkFor(double equityLost);

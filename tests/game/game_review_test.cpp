@@ -236,6 +236,8 @@ TEST(PlayRanking, InAMatchTheEquityCountsGammonsAndBackgammons) {
   // missed close-out stays very bad either way.
   MatchRecord match = fixture();
   EXPECT_FALSE(GameReview::CountsGammons(match));
+  match.matchLength = 1;
+  EXPECT_FALSE(GameReview::CountsGammons(match)) << "a gammon wins a one-point match as a game does";
   match.matchLength = 7;
   EXPECT_TRUE(GameReview::CountsGammons(match));
   const bool sideOne[2] = {true, false};
