@@ -20,7 +20,7 @@
 #  - the first two figures again with both sides marking at gnubg's own thresholds.
 #
 # gnubg is only run as a program here; nothing of it is used by the game. Needs Debian's gnubg
-# (scripts/deps.sh --bench installs them) and python3. About nine seconds of CPU per game, most of
+# and python3 (scripts/deps.sh --bench installs them). About nine seconds of CPU per game, most of
 # it the review's own (it looks two rolls ahead); a minute for the 20 games with JOBS=3.
 set -euo pipefail
 source "$(cd "$(dirname "$0")" && pwd)/../common/gnubg_games.sh"
