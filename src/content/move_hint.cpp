@@ -85,7 +85,9 @@ MoveHint::Key MoveHint::Current() const {
 
 void MoveHint::Prepare(const Key& key) {
   if (pending_ && pending_->key == key) return;
-  if (pending_ && pending_->plays.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+  // Still running: kept until it ends, so that dropping it never waits (a deferred one, in a
+  // build without threads, never ran and is dropped as it is).
+  if (pending_ && pending_->plays.wait_for(std::chrono::seconds(0)) == std::future_status::timeout)
     retired_.push_back(pending_->plays);
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
   const auto policy = std::launch::deferred;

@@ -30,7 +30,10 @@ TutorCheck::Key TutorCheck::Current() const {
 
 void TutorCheck::Start(const Key& key) {
   if (key_ && *key_ == key) return;
-  if (judged_.valid() && !ready(judged_)) retired_.push_back(judged_);
+  // Still running: kept until it ends, so that dropping it never waits (a deferred one, in a
+  // build without threads, never ran and is dropped as it is).
+  if (judged_.valid() && judged_.wait_for(std::chrono::seconds(0)) == std::future_status::timeout)
+    retired_.push_back(judged_);
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
   const auto policy = std::launch::deferred;
 #else
