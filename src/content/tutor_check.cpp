@@ -21,6 +21,8 @@ bool ready(const std::shared_future<std::optional<bg::GameReview::Move>>& f) {
 }
 }  // namespace
 
+bool TutorCheck::Naming() const { return dialog && dialog->activeSelf(); }
+
 void TutorCheck::awake() { bg::Tutor::on = engine().prefs().getInt(bg::Tutor::kPrefsKey) != 0; }
 
 TutorCheck::Key TutorCheck::Current() const {
@@ -47,13 +49,14 @@ void TutorCheck::Start(const Key& key) {
 
 void TutorCheck::update(float) {
   retired_.remove_if(ready);
-  if (bg::Tutor::on && manager && manager->AwaitingDone() && !naming_) Start(Current());
+  if (bg::Tutor::on && manager && manager->AwaitingDone() && !Naming()) Start(Current());
 }
 
 void TutorCheck::Done() {
   if (!manager) return;
-  if (!bg::Tutor::on || !manager->AwaitingDone() || naming_) {
-    if (!naming_) manager->ConfirmTurn();
+  if (Naming()) return;  // the dialog's own buttons answer it
+  if (!bg::Tutor::on || !manager->AwaitingDone()) {
+    manager->ConfirmTurn();
     return;
   }
   Start(Current());
@@ -64,21 +67,18 @@ void TutorCheck::Done() {
   }
   eng::logInfo("tutor: the turn loses " + std::to_string(judged->equityLost));
   if (text) text->text = bg::Tutor::Text(*judged);
-  naming_ = true;
   if (ui && dialog) ui->OpenDB(dialog);
 }
 
 void TutorCheck::Undo() {
-  if (!naming_) return;
-  naming_ = false;
+  if (!Naming()) return;
   if (ui && dialog) ui->CloseDB(dialog);
   if (!manager) return;
   for (int i = 0; i < 4 && manager->CanUndo(); ++i) manager->UndoMove();
 }
 
 void TutorCheck::Keep() {
-  if (!naming_) return;
-  naming_ = false;
+  if (!Naming()) return;
   if (ui && dialog) ui->CloseDB(dialog);
   if (manager) manager->ConfirmTurn();
 }

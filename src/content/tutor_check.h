@@ -40,8 +40,8 @@ class TutorCheck : public eng::Component {
   // The dialog's two buttons.
   void Undo();
   void Keep();
-  // The dialog is open, naming a move.
-  bool Naming() const { return naming_; }
+  // The dialog is open, naming a move (however it is closed, the tutor follows).
+  bool Naming() const;
 
  protected:
   void awake() override;
@@ -61,7 +61,6 @@ class TutorCheck : public eng::Component {
   std::optional<Key> key_;
   std::shared_future<Judged> judged_;
   std::list<std::shared_future<Judged>> retired_;  // judgements no longer wanted, still running
-  bool naming_{false};
 };
 
 }  // namespace content
