@@ -9,10 +9,12 @@
 #include "game/board_reader.h"
 #include "content/scene_art_extra.h"
 #include "game/checker.h"
+#include "game/cube_decider.h"
 #include "game/checker_controller.h"
 #include "game/pipe_points_controller.h"
 #include "game/game_play_manager_backgammon.h"
 #include "game/match_record.h"
+#include "game/match_play.h"
 #include "game/match_recorder.h"
 #include "game/play_ranking.h"
 #include "game/point_pipes.h"
@@ -60,6 +62,26 @@ std::string MoveHint::LineOf(const bg::BoardPosition& position, int side, const 
          std::to_string(static_cast<int>(std::lround(100.0 * plays[i].winChance))) + "%";
   }
   return s;
+}
+
+std::string MoveHint::CubeLineFor(const bg::BoardPosition& position, int side, const bg::MatchState& match) {
+  static const bg::CubefulDecider judge;
+  return std::string("Hint: ") + bg::CubefulDecider::ActionText(judge.Judge(position, side, match).action);
+}
+
+bool MoveHint::ShowCube() {
+  if (!pipes || !checkers || !manager || !manager->CanDoubleNow()) return false;
+  const int side = bg::IsSideOneTurn(manager->GetCurrentPlayerTurn()) ? 0 : 1;
+  if (side == 1 && App::gamePlayMode != App::PlayMode::MULTI_PLAYER) return false;  // the computer's own
+  line_ = CubeLineFor(bg::BoardReader::ReadForRules(*pipes, checkers), side, bg::MatchPlay::state);
+  const eng::Vec2 size = node().size();
+  addLabel(node(), "HintLine", line_, {0, size.y / 2 - 14}, {size.x - 20, 20}, text_size::kSmall, true, palette::kCream);
+  const auto& game = bg::MatchRecorder::CurrentGame();
+  turns_ = game.turns.size();
+  moves_ = game.turns.empty() ? 0 : game.turns.back().moves.size();
+  cubeShown_ = true;
+  showing_ = true;
+  return true;
 }
 
 bool MoveHint::MoveWaiting() const {
@@ -124,7 +146,7 @@ bool MoveHint::Nodes(const bg::MoveGenerator::Move& m, int side, eng::Node*& che
 
 bool MoveHint::Show() {
   Hide();
-  if (!MoveWaiting()) return false;
+  if (!MoveWaiting()) return ShowCube();
   asked_ = true;
   const Key key = Current();
   const std::vector<bg::RankedPlay> plays = PlaysFor(key);
@@ -162,6 +184,7 @@ bool MoveHint::Show() {
 void MoveHint::Hide() {
   for (std::size_t i = 0; i < node().childCount(); ++i) node().child(i)->destroy();
   showing_ = false;
+  cubeShown_ = false;
   checker_ = destination_ = nullptr;
   line_.clear();
 }
@@ -184,7 +207,8 @@ void MoveHint::update(float) {
   if (!showing_) return;
   const auto& game = bg::MatchRecorder::CurrentGame();
   const bool moved = game.turns.size() != turns_ || (!game.turns.empty() && game.turns.back().moves.size() != moves_);
-  if (moved || !MoveWaiting()) Hide();
+  // The cube line goes once the side can no longer double (it has doubled or rolled).
+  if (moved || !(cubeShown_ ? manager && manager->CanDoubleNow() : MoveWaiting())) Hide();
 }
 
 }  // namespace content

@@ -9,6 +9,9 @@
 // winning after it as the strong player's judgement gives it ("Hint: 24/18 13/11* 54% | ...").
 // The plays are ranked as World class chooses (bg::RankPlaysAsWorldClass): the first is the
 // move it would make, the one the rings mark.
+// In a match, before the roll of a person who may double, the hint is the cube action alone
+// (no marks): "Hint: No double", "Hint: Double, take", "Hint: Double, pass" or "Hint: Too good
+// to double", by the strong player's cube judgement.
 //
 // The ranking is World class's whole search, as long as the computer's own plan. Once the hint
 // has been asked for in a game, it is prepared on a worker as soon as each later roll of a
@@ -24,6 +27,7 @@
 #include <vector>
 
 #include "game/board_position.h"
+#include "game/match_play.h"
 #include "game/move_generator.h"
 #include "game/play_ranking.h"
 
@@ -60,6 +64,8 @@ class MoveHint : public eng::Component {
   // The line for `side` to play `dice` from `position`: the best play and the next two.
   static std::string LineFor(const bg::BoardPosition& position, int side, const bg::MoveGenerator::Dice& dice,
                              bg::Rules rules);
+  // The cube line for `side`, to roll on `position` in the match `match`.
+  static std::string CubeLineFor(const bg::BoardPosition& position, int side, const bg::MatchState& match);
   // The same line from plays already ranked, best first.
   static std::string LineOf(const bg::BoardPosition& position, int side, const std::vector<bg::RankedPlay>& plays);
   // Whether the ranking for `side` to play `dice` from `position` is being prepared or kept.
@@ -72,6 +78,7 @@ class MoveHint : public eng::Component {
 
  private:
   bool MoveWaiting() const;
+  bool ShowCube();
   struct Key {
     bg::BoardPosition position;
     int side{0};
@@ -94,6 +101,7 @@ class MoveHint : public eng::Component {
   std::size_t seenTurns_{0}, seenMoves_{0};
   std::vector<int> seenDice_;
   bool showing_{false};
+  bool cubeShown_{false};
   eng::Node* checker_{nullptr};
   eng::Node* destination_{nullptr};
   std::size_t turns_{0}, moves_{0};
