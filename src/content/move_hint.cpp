@@ -116,9 +116,11 @@ void MoveHint::Prepare(const Key& key) {
 #else
   const auto policy = std::launch::async;
 #endif
-  pending_ = Pending{key, std::async(policy, [key] {
-                            return bg::RankPlaysAsWorldClass(key.position, key.side, key.dice, key.rules);
-                          }).share()};
+  pending_ = Pending{key,
+                     std::async(policy,
+                                [key] { return bg::RankPlaysAsWorldClass(key.position, key.side, key.dice, key.rules); })
+                         .share(),
+                     clock_};
 }
 
 std::vector<bg::RankedPlay> MoveHint::PlaysFor(const Key& key) {
@@ -149,6 +151,13 @@ bool MoveHint::Show() {
   if (!MoveWaiting()) return ShowCube();
   asked_ = true;
   const Key key = Current();
+  Prepare(key);
+  if (Due()) return Present(key);
+  coming_ = key;
+  return true;
+}
+
+bool MoveHint::Present(const Key& key) {
   const std::vector<bg::RankedPlay> plays = PlaysFor(key);
   if (plays.empty() || plays.front().moves.empty()) return false;
   eng::Node* checker = nullptr;
@@ -184,12 +193,14 @@ bool MoveHint::Show() {
 void MoveHint::Hide() {
   for (std::size_t i = 0; i < node().childCount(); ++i) node().child(i)->destroy();
   showing_ = false;
+  coming_.reset();
   cubeShown_ = false;
   checker_ = destination_ = nullptr;
   line_.clear();
 }
 
-void MoveHint::update(float) {
+void MoveHint::update(float dt) {
+  clock_ += dt;
   retired_.remove_if([](const auto& f) { return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
   // A person's roll shown (or a move of it made): the ranking for what is left is started now,
   // once the hint has been asked for in this game.
@@ -203,6 +214,13 @@ void MoveHint::update(float) {
       seenDice_ = dice;
       Prepare(Current());
     }
+  }
+  // An asked-for hint, due now: shown if its move is still the one waiting.
+  if (coming_ && (!pending_ || pending_->key != *coming_)) coming_.reset();  // a move made meanwhile
+  if (coming_ && Due()) {
+    const Key key = *coming_;
+    coming_.reset();
+    if (MoveWaiting() && Current() == key) Present(key);
   }
   if (!showing_) return;
   const auto& game = bg::MatchRecorder::CurrentGame();

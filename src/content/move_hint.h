@@ -17,7 +17,12 @@
 // has been asked for in a game, it is prepared on a worker as soon as each later roll of a
 // person is shown, during the time a person looks at the dice; a press then only takes the
 // result, waiting for it if it is not done. The first press of a game computes it there and
-// then. (A game nobody asks a hint in, as the scripted runs, spends nothing on it.)
+// then, and the marks come kDelay seconds of the game's clock after the ranking was started,
+// never sooner: the frame thread waits for the worker only if it is still busy by then (rarely:
+// the search stays well inside that time), and what is drawn when depends on the game's clock
+// alone, not on the worker's speed. A ranking started on the roll is usually due before the
+// press, so the marks come at once. (A game nobody asks a hint in, as the scripted runs, spends
+// nothing on it.)
 
 #include <cstddef>
 #include <future>
@@ -51,9 +56,13 @@ class MoveHint : public eng::Component {
   eng::Node* rollButton{nullptr};
   eng::ImageRef ring, target;
 
-  // Marks the next move; returns false (and marks nothing) when no move is waiting or none is
-  // possible.
+  // How long after its ranking was started a hint's marks may come.
+  static constexpr float kDelay = 0.25f;
+  // Marks the next move, at once or once the ranking is due (Coming() meanwhile); returns false
+  // (and marks nothing) when no move is waiting or none is possible.
   bool Show();
+  // A hint has been asked for and its marks are not shown yet.
+  bool Coming() const { return coming_.has_value(); }
   void Hide();
   bool Showing() const { return showing_; }
   // The marked checker and destination, while showing.
@@ -89,11 +98,16 @@ class MoveHint : public eng::Component {
   struct Pending {
     Key key;
     std::shared_future<std::vector<bg::RankedPlay>> plays;
+    float startedAt{0};  // on clock_
   };
   Key Current() const;
   bool Nodes(const bg::MoveGenerator::Move& m, int side, eng::Node*& checker, eng::Node*& destination) const;
   void Prepare(const Key& key);
   std::vector<bg::RankedPlay> PlaysFor(const Key& key);
+  // The pending ranking's marks may be shown (a frame's rounding short of kDelay counts).
+  bool Due() const { return clock_ + 1e-3f >= pending_->startedAt + kDelay; }
+  // Marks the ranked plays of `key` (the position on the board now).
+  bool Present(const Key& key);
   std::optional<Pending> pending_;
   // Rankings no longer wanted, still running: dropped once done, so that nothing waits for them.
   std::list<std::shared_future<std::vector<bg::RankedPlay>>> retired_;
@@ -101,6 +115,8 @@ class MoveHint : public eng::Component {
   std::size_t seenTurns_{0}, seenMoves_{0};
   std::vector<int> seenDice_;
   bool showing_{false};
+  std::optional<Key> coming_;  // the position an asked-for hint is coming for
+  float clock_{0};  // the game's time in this scene, from the frames' steps
   bool cubeShown_{false};
   eng::Node* checker_{nullptr};
   eng::Node* destination_{nullptr};

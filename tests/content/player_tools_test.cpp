@@ -158,6 +158,15 @@ TEST(Hint, MarksTheStrongPlayersMoveAndChangesNoStatistic) {
   g.h.tapNode(g.node("HintButton"));
   g.h.step();
   eng::Node& marks = g.node("HintMarks");
+  // The first press of a game ranks on the worker: the marks come once the ranking is due, a
+  // fixed time of the game's clock later, so the frame thread never waits out the search.
+  auto& hint = *marks.getComponent<content::MoveHint>();
+  EXPECT_TRUE(hint.Coming());
+  EXPECT_EQ(marks.findChild("HintChecker"), nullptr) << "not before the ranking is due";
+  g.h.advance(content::MoveHint::kDelay - 0.05f);
+  EXPECT_EQ(marks.findChild("HintChecker"), nullptr) << "not before the ranking is due";
+  g.h.advance(0.1f);
+  EXPECT_FALSE(hint.Coming());
   ASSERT_NE(marks.findChild("HintChecker"), nullptr);
   ASSERT_NE(marks.findChild("HintTarget"), nullptr);
   auto near = [](eng::Vec2 a, eng::Vec2 b) { return std::abs(a.x - b.x) < 1 && std::abs(a.y - b.y) < 1; };
@@ -175,6 +184,26 @@ TEST(Hint, MarksTheStrongPlayersMoveAndChangesNoStatistic) {
   EXPECT_EQ(marks.findChild("HintChecker"), nullptr);
 }
 
+// Asked for and not yet shown, a hint is for the position it was asked in: a move made
+// meanwhile drops it instead of marking the next one unasked.
+TEST(Hint, AMoveMadeBeforeTheMarksComeDropsThem) {
+  ToolsGame g;
+  g.roll();
+  const auto expected = bg::StrongPlayer::NextMove(g.pipes(), g.checkers(), g.manager().GetCurrentPlayerTurn(),
+                                                   g.manager().GetCurrentDiceNumbers());
+  ASSERT_TRUE(expected);
+  auto& hint = *g.node("HintMarks").getComponent<content::MoveHint>();
+  g.h.tapNode(g.node("HintButton"));
+  g.h.step();
+  ASSERT_TRUE(hint.Coming());
+  g.h.tapNode(*expected->checker);
+  g.h.tapNode(*expected->destination);
+  g.h.advance(content::MoveHint::kDelay + 0.1f);
+  EXPECT_FALSE(hint.Coming());
+  EXPECT_FALSE(hint.Showing());
+  EXPECT_EQ(g.node("HintMarks").findChild("HintChecker"), nullptr);
+}
+
 TEST(Hint, NamesTheWholeMoveAndTheNextTwoWithTheirChancesAboveTheBoard) {
   ToolsGame g;
   g.roll();
@@ -188,6 +217,7 @@ TEST(Hint, NamesTheWholeMoveAndTheNextTwoWithTheirChancesAboveTheBoard) {
 
   g.h.tapNode(g.node("HintButton"));
   g.h.step();
+  g.h.advance(content::MoveHint::kDelay);
   eng::Node* line = g.node("HintMarks").findChild("HintLine");
   ASSERT_NE(line, nullptr);
   const std::string text = g.text(*line);
@@ -229,7 +259,15 @@ TEST(Hint, OnceAskedTheNextRollIsRankedBeforeThePressAndTheFirstPlayIsWorldClass
     if (turn > 0) {
       EXPECT_TRUE(hint.PreparedFor(position, side, dice)) << "turn " << turn << ": ranked on the roll";
     }
-    ASSERT_TRUE(hint.Show()) << "turn " << turn;
+    if (turn > 0) {
+      g.h.advance(content::MoveHint::kDelay);
+      ASSERT_TRUE(hint.Show()) << "turn " << turn;
+      EXPECT_TRUE(hint.Showing()) << "turn " << turn << ": ranked on the roll and due by the press: shown at once";
+    } else {
+      ASSERT_TRUE(hint.Show()) << "turn " << turn;
+      g.h.advance(content::MoveHint::kDelay);
+    }
+    ASSERT_TRUE(hint.Showing()) << "turn " << turn;
     const auto plan = bg::StrongPlayer::PlanTurn(position, side, dice, bg::ComputerLevel::WorldClass,
                                                  bg::RulesOption::current);
     ASSERT_FALSE(plan.moves.empty());
