@@ -2,9 +2,10 @@
 // with the casual player's choice imitated (a random movable checker, then a random entry of its
 // destination list, the tray whenever it is one).
 //
-//   bench_strong time [GAMES] [SEED] [LEVEL] [JOBS]
+//   bench_strong time [GAMES] [SEED] [LEVEL] [JOBS] [RULES]
 //                                        decision time of every roll of GAMES games of LEVEL
-//                                        (default worldclass) against itself, each turn planned
+//                                        (default worldclass) against itself under RULES
+//                                        (simplified, the default, or standard), each turn planned
 //                                        as the game's worker plans it: p50, p99 and max of the
 //                                        real time, and the p99 of the thread's CPU time (what
 //                                        a busy machine adds shows as the gap between the two).
@@ -87,7 +88,7 @@ double threadCpuMicros() {
 }
 
 // Plays one game with the dice of `rng`; returns the winning side.
-int playGame(Player* players[2], std::mt19937_64& rng, Timings* timings = nullptr) {
+int playGame(Player* players[2], std::mt19937_64& rng, Timings* timings = nullptr, Rules rules = Rules::kSimplified) {
   auto roll = [&rng] { return ::roll(rng); };
   BoardPosition b = BoardPosition::Opening();
   int a = roll(), c = roll();
@@ -101,7 +102,7 @@ int playGame(Player* players[2], std::mt19937_64& rng, Timings* timings = nullpt
     if (p.timedLevel) {
       const double cpu0 = threadCpuMicros();
       const auto t0 = std::chrono::steady_clock::now();
-      const MovePlanner::Plan made = StrongPlayer::PlanTurn(b, side, dice, *p.timedLevel);
+      const MovePlanner::Plan made = StrongPlayer::PlanTurn(b, side, dice, *p.timedLevel, rules);
       const auto t1 = std::chrono::steady_clock::now();
       const double cpu1 = threadCpuMicros();
       plan = made.moves;
@@ -114,13 +115,13 @@ int playGame(Player* players[2], std::mt19937_64& rng, Timings* timings = nullpt
       plan = p.planner.Best(b, side, dice).moves;
     }
     for (std::size_t k = 0;; ++k) {
-      MoveGenerator::LegalMoves(b, side, dice, legal);
+      MoveGenerator::LegalMoves(b, side, dice, legal, rules);
       if (legal.empty()) break;
       const Move m = p.strong ? plan.at(k) : casualMove(rng, dice, legal);
       MoveGenerator::Apply(b, side, m);
       dice = dice.without(m.die);
       if (b.at(side, 0) == 15) return side;
-      if (!MoveGenerator::TurnContinues(b, side, dice)) break;
+      if (!MoveGenerator::TurnContinues(b, side, dice, rules)) break;
     }
     side = 1 - side;
     const int x = roll(), y = roll();
@@ -177,6 +178,12 @@ int main(int argc, char** argv) {
       return 2;
     }
     const int jobs = std::clamp(argc > 5 ? std::atoi(argv[5]) : 1, 1, 64);
+    const std::string rulesName = argc > 6 ? argv[6] : "simplified";
+    if (rulesName != "simplified" && rulesName != "standard") {
+      std::fprintf(stderr, "time: the rules are simplified or standard\n");
+      return 2;
+    }
+    const Rules rules = rulesName == "standard" ? Rules::kStandard : Rules::kSimplified;
     const std::uint64_t seed = argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 1;
     // The game builds the bear-off database when a game with the strong player starts, before
     // its first decision; so does this.
@@ -193,7 +200,7 @@ int main(int argc, char** argv) {
       for (int g; (g = next++) < games;) {
         std::seed_seq s{seed, static_cast<std::uint64_t>(g)};
         std::mt19937_64 dice(s);
-        playGame(both, dice, &mine);
+        playGame(both, dice, &mine, rules);
       }
       const std::lock_guard<std::mutex> lock(merge);
       for (auto [to, from] : {std::pair{&all.wallMicros, &mine.wallMicros}, std::pair{&all.cpuMicros, &mine.cpuMicros},
@@ -210,10 +217,10 @@ int main(int argc, char** argv) {
     for (std::vector<double>* v : {&all.wallMicros, &all.cpuMicros, &all.positions}) std::sort(v->begin(), v->end());
     auto q = [](const std::vector<double>& v, double f) { return v[static_cast<std::size_t>(f * static_cast<double>(v.size() - 1))]; };
     const double p99 = q(all.wallMicros, 0.99);
-    std::printf("%s decision time over %zu rolls of %d games: p50 %.1f ms, p99 %.1f ms, max %.1f ms (target p99 <= 150 ms); "
-                "CPU time p99 %.1f ms; %d threads\n",
+    std::printf("%s decision time over %zu rolls of %d games: p50 %.2f ms, p99 %.2f ms, max %.2f ms (target p99 <= 150 ms); "
+                "CPU time p99 %.2f ms; %d threads, %s rules\n",
                 name, all.wallMicros.size(), games, q(all.wallMicros, 0.5) / 1000, p99 / 1000, all.wallMicros.back() / 1000,
-                q(all.cpuMicros, 0.99) / 1000, jobs);
+                q(all.cpuMicros, 0.99) / 1000, jobs, rulesName.c_str());
     std::printf("positions judged per decision: p50 %.0f, p99 %.0f, max %.0f\n", q(all.positions, 0.5),
                 q(all.positions, 0.99), all.positions.back());
     return p99 <= 150000 ? 0 : 1;
