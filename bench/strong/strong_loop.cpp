@@ -14,12 +14,12 @@
 //   bench_strong_loop [--games N] [--seconds S] [--seed S] [--rules simplified|standard]
 //                     [--player LEVEL] [--window WxH] [--no-draw]
 //
-// Plays N games (10) or stops at the first game end after S seconds of real time (300; a game
-// is some two minutes of the computer's turns), and
-// prints the longest frame and the frames over 20 ms (target: none), then the waits (target:
-// each at most one frame of 1/60 s late, and that frame within its 20 ms: 0.537 s). A wait held
-// by the opening roll's announcement (the computer's first move waits for it to close) is
-// left out and counted. Exit status 1 when a target is missed.
+// Plays N games (10), or stops at the first game's end after S seconds of real time (300; a
+// game is some two minutes of the computer's turns), and prints the longest frame and the
+// frames over 20 ms (target: none), then the waits (target: each at most one frame of 1/60 s
+// late, and that frame within its 20 ms: 0.537 s). A wait held by the opening roll's
+// announcement (the computer's first move waits for it to close) is left out and counted.
+// Exit status 1 when a target is missed.
 
 #include <algorithm>
 #include <cstdio>
