@@ -1,6 +1,6 @@
-// The strong player away from the scene: whole games under this game's rules on BoardPosition,
-// with the casual player's choice imitated (a random movable checker, then a random entry of its
-// destination list, the tray whenever it is one).
+// The strong player away from the scene: whole games on BoardPosition (under this game's rules
+// unless told otherwise), with the casual player's choice imitated (a random movable checker,
+// then a random entry of its destination list, the tray whenever it is one).
 //
 //   bench_strong time [GAMES] [SEED] [LEVEL] [JOBS] [RULES]
 //                                        decision time of every roll of GAMES games of LEVEL

@@ -1,11 +1,13 @@
 // World class in the real game loop: the game scene (the scenes and controls the game runs,
 // drawn off-screen) against the World class computer, its plan made on the worker thread while
 // its half-second wait runs, on a real clock. Measures every frame of the computer's turns
-// (from the frame its turn begins in to the frame it ends in): the time engine.step takes,
-// which is all the frame's work (input, updates, the waits and tasks that fell due, the
-// computer's move, drawing); and, for every move of the computer, the real time from the frame
-// that marked its checkers (which starts the plan and the wait) to the frame that moved (which
-// takes the plan): that is the wait a person sees, 0.5 s unless the plan made it late.
+// (from the frame its turn begins in to the frame it ends in, the end of a game left out): the
+// real time engine.step takes, which is all the frame's work (input, updates, the waits and
+// tasks that fell due, the computer's move, drawing), with the frame thread's CPU time beside
+// it to tell a frame slow by its own work from one the machine held up; and, for every move of
+// the computer, the real time from the frame that marked its checkers (which starts the plan
+// and the wait) to the frame that moved (which takes the plan): that is the wait a person
+// sees, 0.5 s unless the plan made it late.
 //
 // The person's side is the scripted player of autoplay (World class by default, so that the
 // games are like a real opponent's). Its turns run at the fixed 1/60 s step as fast as the CPU
@@ -25,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -81,7 +84,12 @@ struct Scene {
       if (auto* c = n.getComponent<bg::Checker>(); c && !bg::IsSideOne(n)) computers.push_back(c);
     });
   }
-  bool computersTurn() const { return manager && manager->GetCurrentPlayerTurn() == Turn::AI; }
+  // The computer plays: its turn, and the game not over (the last winner's turn value stays
+  // while the result shows and the next game's scene is built).
+  bool computersTurn() const {
+    return manager && manager->GetCurrentPlayerTurn() == Turn::AI && !gameOver();
+  }
+  bool gameOver() const { return manager && manager->WiningDialoge && manager->WiningDialoge->activeInHierarchy(); }
   bool marked() const {
     return std::any_of(computers.begin(), computers.end(), [](const bg::Checker* c) { return c->isCheckerActivate; });
   }
@@ -94,6 +102,12 @@ struct Scene {
     return checkers && checkers->openingRollDialoge && checkers->openingRollDialoge->activeInHierarchy();
   }
 };
+
+double threadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
 
 double quantile(std::vector<double> v, double f) {
   if (v.empty()) return 0;
@@ -158,7 +172,8 @@ int main(int argc, char** argv) {
   person.setLevels(*personLevel, bg::ComputerLevel::Casual);
 
   Scene scene;
-  std::vector<double> frames;  // seconds of engine.step, in the computer's turns
+  std::vector<double> frames;    // seconds of engine.step, in the computer's turns
+  std::vector<double> frameCpu;  // the frame thread's CPU seconds in each of them
   std::vector<double> waits, engineWaits;
   int heldByOpening = 0;
   double computersSeconds = 0;  // real time of the computer's turns
@@ -184,13 +199,14 @@ int main(int argc, char** argv) {
       dt = std::clamp(now - last, 0.0, 0.1);
       last = now;
     }
-    const double t0 = Platform::nowSeconds();
+    const double c0 = threadCpuSeconds(), t0 = Platform::nowSeconds();
     engine.step(static_cast<float>(dt));
-    const double t1 = Platform::nowSeconds();
+    const double t1 = Platform::nowSeconds(), c1 = threadCpuSeconds();
     scene.learn(engine);
     const bool after = scene.computersTurn();
     if (before || after) {
       frames.push_back(t1 - t0);
+      frameCpu.push_back(c1 - c0);
       computersSeconds += dt;
       const bool marked = scene.marked(), flying = scene.flying();
       if (flying && !wasFlying && mark.on) {
@@ -228,22 +244,27 @@ int main(int argc, char** argv) {
         nextFrameAt = now;  // fell far behind (a stall): the window's loop does not catch up either
     }
     // Stops at a game's end once the time is up, so that whole games are measured.
-    if (Platform::nowSeconds() - start > seconds && person.gamesDone() > 0 && !scene.computersTurn() &&
-        scene.manager && scene.manager->WiningDialoge && scene.manager->WiningDialoge->activeInHierarchy())
-      break;
+    if (Platform::nowSeconds() - start > seconds && person.gamesDone() > 0 && scene.gameOver()) break;
   }
 
-  const double longest = frames.empty() ? 0 : *std::max_element(frames.begin(), frames.end());
+  const auto longestAt = std::max_element(frames.begin(), frames.end());
+  const double longest = frames.empty() ? 0 : *longestAt;
+  const double longestCpu = frames.empty() ? 0 : frameCpu[static_cast<std::size_t>(longestAt - frames.begin())];
   const long over = std::count_if(frames.begin(), frames.end(), [](double s) { return s > kFrameBudget; });
+  // A frame whose CPU time is far below its length waited for the machine (another program,
+  // or the worker on the same core), not on its own work: said beside the figures, not
+  // taken off them.
+  const long overInCpu = std::count_if(frameCpu.begin(), frameCpu.end(), [](double s) { return s > kFrameBudget; });
   const double latest = waits.empty() ? 0 : *std::max_element(waits.begin(), waits.end());
   const bool framesOk = over == 0 && !frames.empty();
   // The wait is the designed one (no stored speed choice halves it) and no later than that.
   const bool waitsOk = !waits.empty() && latest <= kLatestMove && bg::ComputerSpeed::Wait() == 0.5f;
   std::printf("World class in the real game loop (%s rules, %s drawn, person %s): %d games, %zu frames of the "
-              "computer's turns (%.0f s): longest %.2f ms, p99 %.2f ms, %ld over 20 ms (target: none): %s\n",
+              "computer's turns (%.0f s): longest %.2f ms (CPU time %.2f ms), p99 %.2f ms, %ld over 20 ms (target: none), "
+              "%ld over 20 ms of CPU time: %s\n",
               rules.c_str(), draw ? std::to_string(w).append("x").append(std::to_string(h)).c_str() : "nothing",
               player.c_str(), person.gamesDone(), frames.size(), computersSeconds, 1000 * longest,
-              1000 * quantile(frames, 0.99), over, framesOk ? "PASS" : "FAIL");
+              1000 * longestCpu, 1000 * quantile(frames, 0.99), over, overInCpu, framesOk ? "PASS" : "FAIL");
   std::printf("wait before each of the computer's %zu moves, from the frame that marks to the frame that moves: "
               "real time %.3f to %.3f s, median %.3f s (engine time %.3f to %.3f s); target %.1f s, at most "
               "%.3f s: %s (%d waits held by the opening roll's announcement, not counted)\n",
