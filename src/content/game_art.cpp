@@ -5,6 +5,7 @@
 #include <map>
 #include <functional>
 #include <mutex>
+#include <optional>
 
 #include "content/art/art.h"
 #include "content/scene_art_extra.h"
@@ -37,10 +38,25 @@ std::shared_ptr<GameArt> paintGameArt(float k) {
       return painted;
     });
   };
+  // The backgrounds, a value per pixel over the whole screen, are painted a band of rows at a time
+  // where the frames and the painting share one thread (the browser).
+  const auto inRows = [k](std::string key, float w, float h, std::function<std::unique_ptr<eng::RowPainting>()> start) {
+    key += "@" + std::to_string(std::lround(k * 1000));
+    const auto cache = [] { return eng::Engine::current() ? eng::Engine::current()->bitmapCache() : nullptr; };
+    return eng::makeSlicedImage(
+        key, w, h, k, std::move(start), eng::artSlicePixels(),
+        [key, cache]() -> std::optional<eng::Bitmap> {
+          if (eng::BitmapCache* c = cache()) return c->load(key);
+          return std::nullopt;
+        },
+        [key, cache](const eng::Bitmap& painted) {
+          if (eng::BitmapCache* c = cache()) c->store(key, painted);
+        });
+  };
   for (int t = 0; t < kBoardThemeCount; ++t) {
     a->boards.push_back(deferred("board" + std::to_string(t), L.frame.w + 2 * m, L.frame.h + 2 * m, [t, L, k] { return makeBoardImage(t, L, k); }));
-    a->backgrounds.push_back(
-        deferred("background" + std::to_string(t), kBackgroundWidth, kBackgroundHeight, [t, k] { return makeBackgroundImage(t, k); }));
+    a->backgrounds.push_back(inRows("background" + std::to_string(t), kBackgroundWidth, kBackgroundHeight,
+                                    [t, k] { return paintBackgroundInRows(t, k); }));
   }
   a->checkers = makeCheckerSprites(k);
   a->highlighter = makeHighlighterRing(k);

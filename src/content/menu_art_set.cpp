@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "content/art/art.h"
@@ -43,7 +44,22 @@ std::shared_ptr<MenuArt> paintMenuArt(float k) {
   };
   const eng::Color light = eng::Color::rgb8(250, 240, 220);
 
-  a->background = cached("background", kMenuBackgroundWidth, kMenuBackgroundHeight, [k] { return makeMenuBackground(k); });
+  // The table top, a value per pixel over the whole screen, is painted a band of rows at a time
+  // where the frames and the painting share one thread (the browser).
+  {
+    const std::string full = "menu_background" + at;
+    const auto cache = [] { return eng::Engine::current() ? eng::Engine::current()->bitmapCache() : nullptr; };
+    a->background = eng::makeSlicedImage(
+        full, kMenuBackgroundWidth, kMenuBackgroundHeight, k, [k] { return paintMenuBackgroundInRows(k); },
+        eng::artSlicePixels(),
+        [full, cache]() -> std::optional<eng::Bitmap> {
+          if (eng::BitmapCache* c = cache()) return c->load(full);
+          return std::nullopt;
+        },
+        [full, cache](const eng::Bitmap& painted) {
+          if (eng::BitmapCache* c = cache()) c->store(full, painted);
+        });
+  }
   a->hero = cached("hero", kHeroSize.x, kHeroSize.y, [k] { return makeMenuHero(k); });
   a->spinner = later("spinner", kSpinner, kSpinner, [k] { return makeSpinner(kSpinner, k); });
   a->ribbon = later("ribbon", kRibbon.x, kRibbon.y, [k] { return makeRibbon(kRibbon, k); });

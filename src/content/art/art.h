@@ -10,10 +10,12 @@
 // on every side, with the shape centred: place them by their centre.
 
 #include <array>
+#include <memory>
 
 #include "content/board_layout.h"
 #include "platform/core/bitmap.h"
 #include "platform/core/math.h"
+#include "platform/render/sliced_paint.h"
 
 namespace content {
 
@@ -38,6 +40,8 @@ inline constexpr float kBackgroundHeight = 900;  // windows wider than 16:9
 eng::ImageRef makeBoardImage(int theme, const BoardLayout& layout, float pxPerUnit);
 // Full-screen background of `theme`, 1600x900, meant to be centred on the canvas.
 eng::ImageRef makeBackgroundImage(int theme, float pxPerUnit);
+// The same pixels, painted a band of rows at a time (platform/render/sliced_paint.h).
+std::unique_ptr<eng::RowPainting> paintBackgroundInRows(int theme, float pxPerUnit);
 // Board, background and checkers (pair checkerPairForTheme(theme)) of one theme.
 ThemeArt makeThemeArt(int theme, const BoardLayout& layout, float pxPerUnit);
 

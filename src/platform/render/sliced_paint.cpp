@@ -1,0 +1,85 @@
+#include "platform/render/sliced_paint.h"
+
+#include <limits>
+#include <utility>
+
+namespace eng {
+
+Bitmap paintAllRows(RowPainting& painting) {
+  while (!painting.paintRows(std::numeric_limits<std::size_t>::max())) {
+  }
+  return painting.take();
+}
+
+std::size_t artSlicePixels() {
+#ifdef __EMSCRIPTEN__
+  // About 5 ms of the costliest per-pixel art in a phone's browser.
+  return 120000;
+#else
+  return std::numeric_limits<std::size_t>::max();
+#endif
+}
+
+namespace {
+
+struct SlicedState {
+  std::function<std::unique_ptr<RowPainting>()> start;
+  std::function<std::optional<Bitmap>()> load;
+  std::function<void(const Bitmap&)> done;
+  std::size_t slicePixels{0};
+  std::unique_ptr<RowPainting> painting;
+};
+
+// The image's painter (Image::painter): one slice a call, putting itself back until the picture
+// is complete.
+struct SlicedPainter {
+  std::weak_ptr<const Image> self;
+  std::shared_ptr<SlicedState> state;
+
+  Bitmap operator()() const {
+    SlicedState& s = *state;
+    if (!s.painting) {
+      if (s.load)
+        if (std::optional<Bitmap> kept = s.load(); kept && !kept->empty()) return finished(std::move(*kept), false);
+      s.painting = s.start ? s.start() : nullptr;
+      if (!s.painting) return finished(Bitmap{}, false);
+    }
+    if (!s.painting->paintRows(s.slicePixels)) {
+      if (const std::shared_ptr<const Image> me = self.lock()) {
+        me->painter = *this;
+        me->pixelsPending = true;
+      }
+      return Bitmap{};
+    }
+    Bitmap px = s.painting->take();
+    s.painting.reset();
+    return finished(std::move(px), true);
+  }
+
+  Bitmap finished(Bitmap px, bool painted) const {
+    if (const std::shared_ptr<const Image> me = self.lock()) me->pixelsPending = false;
+    if (painted && state->done && !px.empty()) state->done(px);
+    // What the painting held is no longer needed.
+    state->start = nullptr;
+    state->load = nullptr;
+    state->done = nullptr;
+    return px;
+  }
+};
+
+}  // namespace
+
+ImageRef makeSlicedImage(std::string name, float widthUnits, float heightUnits, float pixelsPerUnit,
+                         std::function<std::unique_ptr<RowPainting>()> start, std::size_t slicePixels,
+                         std::function<std::optional<Bitmap>()> load, std::function<void(const Bitmap&)> done) {
+  ImageRef img = makeDeferredImage(std::move(name), widthUnits, heightUnits, pixelsPerUnit, nullptr);
+  auto state = std::make_shared<SlicedState>();
+  state->start = std::move(start);
+  state->load = std::move(load);
+  state->done = std::move(done);
+  state->slicePixels = slicePixels > 0 ? slicePixels : 1;
+  img->painter = SlicedPainter{img, std::move(state)};
+  return img;
+}
+
+}  // namespace eng
