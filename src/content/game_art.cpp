@@ -38,8 +38,8 @@ std::shared_ptr<GameArt> paintGameArt(float k) {
       return painted;
     });
   };
-  // The backgrounds, a value per pixel over the whole screen, are painted a band of rows at a time
-  // where the frames and the painting share one thread (the browser).
+  // The boards and backgrounds, the largest pieces, are painted a band of rows at a time where the
+  // frames and the painting share one thread (the browser).
   const auto inRows = [k](std::string key, float w, float h, std::function<std::unique_ptr<eng::RowPainting>()> start) {
     key += "@" + std::to_string(std::lround(k * 1000));
     const auto cache = [] { return eng::Engine::current() ? eng::Engine::current()->bitmapCache() : nullptr; };
@@ -54,7 +54,8 @@ std::shared_ptr<GameArt> paintGameArt(float k) {
         });
   };
   for (int t = 0; t < kBoardThemeCount; ++t) {
-    a->boards.push_back(deferred("board" + std::to_string(t), L.frame.w + 2 * m, L.frame.h + 2 * m, [t, L, k] { return makeBoardImage(t, L, k); }));
+    a->boards.push_back(inRows("board" + std::to_string(t), L.frame.w + 2 * m, L.frame.h + 2 * m,
+                               [t, L, k] { return paintBoardInRows(t, L, k); }));
     a->backgrounds.push_back(inRows("background" + std::to_string(t), kBackgroundWidth, kBackgroundHeight,
                                     [t, k] { return paintBackgroundInRows(t, k); }));
   }

@@ -134,9 +134,9 @@ TEST(ArtTest, SameArgumentsGiveTheSamePixels) {
   }
 }
 
-// The full-screen pieces are painted a band of rows at a time in the browser: whatever the band,
-// the picture is the one painted whole, at a size whose rows do not divide evenly.
-TEST(ArtTest, BackgroundsPaintedInBandsOfAnySizeHaveThePixelsOfOnesPaintedWhole) {
+// The largest pieces are painted a band of rows at a time in the browser: whatever the band, the
+// picture is the one painted whole, at a size whose rows do not divide evenly.
+TEST(ArtTest, BoardsAndBackgroundsPaintedInBandsOfAnySizeHaveThePixelsOfOnesPaintedWhole) {
   constexpr float kScale = 0.23f;
   struct Piece {
     std::string name;
@@ -145,9 +145,13 @@ TEST(ArtTest, BackgroundsPaintedInBandsOfAnySizeHaveThePixelsOfOnesPaintedWhole)
   };
   std::vector<Piece> pieces{{"menu table top", [] { return content::makeMenuBackground(kScale); },
                              [] { return content::paintMenuBackgroundInRows(kScale); }}};
-  for (int t = 0; t < content::kBoardThemeCount; ++t)
+  const BoardLayout L = content::makeBoardLayout();
+  for (int t = 0; t < content::kBoardThemeCount; ++t) {
     pieces.push_back({"background" + std::to_string(t), [t] { return content::makeBackgroundImage(t, kScale); },
                       [t] { return content::paintBackgroundInRows(t, kScale); }});
+    pieces.push_back({"board" + std::to_string(t), [t, L] { return content::makeBoardImage(t, L, kScale); },
+                      [t, L] { return content::paintBoardInRows(t, L, kScale); }});
+  }
   for (const Piece& piece : pieces) {
     const eng::Bitmap want = piece.whole()->bitmap;
     for (const std::size_t band : {std::size_t{1}, std::size_t(want.width) * 7 + 3, std::size_t(want.width) * 1000}) {

@@ -38,6 +38,8 @@ inline constexpr float kBackgroundHeight = 900;  // windows wider than 16:9
 // tray wells, inner shadows. Native size frame.w + 2*margin x frame.h + 2*margin; its centre is
 // the frame's centre.
 eng::ImageRef makeBoardImage(int theme, const BoardLayout& layout, float pxPerUnit);
+// The same pixels, painted a band of rows at a time (platform/render/sliced_paint.h).
+std::unique_ptr<eng::RowPainting> paintBoardInRows(int theme, const BoardLayout& layout, float pxPerUnit);
 // Full-screen background of `theme`, 1600x900, meant to be centred on the canvas.
 eng::ImageRef makeBackgroundImage(int theme, float pxPerUnit);
 // The same pixels, painted a band of rows at a time (platform/render/sliced_paint.h).

@@ -156,10 +156,12 @@ struct PointInk {
 
 }  // namespace
 
-eng::ImageRef makeBoardImage(int theme, const BoardLayout& L, float pxPerUnit) {
+namespace {
+// The board is drawing calls alone (no pass reads its neighbours' pixels), so the same calls
+// under a row window paint any band of it (Painter::setRowWindow).
+void paintBoard(ArtCanvas& cv, int theme, const BoardLayout& L) {
   const Palette& pal = palette(theme);
   const float m = kBoardShadowMargin;
-  ArtCanvas cv(L.frame.w + 2 * m, L.frame.h + 2 * m, pxPerUnit);
   const float s = cv.scale();
   BoardSpace bs{L.frame, m, s};
   eng::Painter& P = cv.painter();
@@ -290,8 +292,46 @@ eng::ImageRef makeBoardImage(int theme, const BoardLayout& L, float pxPerUnit) {
                  Paint::radial({cx - 1.2f * s, cy - 1.2f * s}, 4.2f * s,
                                {{0, Color::rgb8(255, 236, 180)}, {0.5f, Color::rgb8(196, 150, 70)}, {1, Color::rgb8(110, 76, 30)}}));
   }
+}
+
+const char* boardName(int theme) {
   static const char* kNames[kBoardThemeCount] = {"board_walnut", "board_green", "board_night"};
-  return cv.finish(kNames[std::clamp(theme, 0, kBoardThemeCount - 1)]);
+  return kNames[std::clamp(theme, 0, kBoardThemeCount - 1)];
+}
+
+class BoardRows : public eng::RowPainting {
+ public:
+  BoardRows(int theme, const BoardLayout& L, float pxPerUnit)
+      : cv_(L.frame.w + 2 * kBoardShadowMargin, L.frame.h + 2 * kBoardShadowMargin, pxPerUnit), theme_(theme), L_(L) {}
+
+  bool paintRows(std::size_t pixels) override {
+    const int W = cv_.bitmap().width, H = cv_.bitmap().height;
+    const int rows = static_cast<int>(std::clamp<std::size_t>(pixels / static_cast<std::size_t>(W), 1, H));
+    const int end = std::min(H, y_ + rows);
+    cv_.painter().setRowWindow(y_, end);
+    paintBoard(cv_, theme_, L_);
+    y_ = end;
+    return y_ >= H;
+  }
+  eng::Bitmap take() override { return std::move(cv_.bitmap()); }
+
+ private:
+  ArtCanvas cv_;
+  int theme_;
+  BoardLayout L_;
+  int y_{0};
+};
+}  // namespace
+
+std::unique_ptr<eng::RowPainting> paintBoardInRows(int theme, const BoardLayout& layout, float pxPerUnit) {
+  return std::make_unique<BoardRows>(theme, layout, pxPerUnit);
+}
+
+eng::ImageRef makeBoardImage(int theme, const BoardLayout& L, float pxPerUnit) {
+  const float m = kBoardShadowMargin;
+  ArtCanvas cv(L.frame.w + 2 * m, L.frame.h + 2 * m, pxPerUnit);
+  paintBoard(cv, theme, L);
+  return cv.finish(boardName(theme));
 }
 
 namespace {
