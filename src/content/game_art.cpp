@@ -27,19 +27,8 @@ std::shared_ptr<GameArt> paintGameArt(float k) {
   // A game shows one theme, drawn at random: each is painted only if it is ever drawn.
   const float m = kBoardShadowMargin;
   // The large pieces are also kept in the engine's art cache, so a later start reads them back.
-  const auto deferred = [k](std::string key, float w, float h, std::function<eng::ImageRef()> paint) {
-    key += "@" + std::to_string(std::lround(k * 1000));
-    return eng::makeDeferredImage(key, w, h, k, [key, paint] {
-      eng::BitmapCache* cache = eng::Engine::current() ? eng::Engine::current()->bitmapCache() : nullptr;
-      if (cache)
-        if (auto cached = cache->load(key)) return std::move(*cached);
-      eng::Bitmap painted = std::move(paint()->bitmap);
-      if (cache) cache->store(key, painted);
-      return painted;
-    });
-  };
-  // The boards and backgrounds, the largest pieces, are painted a band of rows at a time where the
-  // frames and the painting share one thread (the browser).
+  // They are painted a band of rows at a time where the frames and the painting share one thread
+  // (the browser).
   const auto inRows = [k](std::string key, float w, float h, std::function<std::unique_ptr<eng::RowPainting>()> start) {
     key += "@" + std::to_string(std::lround(k * 1000));
     const auto cache = [] { return eng::Engine::current() ? eng::Engine::current()->bitmapCache() : nullptr; };
@@ -97,10 +86,14 @@ std::shared_ptr<GameArt> paintGameArt(float k) {
   a->undoPressed = pill(kConfirmButton, ButtonStyle::Secondary, true);
   a->menuItem = pill(kMenuItem, ButtonStyle::Secondary, false);
   a->menuItemPressed = pill(kMenuItem, ButtonStyle::Secondary, true);
-  // Dialog panels are large and none is open when a game starts.
+  // Dialog panels are large and none is open when a game starts: they are painted a band at a
+  // time between its first frames (in the browser), so that each is there when it opens.
   const auto panel = [&](eng::Vec2 size, float band) {
-    return deferred("panel" + std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)), size.x + 2 * kPanelShadowMargin, size.y + 2 * kPanelShadowMargin,
-                    [size, band, k] { return makeDialogPanel(size, band, k); });
+    eng::ImageRef img = inRows("panel" + std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)),
+                               size.x + 2 * kPanelShadowMargin, size.y + 2 * kPanelShadowMargin,
+                               [size, band, k] { return paintDialogPanelInRows(size, band, k); });
+    eng::paintAhead(img);
+    return img;
   };
   a->tossPanel = panel(kTossPanel, kTitleBand);
   a->noMovePanel = panel(kNoMovePanel, kTitleBand);

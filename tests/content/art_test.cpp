@@ -136,7 +136,7 @@ TEST(ArtTest, SameArgumentsGiveTheSamePixels) {
 
 // The largest pieces are painted a band of rows at a time in the browser: whatever the band, the
 // picture is the one painted whole, at a size whose rows do not divide evenly.
-TEST(ArtTest, BoardsAndBackgroundsPaintedInBandsOfAnySizeHaveThePixelsOfOnesPaintedWhole) {
+TEST(ArtTest, BoardsBackgroundsAndPanelsPaintedInBandsOfAnySizeHaveThePixelsOfOnesPaintedWhole) {
   constexpr float kScale = 0.23f;
   struct Piece {
     std::string name;
@@ -152,6 +152,8 @@ TEST(ArtTest, BoardsAndBackgroundsPaintedInBandsOfAnySizeHaveThePixelsOfOnesPain
     pieces.push_back({"board" + std::to_string(t), [t, L] { return content::makeBoardImage(t, L, kScale); },
                       [t, L] { return content::paintBoardInRows(t, L, kScale); }});
   }
+  pieces.push_back({"dialog panel", [] { return content::makeDialogPanel({460, 210}, 56, kScale); },
+                    [] { return content::paintDialogPanelInRows({460, 210}, 56, kScale); }});
   for (const Piece& piece : pieces) {
     const eng::Bitmap want = piece.whole()->bitmap;
     for (const std::size_t band : {std::size_t{1}, std::size_t(want.width) * 7 + 3, std::size_t(want.width) * 1000}) {

@@ -96,6 +96,8 @@ enum class Icon { Menu, SoundOn, SoundOff, Statistics, Replay, Back, Close, Quit
 // Dialog panel of `size` with a title band `titleBand` high at its top, rounded, soft shadow.
 // Native size (size.x + 2*margin) x (size.y + 2*margin).
 eng::ImageRef makeDialogPanel(eng::Vec2 size, float titleBand, float pxPerUnit);
+// The same pixels, painted a band of rows at a time (platform/render/sliced_paint.h).
+std::unique_ptr<eng::RowPainting> paintDialogPanelInRows(eng::Vec2 size, float titleBand, float pxPerUnit);
 // Dim layer behind dialogs: 16x16 translucent near-black; stretch it over the screen.
 eng::ImageRef makeDimOverlay(float pxPerUnit);
 // Pill button of `size` (primary: warm gold; secondary: slate), pressed = sunk and darker.

@@ -157,15 +157,27 @@ struct PointInk {
 }  // namespace
 
 namespace {
+// The grain of a board's wood and fields, worked out once for all its bands.
+struct BoardNoise {
+  eng::NoiseField warp, streak, field;
+  BoardNoise(ArtCanvas& cv, const Palette& pal) {
+    const float s = cv.scale();
+    const int W = cv.bitmap().width, H = cv.bitmap().height;
+    warp = eng::NoiseField(W, H, 24 * s, 4 * s, 260 * s, 34 * s, 3, pal.seed);
+    streak = eng::NoiseField(W, H, 12 * s, 1.3f * s, 90 * s, 2.6f * s, 2, pal.seed + 7);
+    field = eng::NoiseField(W, H, 4 * s, pal.field == FieldKind::Wood ? 220 * s : 22 * s,
+                            pal.field == FieldKind::Wood ? 16 * s : 22 * s, 2, pal.seed + 3);
+  }
+};
+
 // The board is drawing calls alone (no pass reads its neighbours' pixels), so the same calls
 // under a row window paint any band of it (Painter::setRowWindow).
-void paintBoard(ArtCanvas& cv, int theme, const BoardLayout& L) {
+void paintBoard(ArtCanvas& cv, int theme, const BoardLayout& L, const BoardNoise& noise) {
   const Palette& pal = palette(theme);
   const float m = kBoardShadowMargin;
   const float s = cv.scale();
   BoardSpace bs{L.frame, m, s};
   eng::Painter& P = cv.painter();
-  const int W = cv.bitmap().width, H = cv.bitmap().height;
 
   const Rect frame = bs.rect(L.frame);
   const float frameR = 10 * s;
@@ -174,8 +186,8 @@ void paintBoard(ArtCanvas& cv, int theme, const BoardLayout& L) {
                     Color{0, 0, 0, 0.6f}, 24 * s);
 
   // Frame.
-  eng::NoiseField warp(W, H, 24 * s, 4 * s, 260 * s, 34 * s, 3, pal.seed);
-  eng::NoiseField streak(W, H, 12 * s, 1.3f * s, 90 * s, 2.6f * s, 2, pal.seed + 7);
+  const eng::NoiseField& warp = noise.warp;
+  const eng::NoiseField& streak = noise.streak;
   // The wood is only painted where the recesses will not cover it (with a small overlap under
   // their anti-aliased edges).
   Rect holes[4] = {bs.rect(L.leftHalf), bs.rect(L.rightHalf), bs.rect(L.trayWell[0]), bs.rect(L.trayWell[1])};
@@ -198,8 +210,7 @@ void paintBoard(ArtCanvas& cv, int theme, const BoardLayout& L) {
   P.strokeRoundedRect(frame, frameR, 1.2f * s, Color{0, 0, 0, 0.55f});
 
   // Playing surfaces (the two halves) and the tray wells.
-  eng::NoiseField fieldNoise(W, H, 4 * s, pal.field == FieldKind::Wood ? 220 * s : 22 * s,
-                             pal.field == FieldKind::Wood ? 16 * s : 22 * s, 2, pal.seed + 3);
+  const eng::NoiseField& fieldNoise = noise.field;
   const Lighting light{bs.rect(L.field).y, bs.rect(L.field).y + bs.rect(L.field).h};
   const bool woodField = pal.field == FieldKind::Wood;
   auto fieldColor = [&](Color base, std::uint32_t seed, float x, float y, float lightK) {
@@ -302,14 +313,17 @@ const char* boardName(int theme) {
 class BoardRows : public eng::RowPainting {
  public:
   BoardRows(int theme, const BoardLayout& L, float pxPerUnit)
-      : cv_(L.frame.w + 2 * kBoardShadowMargin, L.frame.h + 2 * kBoardShadowMargin, pxPerUnit), theme_(theme), L_(L) {}
+      : cv_(L.frame.w + 2 * kBoardShadowMargin, L.frame.h + 2 * kBoardShadowMargin, pxPerUnit),
+        theme_(theme),
+        L_(L),
+        noise_(cv_, palette(theme)) {}
 
   bool paintRows(std::size_t pixels) override {
     const int W = cv_.bitmap().width, H = cv_.bitmap().height;
     const int rows = static_cast<int>(std::clamp<std::size_t>(pixels / static_cast<std::size_t>(W), 1, H));
     const int end = std::min(H, y_ + rows);
     cv_.painter().setRowWindow(y_, end);
-    paintBoard(cv_, theme_, L_);
+    paintBoard(cv_, theme_, L_, noise_);
     y_ = end;
     return y_ >= H;
   }
@@ -319,6 +333,7 @@ class BoardRows : public eng::RowPainting {
   ArtCanvas cv_;
   int theme_;
   BoardLayout L_;
+  BoardNoise noise_;
   int y_{0};
 };
 }  // namespace
@@ -330,7 +345,7 @@ std::unique_ptr<eng::RowPainting> paintBoardInRows(int theme, const BoardLayout&
 eng::ImageRef makeBoardImage(int theme, const BoardLayout& L, float pxPerUnit) {
   const float m = kBoardShadowMargin;
   ArtCanvas cv(L.frame.w + 2 * m, L.frame.h + 2 * m, pxPerUnit);
-  paintBoard(cv, theme, L);
+  paintBoard(cv, theme, L, BoardNoise(cv, palette(theme)));
   return cv.finish(boardName(theme));
 }
 

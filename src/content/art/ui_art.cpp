@@ -1,7 +1,9 @@
 // The UI kit: dialog panel, dim layer, pill and round buttons, vector icons, the top panel,
 // turn plates and marker, and the roll button. Text is written on top by the engine.
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "content/art/art.h"
@@ -69,9 +71,10 @@ void paintDieGlyph(eng::Painter& P, Vec2 c, float side, float s) {
 
 }  // namespace
 
-eng::ImageRef makeDialogPanel(Vec2 size, float titleBand, float pxPerUnit) {
+namespace {
+// Drawing calls alone, so the same calls under a row window paint any band of it.
+void paintDialogPanel(ArtCanvas& cv, Vec2 size, float titleBand) {
   const float m = kPanelShadowMargin;
-  ArtCanvas cv(size.x + 2 * m, size.y + 2 * m, pxPerUnit);
   const float s = cv.scale();
   eng::Painter& P = cv.painter();
   const Rect body = cv.rect(m, m, size.x, size.y);
@@ -106,6 +109,39 @@ eng::ImageRef makeDialogPanel(Vec2 size, float titleBand, float pxPerUnit) {
     P.fillRect(Rect{in.x + ir, in.y + 1 * s, in.w - 2 * ir, 1.0f * s}, Color{1, 1, 1, 0.18f});
   }
   P.innerShadowRoundedRect(in, ir, 5 * s, Color{0.2f, 0.1f, 0.05f, 0.35f});
+}
+
+class DialogPanelRows : public eng::RowPainting {
+ public:
+  DialogPanelRows(Vec2 size, float titleBand, float pxPerUnit)
+      : cv_(size.x + 2 * kPanelShadowMargin, size.y + 2 * kPanelShadowMargin, pxPerUnit), size_(size), band_(titleBand) {}
+  bool paintRows(std::size_t pixels) override {
+    const int W = cv_.bitmap().width, H = cv_.bitmap().height;
+    const int rows = static_cast<int>(std::clamp<std::size_t>(pixels / static_cast<std::size_t>(W), 1, H));
+    const int end = std::min(H, y_ + rows);
+    cv_.painter().setRowWindow(y_, end);
+    paintDialogPanel(cv_, size_, band_);
+    y_ = end;
+    return y_ >= H;
+  }
+  eng::Bitmap take() override { return std::move(cv_.bitmap()); }
+
+ private:
+  ArtCanvas cv_;
+  Vec2 size_;
+  float band_;
+  int y_{0};
+};
+}  // namespace
+
+std::unique_ptr<eng::RowPainting> paintDialogPanelInRows(Vec2 size, float titleBand, float pxPerUnit) {
+  return std::make_unique<DialogPanelRows>(size, titleBand, pxPerUnit);
+}
+
+eng::ImageRef makeDialogPanel(Vec2 size, float titleBand, float pxPerUnit) {
+  const float m = kPanelShadowMargin;
+  ArtCanvas cv(size.x + 2 * m, size.y + 2 * m, pxPerUnit);
+  paintDialogPanel(cv, size, titleBand);
   return cv.finish("dialog_panel");
 }
 

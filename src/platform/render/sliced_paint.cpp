@@ -1,7 +1,10 @@
 #include "platform/render/sliced_paint.h"
 
+#include <cstdint>
 #include <limits>
 #include <utility>
+
+#include "platform/render/image_decoder.h"
 
 namespace eng {
 
@@ -21,6 +24,10 @@ std::size_t artSlicePixels() {
 }
 
 namespace {
+
+// Slices painted for frames that asked for them since painting ahead last had its turn: painting
+// ahead waits for a frame that painted nothing else.
+std::uint64_t askedSlices = 0;
 
 struct SlicedState {
   std::function<std::unique_ptr<RowPainting>()> start;
@@ -44,6 +51,7 @@ struct SlicedPainter {
       s.painting = s.start ? s.start() : nullptr;
       if (!s.painting) return finished(Bitmap{}, false);
     }
+    ++askedSlices;
     if (!s.painting->paintRows(s.slicePixels)) {
       if (const std::shared_ptr<const Image> me = self.lock()) {
         me->painter = *this;
@@ -80,6 +88,24 @@ ImageRef makeSlicedImage(std::string name, float widthUnits, float heightUnits, 
   state->slicePixels = slicePixels > 0 ? slicePixels : 1;
   img->painter = SlicedPainter{img, std::move(state)};
   return img;
+}
+
+void paintAhead(const ImageRef& image) {
+#ifdef __EMSCRIPTEN__
+  ImageDecoder::shared().queueBetweenFrames([weak = std::weak_ptr<const Image>(image)](std::size_t) {
+    const ImageRef img = weak.lock();
+    if (!img || !img->painter) return true;
+    if (askedSlices > 0) {
+      askedSlices = 0;
+      return false;
+    }
+    img->pixels();  // one slice, or the whole picture once it has no more
+    askedSlices = 0;
+    return !img->painter;
+  });
+#else
+  (void)image;
+#endif
 }
 
 }  // namespace eng

@@ -44,4 +44,10 @@ ImageRef makeSlicedImage(std::string name, float widthUnits, float heightUnits, 
                          std::function<std::optional<Bitmap>()> load = {},
                          std::function<void(const Bitmap&)> done = {});
 
+// Goes on painting a sliced image between frames, whether it is drawn or not, so that a picture
+// a scene shows later (a dialog's panel) is complete by then, in the browser: a slice after each
+// frame that painted no other slice. Elsewhere it does nothing (the picture is painted whole
+// when first asked for).
+void paintAhead(const ImageRef& image);
+
 }  // namespace eng
