@@ -73,7 +73,13 @@ void paintDieGlyph(eng::Painter& P, Vec2 c, float side, float s) {
 
 namespace {
 // Drawing calls alone, so the same calls under a row window paint any band of it.
-void paintDialogPanel(ArtCanvas& cv, Vec2 size, float titleBand) {
+// The paper's grain, worked out once for all the bands of a panel.
+eng::NoiseField panelGrain(ArtCanvas& cv) {
+  const float s = cv.scale();
+  return eng::NoiseField(cv.bitmap().width, cv.bitmap().height, 6 * s, 40 * s, 40 * s, 2, 77);
+}
+
+void paintDialogPanel(ArtCanvas& cv, Vec2 size, float titleBand, const eng::NoiseField& grain) {
   const float m = kPanelShadowMargin;
   const float s = cv.scale();
   eng::Painter& P = cv.painter();
@@ -83,7 +89,6 @@ void paintDialogPanel(ArtCanvas& cv, Vec2 size, float titleBand) {
   // Frame and body: warm parchment inside a thin walnut rim.
   Rect in{body.x + 3 * s, body.y + 3 * s, body.w - 6 * s, body.h - 6 * s};
   const float ir = r - 3 * s;
-  eng::NoiseField grain(cv.bitmap().width, cv.bitmap().height, 6 * s, 40 * s, 40 * s, 2, 77);
   const Color rim = Color::rgb8(70, 42, 24), paperTop = Color::rgb8(250, 244, 230), paperBottom = Color::rgb8(232, 220, 196);
   const float rimW = 3 * s, invH = 1.0f / in.h;
   P.fillShaded(
@@ -114,13 +119,16 @@ void paintDialogPanel(ArtCanvas& cv, Vec2 size, float titleBand) {
 class DialogPanelRows : public eng::RowPainting {
  public:
   DialogPanelRows(Vec2 size, float titleBand, float pxPerUnit)
-      : cv_(size.x + 2 * kPanelShadowMargin, size.y + 2 * kPanelShadowMargin, pxPerUnit), size_(size), band_(titleBand) {}
+      : cv_(size.x + 2 * kPanelShadowMargin, size.y + 2 * kPanelShadowMargin, pxPerUnit),
+        size_(size),
+        band_(titleBand),
+        grain_(panelGrain(cv_)) {}
   bool paintRows(std::size_t pixels) override {
     const int W = cv_.bitmap().width, H = cv_.bitmap().height;
     const int rows = static_cast<int>(std::clamp<std::size_t>(pixels / static_cast<std::size_t>(W), 1, H));
     const int end = std::min(H, y_ + rows);
     cv_.painter().setRowWindow(y_, end);
-    paintDialogPanel(cv_, size_, band_);
+    paintDialogPanel(cv_, size_, band_, grain_);
     y_ = end;
     return y_ >= H;
   }
@@ -130,6 +138,7 @@ class DialogPanelRows : public eng::RowPainting {
   ArtCanvas cv_;
   Vec2 size_;
   float band_;
+  eng::NoiseField grain_;
   int y_{0};
 };
 }  // namespace
@@ -141,7 +150,7 @@ std::unique_ptr<eng::RowPainting> paintDialogPanelInRows(Vec2 size, float titleB
 eng::ImageRef makeDialogPanel(Vec2 size, float titleBand, float pxPerUnit) {
   const float m = kPanelShadowMargin;
   ArtCanvas cv(size.x + 2 * m, size.y + 2 * m, pxPerUnit);
-  paintDialogPanel(cv, size, titleBand);
+  paintDialogPanel(cv, size, titleBand, panelGrain(cv));
   return cv.finish("dialog_panel");
 }
 

@@ -1,5 +1,6 @@
 #include "platform/render/sliced_paint.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <utility>
@@ -28,6 +29,9 @@ namespace {
 // Slices painted for frames that asked for them since painting ahead last had its turn: painting
 // ahead waits for a frame that painted nothing else.
 std::uint64_t askedSlices = 0;
+// Painting ahead is in no hurry: its slices are smaller, so that the frames they follow stay short.
+constexpr std::size_t kAheadSlicePixels = 30000;
+std::size_t aheadBudget = 0;  // set while painting ahead
 
 struct SlicedState {
   std::function<std::unique_ptr<RowPainting>()> start;
@@ -52,7 +56,7 @@ struct SlicedPainter {
       if (!s.painting) return finished(Bitmap{}, false);
     }
     ++askedSlices;
-    if (!s.painting->paintRows(s.slicePixels)) {
+    if (!s.painting->paintRows(aheadBudget ? std::min(aheadBudget, s.slicePixels) : s.slicePixels)) {
       if (const std::shared_ptr<const Image> me = self.lock()) {
         me->painter = *this;
         me->pixelsPending = true;
@@ -99,7 +103,9 @@ void paintAhead(const ImageRef& image) {
       askedSlices = 0;
       return false;
     }
+    aheadBudget = kAheadSlicePixels;
     img->pixels();  // one slice, or the whole picture once it has no more
+    aheadBudget = 0;
     askedSlices = 0;
     return !img->painter;
   });
