@@ -52,6 +52,22 @@ def frame_p99_ms(server, tmp, query, seconds):
         b.close()
 
 
+def longest_frame_in_menus_ms(server, tmp, seconds):
+    """Every animation frame from the first (the splash) to the main menu with the first start's
+    consent prompt grown in: the frames that build the first scenes and first show their art."""
+    b = bt.Browser("phone", tmp())
+    try:
+        b.get(server.url + "?sw=0")
+        # The page's load event comes before the game's first frame (the .wasm compiles after it).
+        missed = b.js("return (window.Module && Module.bgFrames) || 0")
+        b.js(FRAME_HOOKS)
+        time.sleep(seconds)
+        ms = b.js("return window.bgFrameMs")
+        return max(ms), len(ms), over(ms, 50), missed
+    finally:
+        b.close()
+
+
 def longest_frame_with_feed_ms(server, tmp, seconds):
     """The longest animation frame while the demo feed's pictures arrive and are decoded, and a
     game is played to its end (the full-screen promotion): the pictures are decoded a slice a frame."""
@@ -111,6 +127,7 @@ def main():
         p99_game, n_game, max_game, over_game = frame_p99_ms(
             game, tmp, "?sw=0&autoplay=3&seed=1&mode=ai&screenshot=/tmp/last.png", 20)
         p99_bare, n_bare, max_bare, _ = frame_p99_ms(plain, tmp, "", 10)
+        menus = longest_frame_in_menus_ms(game, tmp, 9)
         longest = longest_frame_with_feed_ms(game, tmp, 120)
         cpu_game = cpu_share(game, tmp, "?sw=0&scene=3&mode=ai", 3, 10)
         cpu_bare = cpu_share(plain, tmp, "", 3, 10)
@@ -131,6 +148,9 @@ def main():
     print("%-44s %d and %d frames measured" % ("", n_game, n_bare))
     print("%-44s %.1f ms, %d frames over 50 ms (bare SDL2 page %.1f ms; target 50 ms: %s)" % (
         "longest frame in that game", max_game, over_game, max_bare, "meets" if max_game <= 50 else "MISSES"))
+    print("%-44s %.1f ms over %d frames, %d over 50 ms%s (target 50 ms: %s)" % (
+        "longest frame, splash to the consent prompt", menus[0], menus[1], menus[2],
+        ", %d frames before the first measured" % menus[3] if menus[3] else "", "meets" if menus[0] <= 50 else "MISSES"))
     if longest:
         print("%-44s %.1f ms over %d frames, %d over 50 ms, %.1f ms after the first 30 (target 50 ms: %s)" % (
             "longest frame, demo feed and a whole game", longest[0], longest[1], longest[4], longest[2],
