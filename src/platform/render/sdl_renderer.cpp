@@ -349,8 +349,37 @@ struct SdlRenderer::Impl {
 
 SdlRenderer::SdlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
+#ifdef __EMSCRIPTEN__
+namespace {
+// The GPU renderer compiles the shaders of a kind of draw when it is first made: in the browser
+// (WebGL, often a software GPU) that is milliseconds each, in the first frame. Made here once,
+// into a frame that is cleared and never shown: fills, and textures in both pixel orders (the
+// pictures' and the text's).
+void warmUpShaders(SDL_Renderer* r) {
+  SDL_Rect one{0, 0, 1, 1};
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+  SDL_RenderFillRect(r, &one);
+  for (const Uint32 format : {static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32), static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888)}) {
+    SDL_Texture* t = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    if (!t) continue;
+    const Uint32 pixel = 0;
+    SDL_UpdateTexture(t, nullptr, &pixel, 4);
+    SDL_RenderCopy(r, t, nullptr, &one);
+    SDL_RenderFlush(r);
+    SDL_DestroyTexture(t);
+  }
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 0);  // the page shows through until the first frame
+  SDL_RenderClear(r);
+  SDL_RenderFlush(r);
+}
+}  // namespace
+#endif
+
 std::unique_ptr<SdlRenderer> SdlRenderer::finishSetup(std::unique_ptr<Impl> impl) {
   SDL_SetRenderDrawBlendMode(impl->r, SDL_BLENDMODE_BLEND);
+#ifdef __EMSCRIPTEN__
+  warmUpShaders(impl->r);
+#endif
   impl->initText();
   return std::unique_ptr<SdlRenderer>(new SdlRenderer(std::move(impl)));
 }
