@@ -52,17 +52,28 @@ def frame_p99_ms(server, tmp, query, seconds):
         b.close()
 
 
+# The same hooks, set on the page's Module as the page makes it, before any of its scripts run.
+FRAME_HOOKS_FROM_THE_START = """
+  window.bgFrameMs = [];
+  Object.defineProperty(window, "Module", { configurable: true, get() { return this.bgModule; }, set(m) {
+    m.preMainLoop = function () { window.bgFrameStart = performance.now(); };
+    m.postMainLoop = function () { window.bgFrameMs.push(performance.now() - window.bgFrameStart); };
+    this.bgModule = m;
+  } });
+"""
+
+
 def longest_frame_in_menus_ms(server, tmp, seconds):
     """Every animation frame from the first (the splash) to the main menu with the first start's
     consent prompt grown in: the frames that build the first scenes and first show their art."""
     b = bt.Browser("phone", tmp())
     try:
+        b.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": FRAME_HOOKS_FROM_THE_START})
         b.get(server.url + "?sw=0")
-        # The page's load event comes before the game's first frame (the .wasm compiles after it).
-        missed = b.js("return (window.Module && Module.bgFrames) || 0")
-        b.js(FRAME_HOOKS)
         time.sleep(seconds)
         ms = b.js("return window.bgFrameMs")
+        # Every frame the game counted was measured.
+        missed = b.js("return Module.bgFrames") - len(ms)
         return max(ms), len(ms), over(ms, 50), missed
     finally:
         b.close()
@@ -150,7 +161,7 @@ def main():
         "longest frame in that game", max_game, over_game, max_bare, "meets" if max_game <= 50 else "MISSES"))
     print("%-44s %.1f ms over %d frames, %d over 50 ms%s (target 50 ms: %s)" % (
         "longest frame, splash to the consent prompt", menus[0], menus[1], menus[2],
-        ", %d frames before the first measured" % menus[3] if menus[3] else "", "meets" if menus[0] <= 50 else "MISSES"))
+        ", %d frames not measured" % menus[3] if menus[3] > 0 else "", "meets" if menus[0] <= 50 else "MISSES"))
     if longest:
         print("%-44s %.1f ms over %d frames, %d over 50 ms, %.1f ms after the first 30 (target 50 ms: %s)" % (
             "longest frame, demo feed and a whole game", longest[0], longest[1], longest[4], longest[2],
