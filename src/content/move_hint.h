@@ -7,12 +7,25 @@
 // With the marks, a line along the top of the board names the whole move for the values left,
 // every checker in point notation, and the next two plays, each with the mover's chance of
 // winning after it as the strong player's judgement gives it ("Hint: 24/18 13/11* 54% | ...").
+// The plays are ranked as World class chooses (bg::RankPlaysAsWorldClass): the first is the
+// move it would make, the one the rings mark.
+//
+// The ranking is World class's whole search, as long as the computer's own plan. Once the hint
+// has been asked for in a game, it is prepared on a worker as soon as each later roll of a
+// person is shown, during the time a person looks at the dice; a press then only takes the
+// result, waiting for it if it is not done. The first press of a game computes it there and
+// then. (A game nobody asks a hint in, as the scripted runs, spends nothing on it.)
 
 #include <cstddef>
+#include <future>
+#include <list>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "game/board_position.h"
 #include "game/move_generator.h"
+#include "game/play_ranking.h"
 
 #include "platform/render/graphics.h"
 #include "platform/scene/component.h"
@@ -47,12 +60,39 @@ class MoveHint : public eng::Component {
   // The line for `side` to play `dice` from `position`: the best play and the next two.
   static std::string LineFor(const bg::BoardPosition& position, int side, const bg::MoveGenerator::Dice& dice,
                              bg::Rules rules);
+  // The same line from plays already ranked, best first.
+  static std::string LineOf(const bg::BoardPosition& position, int side, const std::vector<bg::RankedPlay>& plays);
+  // Whether the ranking for `side` to play `dice` from `position` is being prepared or kept.
+  bool PreparedFor(const bg::BoardPosition& position, int side, const bg::MoveGenerator::Dice& dice) const {
+    return pending_ && pending_->key.position == position && pending_->key.side == side && pending_->key.dice == dice;
+  }
 
  protected:
   void update(float dt) override;
 
  private:
   bool MoveWaiting() const;
+  struct Key {
+    bg::BoardPosition position;
+    int side{0};
+    bg::MoveGenerator::Dice dice;
+    bg::Rules rules{bg::Rules::kSimplified};
+    bool operator==(const Key&) const = default;
+  };
+  struct Pending {
+    Key key;
+    std::shared_future<std::vector<bg::RankedPlay>> plays;
+  };
+  Key Current() const;
+  bool Nodes(const bg::MoveGenerator::Move& m, int side, eng::Node*& checker, eng::Node*& destination) const;
+  void Prepare(const Key& key);
+  std::vector<bg::RankedPlay> PlaysFor(const Key& key);
+  std::optional<Pending> pending_;
+  // Rankings no longer wanted, still running: dropped once done, so that nothing waits for them.
+  std::list<std::shared_future<std::vector<bg::RankedPlay>>> retired_;
+  bool asked_{false};  // the hint was asked for in this game scene
+  std::size_t seenTurns_{0}, seenMoves_{0};
+  std::vector<int> seenDice_;
   bool showing_{false};
   eng::Node* checker_{nullptr};
   eng::Node* destination_{nullptr};
