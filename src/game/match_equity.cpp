@@ -80,7 +80,7 @@ class Model {
     const bool firstMay = cubeUsable && owner != 1 && c < a;
     const bool otherMay = cubeUsable && owner != 0 && c < b;
     const int n = MatchEquity::kGrid;
-    auto x = [n](int i) { return static_cast<double>(i) / n; };
+    auto x = [](int i) { return static_cast<double>(i) / MatchEquity::kGrid; };
 
     // What a double brings the doubler at each p: the lesser (for the first side doubling) of
     // the take and the pass, or the greater when the other side doubles.

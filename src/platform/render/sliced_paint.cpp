@@ -29,8 +29,10 @@ namespace {
 // Slices painted for frames that asked for them since painting ahead last had its turn: painting
 // ahead waits for a frame that painted nothing else.
 std::uint64_t askedSlices = 0;
+#ifdef __EMSCRIPTEN__
 // Painting ahead is in no hurry: its slices are smaller, so that the frames they follow stay short.
 constexpr std::size_t kAheadSlicePixels = 30000;
+#endif
 std::size_t aheadBudget = 0;  // set while painting ahead
 
 struct SlicedState {
