@@ -51,7 +51,12 @@ class EvaluatorNet {
 
  private:
   int hidden_;
-  // hiddenWeights by input (kInputs x hidden), so that each non-zero input adds one contiguous
+  // Hidden units summed together by EvaluateAll: kBlocks vector registers of four floats.
+  static constexpr int kBlocks = 4;
+  static constexpr int kLanes = 4 * kBlocks;
+  typedef float Block __attribute__((vector_size(4 * sizeof(float))));
+  int stride_{0};  // byInput_'s column length: hidden_ rounded up to whole blocks
+  // hiddenWeights by input (kInputs x stride_), so that each non-zero input adds one contiguous
   // column to all hidden sums at once; made for the compiled-in nets only, which never change
   // (a net in training evaluates from hiddenWeights directly).
   std::vector<float> byInput_;
