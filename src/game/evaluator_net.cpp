@@ -85,7 +85,11 @@ const EvaluatorNet* EvaluatorNet::Trained(Kind kind) {
   return kind == Kind::Race ? race : contact;
 }
 
-EvaluatorNet::Outputs EvaluatorNet::EvaluateAll(const Inputs& in) const {
+EvaluatorNet::Outputs EvaluatorNet::EvaluateAll(const Inputs& in) const { return Run(in, kOutputs); }
+
+float EvaluatorNet::Evaluate(const Inputs& in) const { return Run(in, 1)[kWin]; }
+
+EvaluatorNet::Outputs EvaluatorNet::Run(const Inputs& in, int outputs) const {
   // Most inputs are zero (empty points), so only the non-zero ones are visited.
   int nz[kInputs];
   int k = 0;
@@ -118,12 +122,13 @@ EvaluatorNet::Outputs EvaluatorNet::EvaluateAll(const Inputs& in) const {
   }
   for (int h = 0; h < H; ++h) hiddenOut[h] = sigmoid(hiddenOut[h]);
   Outputs out{};
-  for (int o = 0; o < kOutputs; ++o) {
+  for (int o = 0; o < outputs; ++o) {
     const float* row = &outputWeights[static_cast<std::size_t>(o * hidden_)];
     float z = outputBias[static_cast<std::size_t>(o)];
     for (int h = 0; h < H; ++h) z += row[h] * hiddenOut[h];
     out[static_cast<std::size_t>(o)] = sigmoid(z);
   }
+  if (outputs < kOutputs) return out;
   // A gammon is a kind of win (and a backgammon a kind of gammon): keep the chances nested.
   out[kWinGammon] = std::min(out[kWinGammon], out[kWin]);
   out[kWinBackgammon] = std::min(out[kWinBackgammon], out[kWinGammon]);

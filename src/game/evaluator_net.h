@@ -35,8 +35,8 @@ class EvaluatorNet {
 
   int hidden() const { return hidden_; }
   Outputs EvaluateAll(const Inputs& in) const;
-  // The winning chance alone.
-  float Evaluate(const Inputs& in) const { return EvaluateAll(in)[kWin]; }
+  // The winning chance alone (EvaluateAll's first output, without working out the others).
+  float Evaluate(const Inputs& in) const;
   // One temporal-difference step: moves every output for `in` towards its `target` by `rate`.
   void Learn(const Inputs& in, const Outputs& target, float rate);
   // The weights as the body of a C++ array (numbers separated by commas).
@@ -50,6 +50,8 @@ class EvaluatorNet {
   std::array<float, kOutputs> outputBias{};
 
  private:
+  // The first `outputs` outputs (the rest zero); all of them kept nested as EvaluateAll says.
+  Outputs Run(const Inputs& in, int outputs) const;
   int hidden_;
   // Hidden units summed together by EvaluateAll: kBlocks vector registers of four floats.
   static constexpr int kBlocks = 4;
