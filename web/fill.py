@@ -16,7 +16,8 @@ def main():
     template, out, version, game_js = sys.argv[1:5]
     site = os.path.dirname(os.path.abspath(game_js))
     files = ["./", "index.html", "page.js", "backgammon.js", "backgammon.wasm", "backgammon.data",
-             "manifest.webmanifest", "icon-192.png", "icon-512.png", "privacy.html"]
+             "manifest.webmanifest", "icon-192.png", "icon-512.png", "icon-maskable-512.png",
+             "privacy.html"]
     digest = hashlib.sha256()
     for name in ("backgammon.js", "backgammon.wasm", "backgammon.data"):
         path = os.path.join(site, name)

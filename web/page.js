@@ -92,23 +92,43 @@
   }
 
   // ---- The first touch or key: the browser allows sound, full screen and the orientation lock
-  // only from there.
+  // only from there, and only in the events that carry the user's activation: a key, a mouse
+  // button going down, a finger or pen lifting (a finger landing does not count, so a request made
+  // in its pointerdown is refused). The first of those does it; earlier ones are passed over.
   let touched = false;
+  function activated(e) {
+    if (navigator.userActivation) return navigator.userActivation.isActive;
+    return e.type !== "pointerdown" || e.pointerType === "mouse";
+  }
   function firstGesture(e) {
+    if (!activated(e)) return;
     const audio = Module.SDL2 && Module.SDL2.audioContext;
     if (audio && audio.state === "suspended") audio.resume().catch(function () {});
     if (touched) return;
     touched = true;
-    if (e.pointerType === "touch" || e.type === "touchend") {
-      const root = document.documentElement;
-      if (root.requestFullscreen && !document.fullscreenElement && query.get("fullscreen") !== "0") {
-        root.requestFullscreen({ navigationUI: "hide" })
-          .then(function () { return screen.orientation && screen.orientation.lock ? screen.orientation.lock("landscape") : null; })
-          .catch(function () {});
-      }
-    }
+    if (e.pointerType === "touch" || e.type === "touchend") enterFullScreen();
   }
-  for (const type of ["pointerdown", "touchend", "keydown"]) window.addEventListener(type, firstGesture, true);
+  // Full screen, then the landscape lock, which browsers grant only in full screen and only on a
+  // phone or tablet: refused elsewhere, the page stays as it is (the layout handles portrait).
+  // In full screen a browser takes Escape for itself (it leaves full screen) and the game would
+  // never see its back key; where the browser can leave Escape to the page (the keyboard lock), it
+  // does, and a long press of Escape still leaves full screen.
+  function enterFullScreen() {
+    const root = document.documentElement;
+    if (!root.requestFullscreen || document.fullscreenElement || query.get("fullscreen") === "0") return;
+    root.requestFullscreen({ navigationUI: "hide" })
+      .then(function () {
+        if (navigator.keyboard && navigator.keyboard.lock) navigator.keyboard.lock(["Escape"]).catch(function () {});
+        if (screen.orientation && screen.orientation.lock) return screen.orientation.lock("landscape");
+      })
+      .catch(function (e) {
+        console.info("backgammon: " + (document.fullscreenElement ? "no landscape lock" : "no full screen") +
+                     " (" + (e && e.name ? e.name : e) + ")");
+      });
+  }
+  for (const type of ["pointerdown", "pointerup", "touchend", "keydown"]) {
+    window.addEventListener(type, firstGesture, true);
+  }
 
   function say(text) {
     status.textContent = text;

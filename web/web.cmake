@@ -111,6 +111,17 @@ foreach(size 192 512)
     VERBATIM)
   list(APPEND BG_ICONS ${icon})
 endforeach()
+# For launchers that cut icons to their own shape, on the page's colour (manifest.webmanifest's
+# background_color).
+set(icon ${SITE}/icon-maskable-512.png)
+add_custom_command(
+  OUTPUT ${icon}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${SITE}
+  COMMAND ${NODE_EXECUTABLE} $<TARGET_FILE:bg_datagen> maskable-icon 512 1b3a2a ${icon}
+  DEPENDS bg_datagen
+  COMMENT "Drawing the 512x512 maskable icon"
+  VERBATIM)
+list(APPEND BG_ICONS ${icon})
 
 # The fonts the desktop takes from fonts-dejavu-core, at the path the renderer looks in.
 set(BG_FONT_DIR /usr/share/fonts/truetype/dejavu)

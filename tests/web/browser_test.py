@@ -37,6 +37,32 @@ PHONE_AGENT = ("Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHT
                "Chrome/120.0 Mobile Safari/537.36")
 
 
+# Installed before the page's own scripts (Browser.watch): records every wake lock the page is
+# granted or refused, and every orientation lock it asks for with what became of it, from the
+# browser's own objects rather than the page's idea of them.
+WATCH_PAGE = """
+window.bgSeen = {locks: [], lockRefusals: [], orientation: []};
+if (window.WakeLock) {
+  const request = WakeLock.prototype.request;
+  WakeLock.prototype.request = function (type) {
+    const p = request.call(this, type);
+    p.then(function (l) { bgSeen.locks.push(l); }, function (e) { bgSeen.lockRefusals.push(e.name); });
+    return p;
+  };
+}
+if (window.ScreenOrientation) {
+  const lock = ScreenOrientation.prototype.lock;
+  ScreenOrientation.prototype.lock = function (o) {
+    const asked = {orientation: o, inFullScreen: !!document.fullscreenElement};
+    bgSeen.orientation.push(asked);
+    const p = lock.call(this, o);
+    p.then(function () { asked.granted = true; }, function (e) { asked.refused = e.name; });
+    return p;
+  };
+}
+"""
+
+
 def free_port():
     with socket.socket() as s:
         s.bind(("127.0.0.1", 0))
@@ -91,6 +117,12 @@ class Browser:
         opts.add_argument("--disable-background-timer-throttling")
         opts.add_argument("--disable-renderer-backgrounding")
         opts.add_argument("--no-first-run")
+        # Headless Chromium's screen is 800x600 unless told, and a page in full screen is as big as
+        # the screen: the tablet's viewport would hang over its edge, where touches reach the page
+        # as if it were scrolling (their touchstart cannot be cancelled). A screen that holds every
+        # device, as a real device's screen holds its own page.
+        opts.add_argument("--screen-info={%dx%d}" % (max(d["width"] for d in DEVICES.values()),
+                                                     max(d["height"] for d in DEVICES.values())))
         opts.add_experimental_option("mobileEmulation",
                                      {"deviceMetrics": DEVICES[device], "userAgent": PHONE_AGENT})
         opts.set_capability("goog:loggingPrefs", {"browser": "ALL"})
@@ -102,6 +134,24 @@ class Browser:
 
     def get(self, url):
         self.driver.get(url)
+
+    def watch(self):
+        """Records the page's wake locks and orientation locks (WATCH_PAGE) from the next load on."""
+        self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": WATCH_PAGE})
+
+    def wake_locks_held(self):
+        return self.js("return bgSeen.locks.filter(function (l) { return !l.released; }).length")
+
+    def set_hidden(self, hidden):
+        """The tab out of sight (its window minimised, as when the phone's user switches apps) or
+        back. A window in full screen cannot be minimised: it leaves full screen first."""
+        if hidden:
+            self.js("if (document.fullscreenElement) return document.exitFullscreen()")
+        w = self.driver.execute_cdp_cmd("Browser.getWindowForTarget", {})
+        self.driver.execute_cdp_cmd("Browser.setWindowBounds", {
+            "windowId": w["windowId"], "bounds": {"windowState": "minimized" if hidden else "normal"}})
+        self.wait("the page %s" % ("hidden" if hidden else "shown"),
+                  lambda: self.js("return document.visibilityState") == ("hidden" if hidden else "visible"), 10)
 
     def js(self, script, *args):
         return self.driver.execute_script(script, *args)
@@ -262,23 +312,40 @@ def read_prefs(ctx, b):
 def the_page_loads_with_no_console_error_and_goes_through_splash_consent_and_menus(ctx, device):
     b = ctx.browser(device)
     try:
+        b.watch()
         b.get(ctx.server.url)
         b.wait_frames(5)
+        assert not b.js("return document.fullscreenElement"), "full screen before any touch"
         audio = "return Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'"
         # Browsers hold sound back until the first touch or key.
         assert b.js(audio) == "suspended", b.js(audio)
         # The consent prompt of a first start: its switch, then its accept button.
         b.tap_node("ConsentToggle", 60)
         b.wait("sound after the first touch", lambda: b.js(audio) == "running", 10)
-        # The first touch also asks for full screen: the page may change size under it, so the
-        # prompt is left to settle before its button is read and pressed.
+        # The first touch takes the page to full screen, and from there asks for landscape; off a
+        # phone (here) the browser refuses the lock, which the page takes in its stride (no
+        # console error, checked below).
+        b.wait("full screen after the first touch", lambda: b.js("return !!document.fullscreenElement"), 10)
+        asked = b.wait("the landscape lock asked for and answered", lambda: [
+            o for o in b.js("return bgSeen.orientation") if "granted" in o or "refused" in o], 10)
+        assert asked == [dict(asked[0], orientation="landscape", inFullScreen=True)], asked
+        print("  (%s: landscape lock %s)" % (device, "granted" if asked[0].get("granted") else
+                                             "refused: " + asked[0]["refused"]))
+        # Full screen may change the page's size: the prompt is left to settle before its button is
+        # read and pressed.
         time.sleep(1.0)
         b.tap_node("AcceptButton")
         b.wait("the consent prompt to close", lambda: b.node("AcceptButton") is None, 20)
+        # The main menu's buttons come in after its title: the picture is of the whole menu.
+        b.wait("the main menu's Play", lambda: b.node("PlayButton") is not None, 20)
+        time.sleep(1.0)
         b.screenshot(os.path.join(ctx.out, "%s-main-menu.png" % device))
+        entries = b.js("return history.length")
         b.tap_node("PlayButton")
         b.tap_node("VsAIBtn", 20)
         time.sleep(0.5)
+        # Menus let the screen dim as it would.
+        assert b.wake_locks_held() == 0 and b.js("return bgSeen.locks.length") == 0, "a wake lock on the menus"
         b.screenshot(os.path.join(ctx.out, "%s-mode-selection.png" % device))
         # A swipe to the left turns to the options page, one to the right back to the modes.
         width, row = b.js("return innerWidth"), b.node("VsAIBtn")["y"]
@@ -293,6 +360,9 @@ def the_page_loads_with_no_console_error_and_goes_through_splash_consent_and_men
         b.screenshot(os.path.join(ctx.out, "%s-game.png" % device))
         # The game asks for the screen to stay awake; the page holds the wake lock for it.
         assert b.js("return !!(Module.bgPage && Module.bgPage.awake)"), "no wake lock asked for in a game"
+        # ... and the browser granted it: one lock, held.
+        b.wait("the wake lock held in a game", lambda: b.wake_locks_held() == 1, 10)
+        assert b.js("return bgSeen.locks.length") == 1, b.js("return bgSeen.locks.length")
         # The canvas has the device's pixels: CSS size times the pixel ratio.
         size = b.js("const c = document.getElementById('canvas');"
                     "return [c.width, c.height, c.clientWidth, c.clientHeight, devicePixelRatio]")
@@ -301,17 +371,128 @@ def the_page_loads_with_no_console_error_and_goes_through_splash_consent_and_men
         # The browser's back button is the back key: out of the game to the mode selection.
         b.js("history.back()")
         b.wait("the mode selection after back", lambda: b.node("VsAIBtn") is not None, 20)
+        b.wait("the wake lock let go of outside the game", lambda: b.wake_locks_held() == 0, 10)
         # Escape is the back key too: into the game again, and out with Escape.
         b.wait("the game's board again", lambda: (b.tap_node("PlayButton"), time.sleep(1.0),
                                                   b.node("BearOff_Player1") is not None)[2], 30, every=0.5)
+        # In full screen Escape is still the game's back key (the page keeps it from the browser,
+        # which would take it to leave full screen), and the page stays in full screen.
+        assert b.js("return !!document.fullscreenElement"), "full screen lost before Escape"
         for kind in ("keyDown", "keyUp"):
             b.driver.execute_cdp_cmd("Input.dispatchKeyEvent", {"type": kind, "key": "Escape", "code": "Escape",
                                                                 "windowsVirtualKeyCode": 27, "nativeVirtualKeyCode": 27})
         b.wait("the mode selection after Escape", lambda: b.node("VsAIBtn") is not None, 20)
+        assert b.js("return !!document.fullscreenElement"), "Escape left full screen instead of going back"
+        assert b.js("return bgSeen.locks.length") == 2, "no new wake lock in the second game"
+        b.wait("the second game's wake lock let go of", lambda: b.wake_locks_held() == 0, 10)
+        # On a menu the browser's back is the back key too: from the mode selection to the main
+        # menu. Each scene was one history entry however often it was entered: the main menu's,
+        # the mode selection's and the game's, no more.
+        b.js("history.back()")
+        b.wait("the main menu after back", lambda: b.node("VsAIBtn") is None and b.node("PlayButton") is not None, 20)
+        assert b.js("return history.length") == entries + 2, (entries, b.js("return history.length"))
+        assert b.js("return location.href") == ctx.server.url, b.js("return location.href")
         errors = b.console_errors()
         assert not errors, "console errors: %s" % errors
     finally:
         ctx.done_with(b, "menus-" + device)
+
+
+def the_wake_lock_comes_back_when_the_page_is_seen_again_and_a_refusal_is_no_error(ctx, device):
+    b = ctx.browser(device)
+    try:
+        b.watch()
+        # Granted outright, as a phone's browser does for a page in view (not left to the
+        # headless browser's default).
+        def allow(setting):
+            b.driver.execute_cdp_cmd("Browser.setPermission", {
+                "permission": {"name": "screen-wake-lock"}, "setting": setting, "origin": ctx.server.url.rstrip("/")})
+        allow("granted")
+        b.get(ctx.server.url + "?scene=3&mode=ai")
+        b.wait_frames(5)
+        b.wait("the wake lock held in a game", lambda: b.wake_locks_held() == 1, 20)
+        # Out of sight the browser drops the lock; back in view the page asks for it again. Hidden
+        # and shown in quick turns, it still holds one lock, not one per turn.
+        for turns, wait in ((1, True), (3, False)):
+            for _ in range(turns):
+                b.set_hidden(True)
+                if wait:
+                    b.wait("the lock dropped while hidden", lambda: b.wake_locks_held() == 0, 10)
+                b.set_hidden(False)
+            b.wait("the wake lock held again in view", lambda: b.wake_locks_held() == 1, 10)
+            time.sleep(0.5)
+            assert b.wake_locks_held() == 1, b.js("return bgSeen.locks.map(function (l) { return l.released; })")
+        # Refused (a power saver, a denied permission), the page does without it: the game plays
+        # on and nothing is reported as an error.
+        allow("denied")
+        b.set_hidden(True)
+        b.set_hidden(False)
+        b.wait("the wake lock refused", lambda: b.js("return bgSeen.lockRefusals.length") > 0, 10)
+        frames = b.js("return Module.bgFrames")
+        b.wait("frames drawn after the refusal", lambda: b.js("return Module.bgFrames") > frames + 5, 10)
+        assert b.wake_locks_held() == 0, b.wake_locks_held()
+        errors = b.console_errors()
+        assert not errors, "console errors: %s" % errors
+    finally:
+        ctx.done_with(b, "wake-lock-" + device)
+
+
+def the_page_is_installable_as_a_full_screen_landscape_app_with_the_games_icons(ctx, device):
+    b = ctx.browser(device)
+    try:
+        b.get(ctx.server.url)
+        b.wait_frames(5)
+        # Chromium's own verdict, the one behind its install prompt.
+        errors = b.driver.execute_cdp_cmd("Page.getInstallabilityErrors", {})["installabilityErrors"]
+        assert errors == [], errors
+        got = b.driver.execute_cdp_cmd("Page.getAppManifest", {})
+        assert got["url"] == ctx.server.url + "manifest.webmanifest" and not got["errors"], got
+        m = got["manifest"]
+        theme = b.js("return document.querySelector('meta[name=theme-color]').content")
+        rgb = "rgba(%d,%d,%d,1)" % tuple(int(theme[i:i + 2], 16) for i in (1, 3, 5))
+        want = {"name": "Backgammon", "display": "kFullscreen", "orientation": "LANDSCAPE",
+                "startUrl": ctx.server.url, "scope": ctx.server.url, "id": ctx.server.url,
+                "themeColor": rgb, "backgroundColor": rgb}
+        assert {k: m.get(k) for k in want} == want, m
+        # The sizes a phone's launcher and splash screen take (192 and 512), and one for launchers
+        # that cut their own shape; each a PNG that really is the size it claims. (The parsed
+        # manifest leaves out what each icon is for: that comes from the file as served.)
+        purpose = {ctx.server.url + i["src"]: i.get("purpose", "any") for i in json.loads(got["data"])["icons"]}
+        icons = {(i["sizes"], purpose.get(i["url"])): i for i in m["icons"]}
+        assert {("192x192", "any"), ("512x512", "any"), ("512x512", "maskable")} <= set(icons), m["icons"]
+        for (sizes, use), icon in sorted(icons.items()):
+            assert icon["type"] == "image/png", icon
+            drawn = b.driver.execute_async_script(
+                "const done = arguments[arguments.length - 1], i = new Image();"
+                "i.onload = function () {"
+                "  const c = document.createElement('canvas'); c.width = i.naturalWidth; c.height = i.naturalHeight;"
+                "  const g = c.getContext('2d'); g.drawImage(i, 0, 0);"
+                "  const d = g.getImageData(0, 0, c.width, c.height).data;"
+                "  let clear = 0; for (let k = 3; k < d.length; k += 4) if (d[k] < 255) ++clear;"
+                "  done({size: [c.width, c.height], clear: clear, corner: Array.from(d.slice(0, 4))});"
+                "};"
+                "i.onerror = function () { done(null); }; i.src = arguments[0];", icon["url"])
+            assert drawn and drawn["size"] == [int(v) for v in sizes.split("x")], (icon, drawn)
+            # A launcher's mask may keep any of the square: the maskable one has no see-through
+            # pixel, and its ground is the app's background colour.
+            if use == "maskable":
+                ground = [int(theme[i:i + 2], 16) for i in (1, 3, 5)] + [255]
+                assert drawn["clear"] == 0 and drawn["corner"] == ground, (icon, drawn, ground)
+        # The service worker controls the page, from the site's root, and keeps what an installed
+        # app starts from.
+        b.wait("the service worker to control the page",
+               lambda: b.js("return navigator.serviceWorker.controller ? 1 : 0"), 30)
+        worker = b.driver.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "navigator.serviceWorker.ready.then(function (r) { done([r.scope, r.active.scriptURL]); });")
+        assert worker == [ctx.server.url, ctx.server.url + "sw.js"], worker
+        kept = b.wait("the offline copy", lambda: b.js(
+            "return caches.keys().then(k => Promise.all(k.map(n => caches.open(n).then(c => c.keys()))))"
+            ".then(l => l.flat().map(r => r.url))"), 30)
+        for name in ("", "manifest.webmanifest", "icon-192.png", "icon-512.png", "icon-maskable-512.png"):
+            assert ctx.server.url + name in kept, (name, kept)
+    finally:
+        ctx.done_with(b, "install-" + device)
 
 
 def a_whole_game_against_the_computer_is_autoplayed_and_the_statistics_survive_a_reload(ctx, device):
@@ -494,6 +675,10 @@ CASES = [
     ("TheWholeDownloadCompressedIsAtMost5MiB", the_whole_download_compressed_is_at_most_5_mib, ["any"]),
     ("ThePageLoadsWithNoConsoleErrorAndGoesThroughSplashConsentAndMenus",
      the_page_loads_with_no_console_error_and_goes_through_splash_consent_and_menus, ["phone", "tablet"]),
+    ("TheWakeLockComesBackWhenThePageIsSeenAgainAndARefusalIsNoError",
+     the_wake_lock_comes_back_when_the_page_is_seen_again_and_a_refusal_is_no_error, ["phone"]),
+    ("ThePageIsInstallableAsAFullScreenLandscapeAppWithTheGamesIcons",
+     the_page_is_installable_as_a_full_screen_landscape_app_with_the_games_icons, ["phone"]),
     ("AWholeGameAgainstTheComputerIsAutoplayedAndTheStatisticsSurviveAReload",
      a_whole_game_against_the_computer_is_autoplayed_and_the_statistics_survive_a_reload, ["phone"]),
     ("TheSameSeedPlaysTheSameGameAsTheDesktop", the_same_seed_plays_the_same_game_as_the_desktop, ["phone"]),

@@ -15,24 +15,40 @@ EM_JS(void, bg_open_in_new_tab, (const char* url), {
   if (w) w.opener = null;
 });
 
-// Asks for the screen wake lock, or lets it go; kept while the tab is visible.
+// Asks for the screen wake lock, or lets it go. The browser drops the lock whenever the tab is
+// hidden, so it is asked for again each time the tab comes back into view while the game wants
+// it. One request at a time: a second one made while the first is pending would leave a lock
+// nobody releases. A refusal (no permission, a power saver) leaves the screen to its own timeout.
 EM_JS(void, bg_keep_awake, (int on), {
   const page = Module.bgPage || (Module.bgPage = {});
   page.awake = !!on;
-  const take = function() {
-    if (!page.awake || document.hidden || page.lock || !navigator.wakeLock) return;
-    navigator.wakeLock.request("screen").then(function(l) {
-      page.lock = l;
-      l.addEventListener("release", function() { page.lock = null; });
-      if (!page.awake) l.release();
-    }).catch(function() {});
-  };
-  if (!page.awakeHooked) {
-    page.awakeHooked = true;
-    document.addEventListener("visibilitychange", take);
+  if (!page.keepAwake) {
+    page.keepAwake = function() {
+      if (!page.awake || document.hidden || page.lock || page.asking || !navigator.wakeLock) return;
+      page.asking = true;
+      navigator.wakeLock.request("screen").then(function(l) {
+        page.asking = false;
+        l.addEventListener("release", function() {
+          if (page.lock === l) page.lock = null;
+        });
+        page.lock = l;
+        // Let go of while it was asked for, or hidden since: settled now, and asked for again
+        // when wanted and seen.
+        if (!page.awake || document.hidden) page.letGo();
+      }, function(e) {
+        page.asking = false;
+        console.info("backgammon: the screen may dim during a game (no wake lock: " + (e && e.name ? e.name : e) + ")");
+      });
+    };
+    page.letGo = function() {
+      const l = page.lock;
+      page.lock = null;
+      if (l && !l.released) l.release().catch(function() {});
+    };
+    document.addEventListener("visibilitychange", page.keepAwake);
   }
-  if (on) take();
-  else if (page.lock) page.lock.release().catch(function() {});
+  if (on) page.keepAwake();
+  else page.letGo();
 });
 
 class WebUrlOpener : public UrlOpener {
