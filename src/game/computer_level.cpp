@@ -26,9 +26,9 @@ ComputerLevel LevelFromNumber(int number) {
 MovePlanner::Search SearchFor(ComputerLevel level) {
   MovePlanner::Search s;
   // Noise in winning chance per end of the turn; each level its own seed, so two levels never
-  // err alike. World class's deeper look costs some 41 ms a roll (p50) on one core, 133 ms at
-  // the 99th percentile (bench_strong time, 200 games, on a busy machine), held there by its
-  // budget of positions.
+  // err alike. World class's deeper look costs some 41 ms a roll (p50) on one core, 127 ms at
+  // the 99th percentile (bench_strong time, every roll of 1000 games, on a busy machine), held
+  // there by its budget of positions.
   switch (level) {
     case ComputerLevel::Beginner:
       s.noise = 0.045;
