@@ -29,8 +29,9 @@ build_packages=(
 test_packages=(xvfb xauth xdotool x11-utils desktop-file-utils appstream dpkg-dev file lintian devscripts fonts-liberation2
   nlohmann-json3-dev)
 # SDL's accelerated renderer under Xvfb is OpenGL on Mesa's software rasteriser (llvmpipe).
-# GNU Backgammon referees the strong player's records (bench/strong/judge.sh).
-bench_packages=(xvfb xauth libgl1-mesa-dri gnubg)
+# GNU Backgammon referees the strong player's records (bench/strong/judge.sh); python3 reads its
+# reports beside the game's own (bench/review/gnubg_review.sh, bench/rules).
+bench_packages=(xvfb xauth libgl1-mesa-dri gnubg python3)
 fuzz_packages=(clang libclang-rt-dev)
 # cpack's Debian generator finds the binaries with file(1) and their libraries' packages with
 # dpkg-shlibdeps.

@@ -5,20 +5,28 @@
 #
 # For each LEVEL (casual, beginner, intermediate, advanced, expert, worldclass; default
 # worldclass) plays GAMES seeded games of that level against itself with --autoplay (under the
-# rules RULES=simplified|standard, the game's own by default), which
-# records them as match files; imports each game into `gnubg -t` as a one-point match (no cube,
-# no gammons: this game knows only the winner), analyses it (gnubg's default analysis: 2-ply)
-# and reads the chequer-play error total, the unforced moves and the moves marked very bad of
-# both players from `show statistics match`. Prints per level the error rate in mEMG per move
-# (an unforced move is one turn's play), the very bad moves and any warning gnubg gave while
-# importing.
+# rules RULES=simplified|standard, the game's own by default), which records them as match
+# files, and splits them into one-point matches, one game each (no cube, no gammons: this game
+# knows only the winner). The LEVEL gnubg-0ply is gnubg itself: it plays GAMES seeded one-point
+# games against itself in `gnubg -t`, both players at 0 plies (its fastest level), and exports
+# each. Every game is then imported into a fresh `gnubg -t`, analysed the same way (gnubg's
+# default analysis: 2 plies) and its chequer-play error total, unforced moves and moves marked
+# very bad of both players read from `show statistics match`. Prints one line per level:
+#
+#   worldclass     4.40 mEMG per move,   2 very bad, over 3012 unforced moves of 40 self-play games
+#
+# (the error rate is the error total over the unforced moves, an unforced move being one
+# turn's play) and any warning gnubg gave while importing, on standard error. The levels are
+# played JOBS at a time and the games analysed JOBS at a time.
 #
 # gnubg is only run as a program here; nothing of it is used by the game. It judges by the
 # standard rules, so a turn this game's rules allow but the standard rules do not (a value left
-# unused, a high value bearing off from a low point) is judged as played. Needs Debian's gnubg
-# (scripts/deps.sh --bench installs it). Takes about four seconds of CPU per game.
+# unused, a high value bearing off from a low point) is judged as played; gnubg's own games are
+# standard backgammon whatever RULES says. Needs Debian's gnubg (scripts/deps.sh --bench
+# installs it). Takes about four seconds of CPU per game.
 set -euo pipefail
-# split_games, shared with the other gnubg benchmarks.
+# split_games, gnubg_self_play, analyse_games, judged_moves, import_warnings: shared with the
+# other gnubg benchmarks.
 source "$(cd "$(dirname "$0")" && pwd)/../common/gnubg_games.sh"
 
 build=${1:-build}
@@ -34,39 +42,34 @@ jobs=${JOBS:-4}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# play LEVEL: its games, one file each, in $work/LEVEL/games.
 play() {
   local level=$1
   mkdir -p "$work/$level/games"
+  if [[ $level == gnubg-0ply ]]; then
+    gnubg_self_play "$gnubg" "$work/$level/games" "$games" "$seed" 1 0
+    return
+  fi
   "$build/backgammon" --fast --step 0.1 --autoplay "$games" --mode ai --seed "$seed" --player "$level" \
     --opponent "$level" --data-dir "$work/$level" ${RULES:+--rules "$RULES"} > /dev/null
   split_games "$(ls "$work/$level"/records/*.mat | head -1)" "$work/$level/games"
 }
 
-# Analyses the games of one directory; prints "unforced error verybad" per player and game,
-# and the warnings on stderr.
-judge() {
-  local dir=$1
-  ls "$dir"/games/*.mat | xargs -P "$jobs" -I{} sh -c '
-    printf "import mat %s\nanalyse match\nshow statistics match\n" "$1" | "$2" -t -q > "$1.out" 2> "$1.err" || true
-  ' _ {} "$gnubg"
-  for out in "$dir"/games/*.mat.out; do
-    awk '
-      /^Chequerplay statistics/ { cheq = 1 }
-      /^Luck statistics/ { cheq = 0 }
-      cheq && /^Unforced moves/ { u1 = $3; u2 = $4 }
-      cheq && /^Moves marked very bad/ { v1 = $5; v2 = $6 }
-      # "Error total EMG (MWC)   -0.257 (-12.837%)   -0.130 ( -6.518%)": the percentages in
-      # brackets may hold a space, so they are dropped before the two totals are read.
-      cheq && /^Error total EMG/ { line = $0; sub(/^Error total EMG \([^)]*\)/, "", line); gsub(/\([^)]*\)/, " ", line); split(line, v, " "); e1 = v[1]; e2 = v[2] }
-      END { if (u1 != "") { print u1, e1, v1; print u2, e2, v2 } }
-    ' "$out"
-  done
-  cat "$dir"/games/*.mat.err | grep -v '^$' | sort | uniq -c | sed 's/^/  gnubg says: /' >&2 || true
-}
-
+# Each level is one process (gnubg's games one after another), JOBS of them at a time.
 for level in "${levels[@]}"; do
-  play "$level"
-  judge "$work/$level" | awk -v level="$level" -v games="$games" '
-    { u += $1; e += ($2 < 0 ? -$2 : $2); v += $3 }
+  (play "$level" || touch "$work/$level.failed") &
+  while [[ $(jobs -rp | wc -l) -ge $jobs ]]; do wait -n || true; done
+done
+wait
+for level in "${levels[@]}"; do
+  [[ ! -e "$work/$level.failed" ]] || { echo "judge.sh: the games of $level could not be played" >&2; exit 1; }
+done
+
+mapfile -t files < <(for level in "${levels[@]}"; do ls "$work/$level"/games/*.mat; done)
+analyse_games "$gnubg" "$jobs" "${files[@]}"
+import_warnings "${files[@]}"
+for level in "${levels[@]}"; do
+  judged_moves "$work/$level"/games/*.mat | awk -v level="$level" -v games="$games" '
+    { u += $1; e += $2; v += $3 }
     END { printf "%-12s %6.2f mEMG per move, %3d very bad, over %d unforced moves of %d self-play games\n", level, (u ? 1000 * e / u : 0), v, u, games }'
 done

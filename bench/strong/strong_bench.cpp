@@ -1,16 +1,20 @@
-// The strong player away from the scene: whole games under this game's rules on BoardPosition,
-// with the casual player's choice imitated (a random movable checker, then a random entry of its
-// destination list, the tray whenever it is one).
+// The strong player away from the scene: whole games on BoardPosition (under this game's rules
+// unless told otherwise), with the casual player's choice imitated (a random movable checker,
+// then a random entry of its destination list, the tray whenever it is one).
 //
-//   bench_strong time [GAMES] [SEED] [LEVEL]
+//   bench_strong time [GAMES] [SEED] [LEVEL] [JOBS] [RULES]
 //                                        decision time of every roll of GAMES games of LEVEL
-//                                        (default worldclass) against itself: p50, p99 and max
-//                                        in microseconds, on the core it runs on
-//   bench_strong frames [GAMES] [SEED]   the computer's turns as the game runs them: the plan is
-//                                        started when the checkers are marked, the frame thread
-//                                        idles through the half-second wait, then asks for each
-//                                        move; prints the longest such ask (the frame it falls
-//                                        in) and how many took over 20 ms
+//                                        (default worldclass) against itself under RULES
+//                                        (simplified, the default, or standard), each turn planned
+//                                        as the game's worker plans it: p50, p99 and max of the
+//                                        real time, and the p99 of the thread's CPU time (what
+//                                        a busy machine adds shows as the gap between the two).
+//                                        Every decision is made on one thread, so on one core;
+//                                        JOBS threads (default 1) share the games out. Each game
+//                                        has its own seed, drawn from SEED and its number, so
+//                                        the games are the same whatever JOBS is.
+//                                        (The frames of the computer's turns in the real game
+//                                        loop: bench_strong_loop.)
 //   bench_strong match [GAMES] [SEED] [weight=value ...]
 //                                        strong (side one, with the weights changed) against
 //                                        casual; the win rate with its 95 % interval
@@ -18,11 +22,15 @@
 //                                        changed weights (side one) against the defaults, sides
 //                                        swapped every other game: a self-play tuning step
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <mutex>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -40,10 +48,11 @@ using Move = MoveGenerator::Move;
 
 namespace {
 
-std::mt19937_64 rng;
-int roll() { return std::uniform_int_distribution<int>(1, 6)(rng); }
+// The dice of the tuning modes, one sequence over all their games.
+std::mt19937_64 tuningDice;
+int roll(std::mt19937_64& r) { return std::uniform_int_distribution<int>(1, 6)(r); }
 
-Move casualMove(const BoardPosition& /*b*/, int /*side*/, const Dice& dice, const std::vector<Move>& legal) {
+Move casualMove(std::mt19937_64& rng, const Dice& dice, const std::vector<Move>& legal) {
   // The casual player picks a checker (one per point: the top one), then an entry of its
   // destination list, which repeats a double's point and prefers the tray.
   std::vector<int> froms;
@@ -63,13 +72,24 @@ Move casualMove(const BoardPosition& /*b*/, int /*side*/, const Dice& dice, cons
 struct Player {
   bool strong{false};
   MovePlanner planner;
+  // Set: the turns are planned as the game's worker plans them, at this level, and timed.
+  std::optional<ComputerLevel> timedLevel;
 };
 
-std::vector<double> decisionMicros;
-std::vector<double> decisionPositions;
+// What the timed decisions of one thread came to.
+struct Timings {
+  std::vector<double> wallMicros, cpuMicros, positions;
+};
 
-// Plays one game; returns the winning side.
-int playGame(Player* players[2], bool timeIt) {
+double threadCpuMicros() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
+// Plays one game with the dice of `rng`; returns the winning side.
+int playGame(Player* players[2], std::mt19937_64& rng, Timings* timings = nullptr, Rules rules = Rules::kSimplified) {
+  auto roll = [&rng] { return ::roll(rng); };
   BoardPosition b = BoardPosition::Opening();
   int a = roll(), c = roll();
   while (a == c) a = roll(), c = roll();
@@ -79,23 +99,29 @@ int playGame(Player* players[2], bool timeIt) {
   for (int turn = 0; turn < 2000; ++turn) {
     Player& p = *players[side];
     std::vector<Move> plan;
-    if (p.strong) {
+    if (p.timedLevel) {
+      const double cpu0 = threadCpuMicros();
       const auto t0 = std::chrono::steady_clock::now();
-      const MovePlanner::Plan made = p.planner.Best(b, side, dice);
+      const MovePlanner::Plan made = StrongPlayer::PlanTurn(b, side, dice, *p.timedLevel, rules);
+      const auto t1 = std::chrono::steady_clock::now();
+      const double cpu1 = threadCpuMicros();
       plan = made.moves;
-      if (timeIt) {
-        decisionMicros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
-        decisionPositions.push_back(made.positionsScored);
+      if (timings) {
+        timings->wallMicros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        timings->cpuMicros.push_back(cpu1 - cpu0);
+        timings->positions.push_back(made.positionsScored);
       }
+    } else if (p.strong) {
+      plan = p.planner.Best(b, side, dice).moves;
     }
     for (std::size_t k = 0;; ++k) {
-      MoveGenerator::LegalMoves(b, side, dice, legal);
+      MoveGenerator::LegalMoves(b, side, dice, legal, rules);
       if (legal.empty()) break;
-      const Move m = p.strong ? plan.at(k) : casualMove(b, side, dice, legal);
+      const Move m = p.strong ? plan.at(k) : casualMove(rng, dice, legal);
       MoveGenerator::Apply(b, side, m);
       dice = dice.without(m.die);
       if (b.at(side, 0) == 15) return side;
-      if (!MoveGenerator::TurnContinues(b, side, dice)) break;
+      if (!MoveGenerator::TurnContinues(b, side, dice, rules)) break;
     }
     side = 1 - side;
     const int x = roll(), y = roll();
@@ -130,7 +156,7 @@ void printRate(const char* what, int wins, int games) {
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "time";
   const int games = argc > 2 ? std::atoi(argv[2]) : 1000;
-  rng.seed(argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 1);
+  tuningDice.seed(argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 1);
   // "name=value" changes the challenger's weight; "base.name=value" both players'.
   PositionEvaluator::Weights changed, base;
   for (int i = mode == "time" ? argc : 4; i < argc; ++i) {
@@ -145,75 +171,65 @@ int main(int argc, char** argv) {
   two.planner = MovePlanner(PositionEvaluator(base));
   Player* players[2] = {&one, &two};
   if (mode == "time") {
-    const auto level = LevelFromName(argc > 4 ? argv[4] : "worldclass");
+    const char* name = argc > 4 ? argv[4] : "worldclass";
+    const auto level = LevelFromName(name);
     if (!level || *level == ComputerLevel::Casual) {
       std::fprintf(stderr, "time: the level is one of beginner, intermediate, advanced, expert, worldclass\n");
       return 2;
     }
-    one.planner = MovePlanner(PositionEvaluator(), SearchFor(*level));
-    two.planner = MovePlanner(PositionEvaluator(), SearchFor(*level));
-    one.strong = two.strong = true;
+    const int jobs = std::clamp(argc > 5 ? std::atoi(argv[5]) : 1, 1, 64);
+    const std::string rulesName = argc > 6 ? argv[6] : "simplified";
+    if (rulesName != "simplified" && rulesName != "standard") {
+      std::fprintf(stderr, "time: the rules are simplified or standard\n");
+      return 2;
+    }
+    const Rules rules = rulesName == "standard" ? Rules::kStandard : Rules::kSimplified;
+    const std::uint64_t seed = argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 1;
     // The game builds the bear-off database when a game with the strong player starts, before
     // its first decision; so does this.
     BearoffDatabase::Get();
-    for (int g = 0; g < games; ++g) playGame(players, true);
-    std::sort(decisionMicros.begin(), decisionMicros.end());
-    auto q = [](double f) { return decisionMicros[static_cast<std::size_t>(f * (decisionMicros.size() - 1))]; };
-    std::printf("%s decision time over %zu rolls of %d games: p50 %.1f ms, p99 %.1f ms, max %.1f ms (target p99 <= 150 ms)\n",
-                argc > 4 ? argv[4] : "worldclass", decisionMicros.size(), games, q(0.5) / 1000, q(0.99) / 1000, decisionMicros.back() / 1000);
-    std::sort(decisionPositions.begin(), decisionPositions.end());
-    std::printf("positions judged per decision: p50 %.0f, p99 %.0f, max %.0f\n",
-                decisionPositions[decisionPositions.size() / 2], decisionPositions[decisionPositions.size() * 99 / 100],
-                decisionPositions.back());
-    return q(0.99) <= 150000 ? 0 : 1;
-  }
-  if (mode == "frames") {
-    // World class against itself through StrongPlayer, as the checker controller drives it,
-    // warmed up as a game scene with the strong player starts (over a second before its first
-    // move: the opening roll and the first flights).
-    StrongPlayer::WarmUp();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    std::vector<double> asks;
-    for (int g = 0; g < games; ++g) {
-      BoardPosition b = BoardPosition::Opening();
-      int a = roll(), c = roll();
-      while (a == c) a = roll(), c = roll();
-      int side = a > c ? 0 : 1;
-      Dice dice = Dice::Of({a, c});
-      std::vector<Move> legal;
-      for (int turn = 0; turn < 2000 && b.at(0, 0) < 15 && b.at(1, 0) < 15; ++turn) {
-        for (;;) {
-          MoveGenerator::LegalMoves(b, side, dice, legal);
-          if (legal.empty()) break;
-          // The marking starts the plan; the wait runs on the frame thread's clock; then the
-          // frame that moves asks for the move.
-          StrongPlayer::PreparePlan(b, side, dice, ComputerLevel::WorldClass);
-          std::this_thread::sleep_for(std::chrono::milliseconds(500));
-          const auto t0 = std::chrono::steady_clock::now();
-          const auto m = StrongPlayer::PlannedMove(b, side, dice, ComputerLevel::WorldClass);
-          asks.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-          if (!m) break;
-          MoveGenerator::Apply(b, side, *m);
-          dice = dice.without(m->die);
-          if (b.at(side, 0) == 15 || !MoveGenerator::TurnContinues(b, side, dice)) break;
-        }
-        side = 1 - side;
-        const int x = roll(), y = roll();
-        dice = x == y ? Dice::Of({x, x, x, x}) : Dice::Of({x, y});
+    Timings all;
+    std::mutex merge;
+    std::atomic<int> next{0};
+    auto work = [&] {
+      Player a, b;
+      a.strong = b.strong = true;
+      a.timedLevel = b.timedLevel = *level;
+      Player* both[2] = {&a, &b};
+      Timings mine;
+      for (int g; (g = next++) < games;) {
+        std::seed_seq s{seed, static_cast<std::uint64_t>(g)};
+        std::mt19937_64 dice(s);
+        playGame(both, dice, &mine, rules);
       }
+      const std::lock_guard<std::mutex> lock(merge);
+      for (auto [to, from] : {std::pair{&all.wallMicros, &mine.wallMicros}, std::pair{&all.cpuMicros, &mine.cpuMicros},
+                              std::pair{&all.positions, &mine.positions}})
+        to->insert(to->end(), from->begin(), from->end());
+    };
+    std::vector<std::thread> threads;
+    for (int j = 0; j < jobs; ++j) threads.emplace_back(work);
+    for (std::thread& t : threads) t.join();
+    if (all.wallMicros.empty()) {
+      std::fprintf(stderr, "time: no decision was made\n");
+      return 2;
     }
-    std::sort(asks.begin(), asks.end());
-    const long over = std::count_if(asks.begin(), asks.end(), [](double ms) { return ms > 20.0; });
-    std::printf("computer's moves after the half-second wait: %zu moves of %d games, longest frame's ask %.2f ms, "
-                "%ld over 20 ms (target: none)\n",
-                asks.size(), games, asks.empty() ? 0.0 : asks.back(), over);
-    return over == 0 ? 0 : 1;
+    for (std::vector<double>* v : {&all.wallMicros, &all.cpuMicros, &all.positions}) std::sort(v->begin(), v->end());
+    auto q = [](const std::vector<double>& v, double f) { return v[static_cast<std::size_t>(f * static_cast<double>(v.size() - 1))]; };
+    const double p99 = q(all.wallMicros, 0.99);
+    std::printf("%s decision time over %zu rolls of %d games: p50 %.2f ms, p99 %.2f ms, max %.2f ms (target p99 <= 150 ms); "
+                "CPU time p99 %.2f ms; %d threads, %s rules\n",
+                name, all.wallMicros.size(), games, q(all.wallMicros, 0.5) / 1000, p99 / 1000, all.wallMicros.back() / 1000,
+                q(all.cpuMicros, 0.99) / 1000, jobs, rulesName.c_str());
+    std::printf("positions judged per decision: p50 %.0f, p99 %.0f, max %.0f\n", q(all.positions, 0.5),
+                q(all.positions, 0.99), all.positions.back());
+    return p99 <= 150000 ? 0 : 1;
   }
   if (mode == "match") {
     one.strong = true;
     one.planner = MovePlanner(PositionEvaluator(changed));
     int wins = 0;
-    for (int g = 0; g < games; ++g) wins += playGame(players, false) == 0;
+    for (int g = 0; g < games; ++g) wins += playGame(players, tuningDice) == 0;
     printRate("strong against casual", wins, games);
     return 0;
   }
@@ -223,15 +239,15 @@ int main(int argc, char** argv) {
     int wins = 0;
     for (int g = 0; g < games; ++g) {
       if (g % 2 == 0) {
-        wins += playGame(players, false) == 0;
+        wins += playGame(players, tuningDice) == 0;
       } else {
         Player* swapped[2] = {&two, &one};
-        wins += playGame(swapped, false) == 1;
+        wins += playGame(swapped, tuningDice) == 1;
       }
     }
     printRate("changed weights against the defaults", wins, games);
     return 0;
   }
-  std::fprintf(stderr, "usage: bench_strong time|match|duel [GAMES] [SEED] [weight=value ...]\n");
+  std::fprintf(stderr, "usage: bench_strong time [GAMES] [SEED] [LEVEL] [JOBS] | match|duel [GAMES] [SEED] [weight=value ...]\n");
   return 2;
 }

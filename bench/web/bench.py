@@ -34,6 +34,11 @@ def first_frame_ms(server, tmp, runs):
     return statistics.median(got)
 
 
+def over(ms, limit):
+    """How many of the frames took longer than `limit` milliseconds."""
+    return sum(1 for m in ms if m > limit)
+
+
 def frame_p99_ms(server, tmp, query, seconds):
     b = bt.Browser("phone", tmp())
     try:
@@ -42,7 +47,34 @@ def frame_p99_ms(server, tmp, query, seconds):
         b.js(FRAME_HOOKS)
         time.sleep(seconds)
         ms = sorted(b.js("return window.bgFrameMs"))
-        return ms[min(len(ms) - 1, int(len(ms) * 0.99))], len(ms)
+        return ms[min(len(ms) - 1, int(len(ms) * 0.99))], len(ms), ms[-1], over(ms, 50)
+    finally:
+        b.close()
+
+
+# The same hooks, set on the page's Module as the page makes it, before any of its scripts run.
+FRAME_HOOKS_FROM_THE_START = """
+  window.bgFrameMs = [];
+  Object.defineProperty(window, "Module", { configurable: true, get() { return this.bgModule; }, set(m) {
+    m.preMainLoop = function () { window.bgFrameStart = performance.now(); };
+    m.postMainLoop = function () { window.bgFrameMs.push(performance.now() - window.bgFrameStart); };
+    this.bgModule = m;
+  } });
+"""
+
+
+def longest_frame_in_menus_ms(server, tmp, seconds):
+    """Every animation frame from the first (the splash) to the main menu with the first start's
+    consent prompt grown in: the frames that build the first scenes and first show their art."""
+    b = bt.Browser("phone", tmp())
+    try:
+        b.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": FRAME_HOOKS_FROM_THE_START})
+        b.get(server.url + "?sw=0")
+        time.sleep(seconds)
+        ms = b.js("return window.bgFrameMs")
+        # Every frame the game counted was measured.
+        missed = b.js("return Module.bgFrames") - len(ms)
+        return max(ms), len(ms), over(ms, 50), missed
     finally:
         b.close()
 
@@ -68,7 +100,7 @@ def longest_frame_with_feed_ms(server, tmp, seconds):
             time.sleep(0.5)
         ms = b.js("return window.bgFrameMs")
         slices = b.js("return [Module.bgSlices || 0, Module.bgSliceMaxMs || 0]")
-        return max(ms), len(ms), max(ms[30:] or [0]), slices
+        return max(ms), len(ms), max(ms[30:] or [0]), slices, over(ms, 50)
     finally:
         b.close()
         feed.stop()
@@ -103,8 +135,10 @@ def main():
     game, plain = bt.Server(site).start(), bt.Server(bare).start()
     try:
         ff_game, ff_bare = first_frame_ms(game, tmp, runs), first_frame_ms(plain, tmp, runs)
-        p99_game, n_game = frame_p99_ms(game, tmp, "?sw=0&autoplay=3&seed=1&mode=ai&screenshot=/tmp/last.png", 20)
-        p99_bare, n_bare = frame_p99_ms(plain, tmp, "", 10)
+        p99_game, n_game, max_game, over_game = frame_p99_ms(
+            game, tmp, "?sw=0&autoplay=3&seed=1&mode=ai&screenshot=/tmp/last.png", 20)
+        p99_bare, n_bare, max_bare, _ = frame_p99_ms(plain, tmp, "", 10)
+        menus = longest_frame_in_menus_ms(game, tmp, 9)
         longest = longest_frame_with_feed_ms(game, tmp, 120)
         cpu_game = cpu_share(game, tmp, "?sw=0&scene=3&mode=ai", 3, 10)
         cpu_bare = cpu_share(plain, tmp, "", 3, 10)
@@ -123,9 +157,14 @@ def main():
     line("navigation to the first drawn frame, median", ff_game, "ms", ff_bare, 1500, "%.0f")
     line("work in one animation frame in a game, p99", p99_game, "ms", p99_bare, 8.0, "%.2f")
     print("%-44s %d and %d frames measured" % ("", n_game, n_bare))
+    print("%-44s %.1f ms, %d frames over 50 ms (bare SDL2 page %.1f ms; target 50 ms: %s)" % (
+        "longest frame in that game", max_game, over_game, max_bare, "meets" if max_game <= 50 else "MISSES"))
+    print("%-44s %.1f ms over %d frames, %d over 50 ms%s (target 50 ms: %s)" % (
+        "longest frame, splash to the consent prompt", menus[0], menus[1], menus[2],
+        ", %d frames not measured" % menus[3] if menus[3] > 0 else "", "meets" if menus[0] <= 50 else "MISSES"))
     if longest:
-        print("%-44s %.1f ms over %d frames, %.1f ms after the first 30 (target 50 ms: %s)" % (
-            "longest frame, demo feed and a whole game", longest[0], longest[1], longest[2],
+        print("%-44s %.1f ms over %d frames, %d over 50 ms, %.1f ms after the first 30 (target 50 ms: %s)" % (
+            "longest frame, demo feed and a whole game", longest[0], longest[1], longest[4], longest[2],
             "meets" if longest[0] <= 50 else "MISSES"))
         print("%-44s %.1f ms, longest of %d slices (target 50 ms: %s)" % (
             "picture decoding in one frame", longest[3][1], longest[3][0], "meets" if longest[3][1] <= 50 else "MISSES"))

@@ -43,6 +43,12 @@ std::string fixed(double v, int decimals) {
   return buf;
 }
 
+// What the equity of a record's review counts.
+const char* equityWords(const MatchRecord& record) {
+  return GameReview::CountsGammons(record) ? "cubeless money equity, a gammon 2 and a backgammon 3"
+                                           : "cubeless, single wins only";
+}
+
 std::string movesOrNone(const std::vector<MatchRecord::Move>& m) {
   return m.empty() ? "(no move)" : MatchRecord::MovesText(m);
 }
@@ -65,9 +71,9 @@ void sideLine(std::ostream& out, const std::string& name, const GameReview::Side
       << " doubtful, " << s.bad << " bad, " << s.veryBad << " very bad\n";
 }
 
-void printText(std::ostream& out, const MatchRecord& record, const GameReview& review) {
+void printText(std::ostream& out, const MatchRecord& record, const GameReview& review, const bool sides[2]) {
   const std::string names[2] = {printable(record.players[0]), printable(record.players[1])};
-  out << "equity: cubeless, single wins only; win: the mover's chance after the move; marks from "
+  out << "equity: " << equityWords(record) << "; win: the mover's chance after the move; marks from "
       << GameReview::kDoubtful << " (doubtful), "
       << GameReview::kBad << " (bad), " << GameReview::kVeryBad << " (very bad) lost\n";
   for (const auto& g : review.games) {
@@ -87,10 +93,12 @@ void printText(std::ostream& out, const MatchRecord& record, const GameReview& r
     }
     if (!g.stopped.empty()) out << "  review stopped at " << printable(g.stopped) << "\n";
     chart(out, g.sideOneChance);
-    for (int s = 0; s < 2; ++s) sideLine(out, names[s], g.sides[s]);
+    for (int s = 0; s < 2; ++s)
+      if (sides[s]) sideLine(out, names[s], g.sides[s]);
   }
   out << "\nAll games:\n";
-  for (int s = 0; s < 2; ++s) sideLine(out, names[s], review.total[s]);
+  for (int s = 0; s < 2; ++s)
+    if (sides[s]) sideLine(out, names[s], review.total[s]);
 }
 
 void sideJson(eng::JsonWriter& j, const GameReview::Side& s) {
@@ -108,12 +116,14 @@ void sideJson(eng::JsonWriter& j, const GameReview::Side& s) {
 
 void movesJson(eng::JsonWriter& j, const std::vector<MatchRecord::Move>& m) { j.string(MatchRecord::MovesText(m)); }
 
-void printJson(std::ostream& out, const MatchRecord& record, const GameReview& review, const std::string& file) {
+void printJson(std::ostream& out, const MatchRecord& record, const GameReview& review, const bool sides[2],
+               const std::string& file) {
   eng::JsonWriter j;
   j.beginObject();
   j.key("file").string(file);
   j.key("players").beginArray().string(record.players[0]).string(record.players[1]).endArray();
-  j.key("equity").string("cubeless, single wins only");
+  j.key("equity").string(equityWords(record));
+  j.key("reviewed").beginArray().boolean(sides[0]).boolean(sides[1]).endArray();
   j.key("thresholds").beginObject();
   j.key("doubtful").number(GameReview::kDoubtful);
   j.key("bad").number(GameReview::kBad);
@@ -187,11 +197,16 @@ int runAnalyse(const AnalyseOptions& options, std::ostream& out, std::ostream& e
   }
   const bool both[2] = {true, true};
   const GameReview review = GameReview::Of(*record, GameReview::RulesOf(*record), both);
-  if (options.json)
-    printJson(out, *record, review, options.file);
-  else
-    printText(out, *record, review);
+  printReview(out, *record, review, both, options.json, options.file);
   return 0;
+}
+
+void printReview(std::ostream& out, const MatchRecord& record, const GameReview& review, const bool sides[2], bool json,
+                 const std::string& file) {
+  if (json)
+    printJson(out, record, review, sides, file);
+  else
+    printText(out, record, review, sides);
 }
 
 }  // namespace app

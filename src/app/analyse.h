@@ -10,6 +10,9 @@
 #include <iosfwd>
 #include <string>
 
+#include "game/game_review.h"
+#include "game/match_record.h"
+
 namespace app {
 
 struct AnalyseOptions {
@@ -20,5 +23,10 @@ struct AnalyseOptions {
 inline constexpr std::size_t kMaxMatchFileBytes = std::size_t{2} << 20;  // far above any real match
 
 int runAnalyse(const AnalyseOptions& options, std::ostream& out, std::ostream& err);
+
+// Prints a review made of `record` as `analyse` does, of the sides `sides` says were reviewed;
+// `file` is the name the JSON gives.
+void printReview(std::ostream& out, const bg::MatchRecord& record, const bg::GameReview& review, const bool sides[2],
+                 bool json, const std::string& file);
 
 }  // namespace app

@@ -39,7 +39,9 @@ int runCommandLine(const CommandLine& c) {
     case Action::Refuse: std::cerr << c.text; return c.status;
     case Action::Prefs: return printPrefs(c.dataDir);
     case Action::FeedCheck: return runFeedCheck(c.feedCheck, std::cout, std::cerr);
-    case Action::Records: return printRecords(c.dataDir, std::cout);
+    case Action::Records:
+      return c.records.review.empty() ? printRecords(c.dataDir, std::cout)
+                                      : reviewRecord(c.dataDir, c.records, std::cout, std::cerr);
     case Action::Analyse: return runAnalyse(c.analyse, std::cout, std::cerr);
     case Action::Run: break;
   }

@@ -156,6 +156,15 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
   std::string recordsDir;
   CLI::App* recordsCmd = cli.add_subcommand("records", "list the recorded games (match files) of the data directory");
   auto* recordsDirOpt = recordsCmd->add_option("--data-dir", recordsDir, "the data directory to read")->type_name("DIR");
+  RecordsOptions records;
+  auto* reviewOpt = recordsCmd
+                        ->add_option("--review", records.review,
+                                     "review the games of this record (a name the listing gives), as `analyse` does: "
+                                     "the person's moves against the computer, both sides' in a game of two")
+                        ->type_name("FILE.mat");
+  auto* gameOpt =
+      recordsCmd->add_option("--game", records.game, "with --review: only this game of the file (from 1)")->type_name("N");
+  auto* recordsJsonOpt = recordsCmd->add_flag("--json", records.json, "with --review: print one JSON object");
 
   AnalyseOptions analyse;
   CLI::App* analyseCmd = cli.add_subcommand("analyse", "review every move of the games of a match file");
@@ -223,8 +232,17 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
   }
   if (*recordsCmd) {
     if (*recordsDirOpt && recordsDir.empty()) return refuse("--data-dir", "a folder", recordsDir);
+    if (*reviewOpt && records.review.empty()) return refuse("--review", "a record's name", records.review);
+    if (*gameOpt && records.game < 1) return refuse("--game", "a game's number, from 1", std::to_string(records.game));
+    if ((*gameOpt || *recordsJsonOpt) && !*reviewOpt) {
+      result.action = Action::Refuse;
+      result.text = std::string("backgammon: records ") + (*gameOpt ? "--game" : "--json") + ": only with --review" + kSeeHelp;
+      result.status = 2;
+      return result;
+    }
     result.action = Action::Records;
     result.dataDir = recordsDir;
+    result.records = records;
     return result;
   }
 

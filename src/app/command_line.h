@@ -8,6 +8,7 @@
 #include "app/analyse.h"
 #include "app/application.h"
 #include "app/feed_check.h"
+#include "app/records_list.h"
 
 namespace app {
 
@@ -18,7 +19,7 @@ struct CommandLine {
     Refuse,     // print `text` on standard error, exit with `status` (2): a bad argument
     Prefs,      // `backgammon prefs`, reading `dataDir`
     FeedCheck,  // `backgammon feed-check`, with `feedCheck`
-    Records,    // `backgammon records`, reading `dataDir`
+    Records,    // `backgammon records`, reading `dataDir`, with `records`
     Analyse,    // `backgammon analyse`, with `analyse`
   };
   Action action{Action::Run};
@@ -28,6 +29,7 @@ struct CommandLine {
   std::string dataDir;
   FeedCheckOptions feedCheck;
   AnalyseOptions analyse;
+  RecordsOptions records;
 
   // Reads argv (argv[0] is the program's name). Never throws on any input.
   static CommandLine parse(int argc, const char* const* argv);

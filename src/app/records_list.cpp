@@ -1,11 +1,14 @@
 #include "app/records_list.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 #include <string>
 #include <string_view>
 
+#include "app/analyse.h"
 #include "app/application.h"
+#include "game/game_review.h"
 #include "game/match_record.h"
 #include "game/records_folder.h"
 #include "platform/log/log.h"
@@ -68,6 +71,55 @@ int printRecords(const std::string& dir, std::ostream& out) {
     if (file.Cut()) out << " (only its first " << (bg::RecordsFolder::kMaxFileBytes >> 20) << " MiB were read)";
     out << "\n";
   }
+  return 0;
+}
+
+int reviewRecord(const std::string& dir, const RecordsOptions& options, std::ostream& out, std::ostream& err) {
+  namespace fs = std::filesystem;
+  const std::string records = (fs::path(dataDirFor(dir)) / "records").string();
+  // Only a name of the folder's listing: a path given here never reaches the file system.
+  const std::vector<std::string> names = bg::RecordsFolder::MatchFileNames(records);
+  if (std::find(names.begin(), names.end(), options.review) == names.end()) {
+    err << "backgammon records: " << printable(options.review) << ": no such record in " << printable(records)
+        << " (`backgammon records` lists them)\n";
+    return 1;
+  }
+  bg::RecordsFolder::File file;
+  if (!file.Open(records, options.review)) {
+    err << "backgammon records: " << printable(options.review) << ": not read: " << printable(file.Why()) << "\n";
+    return 1;
+  }
+  bg::MatchRecord record;
+  auto take = [&] {
+    for (auto& g : file.Records().TakeGames()) record.games.push_back(std::move(g));
+  };
+  while (!file.Read(std::size_t{1} << 20)) take();
+  take();
+  if (!file.Records().IsRecord()) {
+    err << "backgammon records: " << printable(options.review) << ": not a match record\n";
+    return 1;
+  }
+  const bg::MatchRecord& header = file.Records().Header();
+  record.players[0] = header.players[0];
+  record.players[1] = header.players[1];
+  record.matchLength = header.matchLength;
+  record.comments = header.comments;
+  if (options.game != 0) {
+    if (options.game < 1 || static_cast<std::size_t>(options.game) > record.games.size()) {
+      err << "backgammon records: " << printable(options.review) << " holds " << record.games.size()
+          << (record.games.size() == 1 ? " game" : " games") << ", not a game " << options.game << "\n";
+      return 1;
+    }
+    bg::MatchRecord::Game one = std::move(record.games[static_cast<std::size_t>(options.game - 1)]);
+    record.games.clear();
+    record.games.push_back(std::move(one));
+  }
+  // Against the computer the person's moves (side one's); a game of two, both sides'.
+  const bool sides[2] = {true, header.Comment("PlayMode") != "AI"};
+  bg::GameReview review = bg::GameReview::Of(record, bg::GameReview::RulesOf(header), sides);
+  if (options.game != 0)
+    for (auto& g : review.games) g.number = options.game;
+  printReview(out, record, review, sides, options.json, options.review);
   return 0;
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <functional>
 #include <mutex>
+#include <optional>
 
 #include "content/art/art.h"
 #include "content/scene_art_extra.h"
@@ -26,21 +27,26 @@ std::shared_ptr<GameArt> paintGameArt(float k) {
   // A game shows one theme, drawn at random: each is painted only if it is ever drawn.
   const float m = kBoardShadowMargin;
   // The large pieces are also kept in the engine's art cache, so a later start reads them back.
-  const auto deferred = [k](std::string key, float w, float h, std::function<eng::ImageRef()> paint) {
+  // They are painted a band of rows at a time where the frames and the painting share one thread
+  // (the browser).
+  const auto inRows = [k](std::string key, float w, float h, std::function<std::unique_ptr<eng::RowPainting>()> start) {
     key += "@" + std::to_string(std::lround(k * 1000));
-    return eng::makeDeferredImage(key, w, h, k, [key, paint] {
-      eng::BitmapCache* cache = eng::Engine::current() ? eng::Engine::current()->bitmapCache() : nullptr;
-      if (cache)
-        if (auto cached = cache->load(key)) return std::move(*cached);
-      eng::Bitmap painted = std::move(paint()->bitmap);
-      if (cache) cache->store(key, painted);
-      return painted;
-    });
+    const auto cache = [] { return eng::Engine::current() ? eng::Engine::current()->bitmapCache() : nullptr; };
+    return eng::makeSlicedImage(
+        key, w, h, k, std::move(start), eng::artSlicePixels(),
+        [key, cache]() -> std::optional<eng::Bitmap> {
+          if (eng::BitmapCache* c = cache()) return c->load(key);
+          return std::nullopt;
+        },
+        [key, cache](const eng::Bitmap& painted) {
+          if (eng::BitmapCache* c = cache()) c->store(key, painted);
+        });
   };
   for (int t = 0; t < kBoardThemeCount; ++t) {
-    a->boards.push_back(deferred("board" + std::to_string(t), L.frame.w + 2 * m, L.frame.h + 2 * m, [t, L, k] { return makeBoardImage(t, L, k); }));
-    a->backgrounds.push_back(
-        deferred("background" + std::to_string(t), kBackgroundWidth, kBackgroundHeight, [t, k] { return makeBackgroundImage(t, k); }));
+    a->boards.push_back(inRows("board" + std::to_string(t), L.frame.w + 2 * m, L.frame.h + 2 * m,
+                               [t, L, k] { return paintBoardInRows(t, L, k); }));
+    a->backgrounds.push_back(inRows("background" + std::to_string(t), kBackgroundWidth, kBackgroundHeight,
+                                    [t, k] { return paintBackgroundInRows(t, k); }));
   }
   a->checkers = makeCheckerSprites(k);
   a->highlighter = makeHighlighterRing(k);
@@ -80,10 +86,14 @@ std::shared_ptr<GameArt> paintGameArt(float k) {
   a->undoPressed = pill(kConfirmButton, ButtonStyle::Secondary, true);
   a->menuItem = pill(kMenuItem, ButtonStyle::Secondary, false);
   a->menuItemPressed = pill(kMenuItem, ButtonStyle::Secondary, true);
-  // Dialog panels are large and none is open when a game starts.
+  // Dialog panels are large and none is open when a game starts: they are painted a band at a
+  // time between its first frames (in the browser), so that each is there when it opens.
   const auto panel = [&](eng::Vec2 size, float band) {
-    return deferred("panel" + std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)), size.x + 2 * kPanelShadowMargin, size.y + 2 * kPanelShadowMargin,
-                    [size, band, k] { return makeDialogPanel(size, band, k); });
+    eng::ImageRef img = inRows("panel" + std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)),
+                               size.x + 2 * kPanelShadowMargin, size.y + 2 * kPanelShadowMargin,
+                               [size, band, k] { return paintDialogPanelInRows(size, band, k); });
+    eng::paintAhead(img);
+    return img;
   };
   a->tossPanel = panel(kTossPanel, kTitleBand);
   a->noMovePanel = panel(kNoMovePanel, kTitleBand);

@@ -16,7 +16,9 @@
 #include "content/game_art.h"
 #include "content/keyboard_play.h"
 #include "content/move_hint.h"
+#include "content/records_panel.h"
 #include "content/review_panel.h"
+#include "content/tutor_check.h"
 #include "content/records_prefetch.h"
 #include "content/overlay_on_top.h"
 #include "content/pip_count_plates.h"
@@ -639,12 +641,10 @@ void Builder::buildDialogs() {
     });
     item(3, "RecordsItem", "Game records", art->iconBack, [u = ui, m = &menu] {
       u->CloseDB(m);
-      const std::string& dir = bg::MatchRecorder::recordsDirectory;
-      if (!bg::RecordsFolder::Ensure(dir)) {
-        eng::logInfo("records: no records folder to open");
-        return;
+      if (Node* r = u->engine().findNode("RecordsDialoge")) {
+        if (auto* panel = r->getComponent<RecordsPanel>()) panel->Fill();
+        u->OpenDB(r);
       }
-      u->engine().urls().open(bg::RecordsFolder::FileUrl(dir));
     });
     item(4, "ModeSelectionItem", "Mode selection", art->iconBack, [u = ui] { u->BackToModeSelection(); });
     item(5, "QuitItem", "Quit", art->iconQuit, [u = ui] { u->APPLICATION_CLOSE(); });
@@ -801,32 +801,128 @@ void Builder::buildDialogs() {
     centredDialogs.push_back(d.root);
   }
 
-  // The review of the game just played (ReviewPanel fills it when the result dialog opens it).
+  // The recorded games (RecordsPanel reads the folder when the menu opens it); made before the
+  // review so that the review, opened from it, draws over it.
+  RecordsPanel* recordsPanel = nullptr;
+  {
+    Dialog d = addDialog(*canvas, "RecordsDialoge", art->dicePanel, art->dim, kDicePanel, band, "Game records", centre);
+    Node& p = *d.panel;
+    auto& panel = d.root->addComponent<RecordsPanel>();
+    panel.ui = ui;
+    recordsPanel = &panel;
+    const float width = kDicePanel.x - 60;
+    float y = bodyTop(kDicePanel) - 20;
+    for (std::size_t i = 0; i < RecordsPanel::kRows; ++i, y -= 28) {
+      Node& row = p.createChild("RecordsRow" + std::to_string(i));
+      row.setRect(eng::RectTransform::centered({0, y}, {width, 26}));
+      row.addComponent<eng::ImageWidget>().color = {0, 0, 0, 0};
+      row.addComponent<eng::Button>().onClick = [q = &panel, i] { q->Press(i); };
+      panel.rows[i] = &addLabel(row, "RecordsLine" + std::to_string(i), "", {0, 0}, {width, 26}, text_size::kSmall,
+                                false, palette::kInk, eng::TextAlign::Left);
+    }
+    y -= 6;
+    ButtonSpec round{art->roundButton, art->roundButtonPressed, "", text_size::kButton, palette::kWhite, nullptr, {0, 0}};
+    round.text = "<";
+    addButton(p, "RecordsLaterButton", {-width / 2 + 22, y}, round, [q = &panel] { q->Later(); });
+    round.text = ">";
+    addButton(p, "RecordsEarlierButton", {width / 2 - 22, y}, round, [q = &panel] { q->Earlier(); });
+    panel.page = &addLabel(p, "RecordsPage", "", {0, y}, {width - 100, 24}, text_size::kSmall - 1, false,
+                           palette::kMuted);
+    const float by = -kDicePanel.y / 2 + 46;
+    addButton(p, "RecordsFolderButton", {-130, by}, secondary("Open folder"), [u = ui] {
+      const std::string& dir = bg::MatchRecorder::recordsDirectory;
+      if (!bg::RecordsFolder::Ensure(dir)) {
+        eng::logInfo("records: no records folder to open");
+        return;
+      }
+      u->engine().urls().open(bg::RecordsFolder::FileUrl(dir));
+    });
+    addButton(p, "RecordsCloseButton", {130, by}, primary("Close"), [u = ui, root = d.root] { u->CloseDB(root); });
+    d.root->getComponent<DialogPop>()->chime = sounds().dialogOpen;
+    centredDialogs.push_back(d.root);
+  }
+
+  // The review of a game (ReviewPanel fills it when the result dialog or the records dialog
+  // opens it): the list, and in its place the position of a listed move when it is pressed.
   {
     Dialog d = addDialog(*canvas, "ReviewDialoge", art->dicePanel, art->dim, kDicePanel, band, "Review", centre);
     Node& p = *d.panel;
     auto& panel = d.root->addComponent<ReviewPanel>();
+    Node& list = p.createChild("ReviewList");
+    list.setRect(eng::RectTransform::centered({0, 0}, kDicePanel));
+    panel.list = &list;
     const float width = kDicePanel.x - 60;
     float y = bodyTop(kDicePanel) - 20;
     for (std::size_t s = 0; s < 2; ++s, y -= 26)
-      panel.summaries[s] = &addLabel(p, "ReviewSide" + std::to_string(s), "", {0, y}, {width, 24}, text_size::kSmall,
+      panel.summaries[s] = &addLabel(list, "ReviewSide" + std::to_string(s), "", {0, y}, {width, 24}, text_size::kSmall,
                                      true, palette::kInk, eng::TextAlign::Left);
-    addLabel(p, "ReviewChartTitle", "Chance of winning of side one after each turn", {0, y - 4}, {width, 22},
+    addLabel(list, "ReviewChartTitle", "Chance of winning of side one after each turn", {0, y - 4}, {width, 22},
              text_size::kSmall - 2, false, palette::kMuted, eng::TextAlign::Left);
     const eng::Vec2 chartSize{width, 80};
     const float chartY = y - 4 - 14 - chartSize.y / 2;
-    addImage(p, "ReviewEven", art->tableRowBand, {0, chartY}).setLocalScale({1.0f, 0.08f, 1});
-    Node& chart = p.createChild("ReviewChart");
+    addImage(list, "ReviewEven", art->tableRowBand, {0, chartY}).setLocalScale({1.0f, 0.08f, 1});
+    Node& chart = list.createChild("ReviewChart");
     chart.setRect(eng::RectTransform::centered({0, chartY}, chartSize));
     panel.chart = &chart;
     panel.dot = art->marker;
     y = chartY - chartSize.y / 2 - 16;
-    for (std::size_t i = 0; i < ReviewPanel::kLines; ++i, y -= 22)
-      panel.lines[i] = &addLabel(p, "ReviewLine" + std::to_string(i), "", {0, y}, {width, 22}, text_size::kSmall - 2,
+    // Each listed move is a control: a clear band over its line takes the press and the focus.
+    for (std::size_t i = 0; i < ReviewPanel::kLines; ++i, y -= 22) {
+      Node& row = list.createChild("ReviewMove" + std::to_string(i));
+      row.setRect(eng::RectTransform::centered({0, y}, {width, 22}));
+      row.addComponent<eng::ImageWidget>().color = {0, 0, 0, 0};
+      row.addComponent<eng::Button>().onClick = [q = &panel, i] { q->ShowMove(i); };
+      panel.lines[i] = &addLabel(row, "ReviewLine" + std::to_string(i), "", {0, 0}, {width, 22}, text_size::kSmall - 2,
                                  false, palette::kInk, eng::TextAlign::Left);
+    }
+    panel.pressHint = &addLabel(list, "ReviewPressHint", "", {0, chartY - chartSize.y / 2 - 2}, {width, 18},
+                                text_size::kSmall - 3, false, palette::kMuted, eng::TextAlign::Right);
+    Node& position = p.createChild("ReviewPosition");
+    position.setRect(eng::RectTransform::centered({0, 0}, kDicePanel));
+    panel.position = &position;
+    // The game's board at half size on the left, in its own units (its checkers and dice are
+    // placed by the board's layout).
+    const float boardScale = 0.5f;
+    const BoardLayout layout = makeBoardLayout();
+    Node& small = addImage(position, "ReviewBoard", art->boards[0], {-kDicePanel.x / 2 + 20 + layout.frame.w * boardScale / 2, -4});
+    small.setRect(eng::RectTransform::centered(small.rectOrNull()->anchoredPosition, {layout.frame.w, layout.frame.h}));
+    small.setLocalScale({boardScale, boardScale, 1});
+    panel.board = &small;
+    panel.checkerLooks = {art->checkers[0], art->checkers[1]};
+    panel.dieFaces = art->dieFaces;
+    const float textX = -kDicePanel.x / 2 + 20 + layout.frame.w * boardScale + 16;
+    const float textW = kDicePanel.x / 2 - 20 - textX;
+    float ty = bodyTop(kDicePanel) - 30;
+    for (std::size_t k = 0; k < panel.positionLines.size(); ++k, ty -= k == 1 ? 40 : 30)
+      panel.positionLines[k] = &addLabel(position, "ReviewPositionLine" + std::to_string(k), "",
+                                         {textX + textW / 2, ty}, {textW, 28}, text_size::kSmall, k == 0,
+                                         palette::kInk, eng::TextAlign::Left);
+    addButton(position, "ReviewBackButton", {textX + textW / 2, ty - 40}, secondary("Back"),
+              [q = &panel] { q->ShowList(); });
+    position.setActive(false);
     addButton(p, "ReviewCloseButton", {0, -kDicePanel.y / 2 + 46}, primary("Close"),
               [u = ui, root = d.root] { u->CloseDB(root); });
+    recordsPanel->review = &panel;
+    recordsPanel->reviewDialog = d.root;
     d.root->getComponent<DialogPop>()->chime = sounds().dialogOpen;
+  }
+
+  // The tutor's word on a turn, before Done goes on (TutorCheck opens it): Undo or Keep.
+  {
+    Dialog d = addDialog(*canvas, "TutorDialoge", art->resetPanel, art->dim, kResetPanel, band, "Tutor", centre);
+    // On a node of its own, active all along: the dialog's root is inactive until it opens.
+    auto& tutor = logic->createChild("Tutor").addComponent<TutorCheck>();
+    tutor.dialog = d.root;
+    tutor.manager = manager;
+    tutor.ui = ui;
+    tutor.text = &addLabel(*d.panel, "TutorText", "", {0, bodyTop(kResetPanel) - 52}, {kResetPanel.x - 40, 70},
+                           text_size::kBody, false, palette::kInk);
+    const float by = -kResetPanel.y / 2 + 46;
+    addButton(*d.panel, "TutorUndoButton", {-122, by}, secondary("Undo"), [t = &tutor] { t->Undo(); });
+    addButton(*d.panel, "TutorKeepButton", {122, by}, primary("Keep"), [t = &tutor] { t->Keep(); });
+    if (manager->DoneButton) manager->DoneButton->getComponent<eng::Button>()->onClick = [t = &tutor] { t->Done(); };
+    d.root->getComponent<DialogPop>()->chime = sounds().dialogOpen;
+    centredDialogs.push_back(d.root);
   }
 
   // Reset confirmation.

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "content/art/art.h"
@@ -33,6 +34,21 @@ std::shared_ptr<MenuArt> paintMenuArt(float k) {
       return painted;
     });
   };
+  // The largest, the table top and the prompts' panels, are painted a band of rows at a time
+  // where the frames and the painting share one thread (the browser).
+  const auto inRows = [&](const std::string& key, float w, float h, std::function<std::unique_ptr<eng::RowPainting>()> start) {
+    const std::string full = "menu_" + key + at;
+    const auto cache = [] { return eng::Engine::current() ? eng::Engine::current()->bitmapCache() : nullptr; };
+    return eng::makeSlicedImage(
+        full, w, h, k, std::move(start), eng::artSlicePixels(),
+        [full, cache]() -> std::optional<eng::Bitmap> {
+          if (eng::BitmapCache* c = cache()) return c->load(full);
+          return std::nullopt;
+        },
+        [full, cache](const eng::Bitmap& painted) {
+          if (eng::BitmapCache* c = cache()) c->store(full, painted);
+        });
+  };
   // Small pieces: painted when first drawn.
   const auto later = [&](const char* name, float w, float h, std::function<eng::ImageRef()> paint) {
     return eng::makeDeferredImage(name, w, h, k, [paint] { return std::move(paint()->bitmap); });
@@ -43,7 +59,8 @@ std::shared_ptr<MenuArt> paintMenuArt(float k) {
   };
   const eng::Color light = eng::Color::rgb8(250, 240, 220);
 
-  a->background = cached("background", kMenuBackgroundWidth, kMenuBackgroundHeight, [k] { return makeMenuBackground(k); });
+  a->background = inRows("background", kMenuBackgroundWidth, kMenuBackgroundHeight,
+                         [k] { return paintMenuBackgroundInRows(k); });
   a->hero = cached("hero", kHeroSize.x, kHeroSize.y, [k] { return makeMenuHero(k); });
   a->spinner = later("spinner", kSpinner, kSpinner, [k] { return makeSpinner(kSpinner, k); });
   a->ribbon = later("ribbon", kRibbon.x, kRibbon.y, [k] { return makeRibbon(kRibbon, k); });
@@ -73,10 +90,14 @@ std::shared_ptr<MenuArt> paintMenuArt(float k) {
   a->optionPlate = later("plate", kOptionPlate.x + bm, kOptionPlate.y + bm, [k] { return makeOptionPlate(kOptionPlate, k); });
   a->dim = makeDimOverlay(k);
   const float pm = 2 * kPanelShadowMargin;
-  a->consentPanel = cached("consent_panel", kConsentPanel.x + pm, kConsentPanel.y + pm,
-                           [k] { return makeDialogPanel(kConsentPanel, kTitleBand, k); });
-  a->ratePanel = cached("rate_panel", kRatePanel.x + pm, kRatePanel.y + pm,
-                        [k] { return makeDialogPanel(kRatePanel, kTitleBand, k); });
+  // The prompts open over a menu a while after it is first shown: their panels are painted
+  // between the frames before (in the browser).
+  a->consentPanel = inRows("consent_panel", kConsentPanel.x + pm, kConsentPanel.y + pm,
+                           [k] { return paintDialogPanelInRows(kConsentPanel, kTitleBand, k); });
+  a->ratePanel = inRows("rate_panel", kRatePanel.x + pm, kRatePanel.y + pm,
+                        [k] { return paintDialogPanelInRows(kRatePanel, kTitleBand, k); });
+  eng::paintAhead(a->consentPanel);
+  eng::paintAhead(a->ratePanel);
   a->checkBox = later("check_box", 36, 36, [k] { return makeCheckBox(k); });
   a->checkMark = later("check_mark", 36, 36, [k] { return makeCheckMark(k); });
   a->starRow = later("stars", 220, 44, [k] { return makeStarRow(k); });

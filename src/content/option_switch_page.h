@@ -4,7 +4,8 @@
 // every switch as its value stands (and every choice's plate with its current label); a press
 // goes through the row's own operation of UI_ControllerBackGammon when it names one, and
 // otherwise moves the row to its next value, storing it when the row is stored. Either way the
-// switch's look and its plate's text follow.
+// switch's look and its plate's text follow. A row that needs another (its `needs`) is shown
+// greyed, label and switch, while that row is off.
 
 #include <cstddef>
 #include <vector>

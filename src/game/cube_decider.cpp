@@ -3,11 +3,48 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/match_equity.h"
+#include "game/move_planner.h"
 #include "game/position_evaluator.h"
+#include "game/rules_option.h"
 
 namespace bg {
 
 namespace {
+
+const PositionEvaluator& evaluator();
+
+// The net's gammon and backgammon chances are held to the share of gammons the strong player's
+// games really have: at the opening the compiled-in net gives 0.50 of all games to gammons and
+// backgammons (0.22 won, 0.28 lost), while in 40 games of World class against itself under the
+// standard rules (seed 3) 10 ended in a gammon or more: 0.25. Left as the net gives them, the
+// gammons made the strong player double too soon and play on for gammons that were not there.
+// So the odds of a gammon among the wins (and among the losses, and of a backgammon among the
+// gammons) are scaled, for the cube and for checker play alike (a sure gammon stays sure, an
+// unlikely one gets unlikelier), by the scale that brings the net's figures at the opening to
+// the measured share; never up, so that a better-trained net is corrected less or not at all.
+constexpr double kMeasuredGammonShare = 0.25;
+
+EvaluatorNet::Outputs openingChances() { return evaluator().EvaluateAll(BoardPosition::Opening(), 1); }
+
+// The scale of the gammon odds, found by halving the interval.
+double gammonOddsScale() {
+  static const double s = [] {
+    const EvaluatorNet::Outputs o = openingChances();
+    auto share = [&](double k) {
+      const EvaluatorNet::Outputs held = PositionEvaluator::HeldGammons(o, k);
+      return held[EvaluatorNet::kWinGammon] + held[EvaluatorNet::kLoseGammon];
+    };
+    if (share(1.0) <= kMeasuredGammonShare) return 1.0;
+    double lo = 0.0, hi = 1.0;
+    for (int i = 0; i < 40; ++i) {
+      const double mid = 0.5 * (lo + hi);
+      (share(mid) > kMeasuredGammonShare ? hi : lo) = mid;
+    }
+    return 0.5 * (lo + hi);
+  }();
+  return s;
+}
 
 int pips(const BoardPosition& b, int side) {
   int sum = 0;
@@ -20,10 +57,19 @@ const PositionEvaluator& evaluator() {
   return e;
 }
 
+// The evaluator for the rules in force: the bear-off database holds this game's own bear-off,
+// so under the standard rules the race net judges those positions too.
+const PositionEvaluator& evaluatorForRules() {
+  static const PositionEvaluator standard(PositionEvaluator::Weights{}, EvaluatorNet::Trained(),
+                                          EvaluatorNet::Trained(EvaluatorNet::Kind::Race), false);
+  return RulesOption::current == Rules::kStandard ? standard : evaluator();
+}
+
 }  // namespace
 
 const CubeDecider& CubeDecider::ForPlayer(bool strong) {
-  static const ChanceCubeDecider casual(false), strongOne(true);
+  static const ChanceCubeDecider casual(false);
+  static const CubefulDecider strongOne;
   return strong ? static_cast<const CubeDecider&>(strongOne) : casual;
 }
 
@@ -75,6 +121,155 @@ bool ChanceCubeDecider::ShouldAcceptResignation(const BoardPosition& board, int 
   const double win = 1.0 - ChanceOnRoll(board, 1 - side);
   const double expected = win * WinValue(board, 1 - side) - (1.0 - win) * WinValue(board, side);
   return offered >= expected;
+}
+
+EvaluatorNet::Outputs CubefulDecider::ChancesOnRoll(const BoardPosition& board, int side) {
+  // One roll ahead: for each of the 21 rolls, the side's best play by the plain judgement, and
+  // the evaluator's chances after it (it judges for the side that has just moved), weighed by
+  // the roll's share of the 36. A judgement of the position before the roll alone, with the
+  // side on roll as the net's "other side", misjudged the doubles it faced by far more.
+  const PositionEvaluator& judge = evaluatorForRules();
+  MovePlanner planner(judge);
+  EvaluatorNet::Outputs mine{};
+  if (board.at(side, BoardPosition::kOff) == 15 || board.at(1 - side, BoardPosition::kOff) == 15) {
+    mine = judge.EvaluateAll(board, side);
+  } else {
+    for (int d1 = 1; d1 <= 6; ++d1)
+      for (int d2 = d1; d2 <= 6; ++d2) {
+        const MoveGenerator::Dice dice = d1 == d2 ? MoveGenerator::Dice::Of({d1, d1, d1, d1}) : MoveGenerator::Dice::Of({d1, d2});
+        const MovePlanner::Plan plan = planner.Best(board, side, dice, RulesOption::current);
+        const EvaluatorNet::Outputs after = judge.EvaluateAll(plan.moves.empty() ? board : plan.result, side);
+        const float weight = (d1 == d2 ? 1.0f : 2.0f) / 36.0f;
+        for (std::size_t k = 0; k < mine.size(); ++k) mine[k] += weight * after[k];
+      }
+  }
+  mine = PositionEvaluator::HeldGammons(mine, gammonOddsScale());
+  if (PositionEvaluator::IsRace(board)) {
+    // In a race no checker is hit again: a side that has borne off a checker loses no gammon,
+    // and one with no checker left in the other side's home board loses no backgammon. The
+    // net, which knows neither rule, is held to them.
+    auto clip = [&](int loser, EvaluatorNet::Output gammon, EvaluatorNet::Output backgammon) {
+      bool back = false;
+      for (int p = 19; p <= BoardPosition::kBar; ++p) back = back || board.at(loser, p) > 0;
+      if (board.at(loser, BoardPosition::kOff) > 0) mine[gammon] = 0;
+      if (board.at(loser, BoardPosition::kOff) > 0 || !back) mine[backgammon] = 0;
+    };
+    clip(1 - side, EvaluatorNet::kWinGammon, EvaluatorNet::kWinBackgammon);
+    clip(side, EvaluatorNet::kLoseGammon, EvaluatorNet::kLoseBackgammon);
+  }
+  return mine;
+}
+
+double CubefulDecider::CubeLife(const BoardPosition& board) {
+  if (!PositionEvaluator::IsRace(board)) return kContactCubeLife;
+  // A short race leaves few rolls in which the game's chances can reach the other side's take
+  // point: its swings come in big jumps, and the cube's ownership is worth less.
+  const double average = 0.5 * (pips(board, 0) + pips(board, 1));
+  return std::clamp(0.55 + 0.0015 * average, 0.6, kContactCubeLife);
+}
+
+CubefulDecider::Equities CubefulDecider::JudgeChances(const EvaluatorNet::Outputs& chances, double cubeLife, int side,
+                                                      const MatchPlay::State& match) {
+  Equities e;
+  const int a = MatchPlay::Needed(match, side), b = MatchPlay::Needed(match, 1 - side), c = std::max(match.cube, 1);
+  // The score after this game: past the Crawford game once it has been played (or is this one).
+  auto after = [&](int mine, int theirs) { return MatchEquity::At(mine, theirs, match.crawfordPlayed); };
+  const MatchEquity::Kind kind = MatchEquity::KindOf(a, b, match.crawfordPlayed, match.crawford);
+  const double p = std::clamp(static_cast<double>(chances[EvaluatorNet::kWin]), 1e-6, 1.0 - 1e-6);
+  const double q = 1.0 - p;
+  const double wg = std::clamp(static_cast<double>(chances[EvaluatorNet::kWinGammon]), 0.0, p);
+  const double wbg = std::clamp(static_cast<double>(chances[EvaluatorNet::kWinBackgammon]), 0.0, wg);
+  const double lg = std::clamp(static_cast<double>(chances[EvaluatorNet::kLoseGammon]), 0.0, q);
+  const double lbg = std::clamp(static_cast<double>(chances[EvaluatorNet::kLoseBackgammon]), 0.0, lg);
+  // What winning and losing this game are worth with the cube at `cube`, by the position's own
+  // shares of gammons and backgammons.
+  auto win = [&](int cube) {
+    return ((p - wg) * after(a - cube, b) + (wg - wbg) * after(a - 2 * cube, b) + wbg * after(a - 3 * cube, b)) / p;
+  };
+  auto lose = [&](int cube) {
+    return ((q - lg) * after(a, b - cube) + (lg - lbg) * after(a, b - 2 * cube) + lbg * after(a, b - 3 * cube)) / q;
+  };
+  // `owner` 0: this side, 1: the other, -1: the middle.
+  auto cubeful = [&](int cube, int owner) {
+    const double w = win(cube), l = lose(cube);
+    const double dead = p * w + q * l;
+    const double m0 = MatchEquity::Game(a, b, kind, cube, owner, 0.0);
+    const double m1 = MatchEquity::Game(a, b, kind, cube, owner, 1.0);
+    const double m = MatchEquity::Game(a, b, kind, cube, owner, p);
+    const double live = m1 - m0 > 1e-9 ? l + (m - m0) / (m1 - m0) * (w - l) : dead;
+    return cubeLife * live + (1.0 - cubeLife) * dead;
+  };
+  const int owner = match.owner < 0 ? -1 : match.owner == side ? 0 : 1;
+  e.noDouble = cubeful(c, owner);
+  e.doubleTake = cubeful(2 * c, 1);
+  e.doublePass = after(a - c, b);
+  e.mayDouble = MatchPlay::MayDouble(match, side);
+  if (!e.mayDouble) e.action = Action::kNoDouble;
+  else if (e.doubleTake >= e.doublePass) e.action = e.noDouble >= e.doublePass ? Action::kTooGood : Action::kDoublePass;
+  else e.action = e.doubleTake > e.noDouble ? Action::kDoubleTake : Action::kNoDouble;
+  return e;
+}
+
+CubefulDecider::Equities CubefulDecider::Judge(const BoardPosition& board, int side, const MatchPlay::State& match) const {
+  return JudgeChances(ChancesOnRoll(board, side), CubeLife(board), side, match);
+}
+
+std::optional<PositionEvaluator::SideValues> CubefulDecider::CheckerPlayValues(const MatchPlay::State& match) {
+  if (match.length <= 0 || match.over) return std::nullopt;
+  PositionEvaluator::SideValues values;
+  const int c = std::max(match.cube, 1);
+  for (int side = 0; side < 2; ++side) {
+    const int a = MatchPlay::Needed(match, side), b = MatchPlay::Needed(match, 1 - side);
+    auto after = [&](int mine, int theirs) { return MatchEquity::At(mine, theirs, match.crawfordPlayed); };
+    PositionEvaluator::OutcomeValues& v = values[static_cast<std::size_t>(side)];
+    v.base = after(a, b - c);
+    v.weight[EvaluatorNet::kWin] = after(a - c, b) - after(a, b - c);
+    v.weight[EvaluatorNet::kWinGammon] = after(a - 2 * c, b) - after(a - c, b);
+    v.weight[EvaluatorNet::kWinBackgammon] = after(a - 3 * c, b) - after(a - 2 * c, b);
+    v.weight[EvaluatorNet::kLoseGammon] = after(a, b - 2 * c) - after(a, b - c);
+    v.weight[EvaluatorNet::kLoseBackgammon] = after(a, b - 3 * c) - after(a, b - 2 * c);
+    v.gammonOdds = gammonOddsScale();
+  }
+  return values;
+}
+
+const char* CubefulDecider::ActionText(Action action) {
+  switch (action) {
+    case Action::kDoubleTake: return "Double, take";
+    case Action::kDoublePass: return "Double, pass";
+    case Action::kTooGood: return "Too good to double";
+    case Action::kNoDouble: break;
+  }
+  return "No double";
+}
+
+bool CubefulDecider::ShouldDouble(const BoardPosition& board, int side, const MatchPlay::State& match) const {
+  if (match.length <= 0 || !MatchPlay::MayDouble(match, side)) return false;
+  const Action a = Judge(board, side, match).action;
+  return a == Action::kDoubleTake || a == Action::kDoublePass;
+}
+
+bool CubefulDecider::ShouldTake(const BoardPosition& board, int side, const MatchPlay::State& match) const {
+  if (match.length <= 0) return ChanceCubeDecider::ShouldTake(board, side, match);
+  // When a pass would give the doubler the match, the take cannot cost more: always take.
+  if (match.cube >= MatchPlay::Needed(match, 1 - side)) return true;
+  const Equities e = Judge(board, 1 - side, match);
+  return e.doubleTake <= e.doublePass;
+}
+
+bool CubefulDecider::ShouldAcceptResignation(const BoardPosition& board, int side, int offered,
+                                             const MatchPlay::State& match) const {
+  if (match.length <= 0) return ChanceCubeDecider::ShouldAcceptResignation(board, side, offered, match);
+  if (offered < 1 || offered > 3) return false;
+  if (offered * match.cube >= MatchPlay::Needed(match, side)) return true;
+  // The resigner is to roll: playing on is worth to `side` what the resigner's best cube
+  // action leaves it.
+  const Equities e = Judge(board, 1 - side, match);
+  const bool doubles = e.action == Action::kDoubleTake || e.action == Action::kDoublePass;
+  const double resigner = doubles ? std::min(e.doubleTake, e.doublePass) : e.noDouble;
+  const double accepted = MatchEquity::At(MatchPlay::Needed(match, side) - offered * match.cube,
+                                          MatchPlay::Needed(match, 1 - side), match.crawfordPlayed);
+  return accepted >= 1.0 - resigner - 1e-9;
 }
 
 }  // namespace bg

@@ -1,6 +1,7 @@
 #include "game/game_review.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "game/play_ranking.h"
 
@@ -45,7 +46,50 @@ bool playTurn(BoardPosition& b, const MatchRecord::Turn& t, Rules rules, std::ve
   return true;
 }
 
+// The review of one turn played from `before` to `after` with `played`; none when `after` is
+// not a whole play of the roll.
+std::optional<GameReview::Move> Judge(const BoardPosition& before, const MatchRecord::Turn& t, const BoardPosition& after,
+                                      const std::vector<MoveGenerator::Move>& played, Rules rules,
+                                      const GameReview::Look& look) {
+  const auto plays =
+      RankPlaysAhead(before, t.side, diceOf(t.die1, t.die2), rules, look.keep, &after, look.deep, look.gammons);
+  const auto it = std::find_if(plays.begin(), plays.end(), [&](const RankedPlay& p) { return p.result == after; });
+  if (it == plays.end()) return std::nullopt;
+  GameReview::Move m;
+  m.side = t.side;
+  m.die1 = t.die1;
+  m.die2 = t.die2;
+  m.before = before;
+  m.played = PlayMoves(before, t.side, played);
+  m.playedChance = it->winChance;
+  m.playedEquity = it->equity;
+  for (std::size_t k = 0; k < plays.size() && k < 3; ++k)
+    m.best.push_back({PlayMoves(before, t.side, plays[k].moves), plays[k].winChance, plays[k].equity});
+  m.choices = static_cast<int>(plays.size());
+  m.equityLost = std::max(0.0, plays.front().equity - it->equity);
+  m.mark = m.forced() ? GameReview::Mark::None : GameReview::MarkFor(m.equityLost);
+  return m;
+}
+
 }  // namespace
+
+std::optional<GameReview::Move> GameReview::LastTurn(const MatchRecord::Game& game, Rules rules, const Look& look) {
+  BoardPosition b = BoardPosition::Opening();
+  for (std::size_t ti = 0; ti < game.turns.size(); ++ti) {
+    const MatchRecord::Turn& t = game.turns[ti];
+    if (t.cube != MatchRecord::Cube::kNone) continue;
+    if (gameOver(b) || (t.side != 0 && t.side != 1)) return std::nullopt;
+    const BoardPosition before = b;
+    std::vector<MoveGenerator::Move> played;
+    std::string why;
+    if (!playTurn(b, t, rules, played, why)) return std::nullopt;
+    if (ti + 1 < game.turns.size()) continue;
+    std::optional<Move> m = Judge(before, t, b, played, rules, look);
+    if (m) m->turn = static_cast<int>(ti);
+    return m;
+  }
+  return std::nullopt;
+}
 
 Rules GameReview::RulesOf(const MatchRecord& record) {
   return record.Comment("Rules").rfind("standard", 0) == 0 ? Rules::kStandard : Rules::kSimplified;
@@ -71,6 +115,12 @@ const char* GameReview::RatingWord(double r) {
 }
 
 GameReview GameReview::Of(const MatchRecord& record, Rules rules, const bool sides[2]) {
+  return Of(record, rules, sides, Look{});
+}
+
+GameReview GameReview::Of(const MatchRecord& record, Rules rules, const bool sides[2], const Look& asked) {
+  Look look = asked;
+  look.gammons = look.gammons || CountsGammons(record);
   GameReview review;
   for (std::size_t g = 0; g < record.games.size(); ++g) {
     const MatchRecord::Game& recorded = record.games[g];
@@ -98,29 +148,17 @@ GameReview GameReview::Of(const MatchRecord& record, Rules rules, const bool sid
         game.stopped = where + why;
         break;
       }
-      const auto plays = RankPlays(before, t.side, diceOf(t.die1, t.die2), rules);
-      const auto it = std::find_if(plays.begin(), plays.end(), [&](const RankedPlay& p) { return p.result == b; });
-      if (it == plays.end()) {
+      // A side not reviewed is followed for the chart only: its played move alone is looked at.
+      std::optional<Move> judged = Judge(before, t, b, played, rules, sides[t.side] ? look : Look{0, 0, look.gammons});
+      if (!judged) {
         game.stopped = where + "\"" + MatchRecord::MovesText(t.moves) + "\" is not a whole play of " +
                        std::to_string(t.die1) + std::to_string(t.die2);
         break;
       }
-      game.sideOneChance.push_back(t.side == 0 ? it->winChance : 1.0 - it->winChance);
-      if (!sides[t.side]) continue;
-      Move m;
+      Move& m = *judged;
       m.turn = static_cast<int>(ti);
-      m.side = t.side;
-      m.die1 = t.die1;
-      m.die2 = t.die2;
-      m.before = before;
-      m.played = PlayMoves(before, t.side, played);
-      m.playedChance = it->winChance;
-      m.playedEquity = it->equity;
-      for (std::size_t k = 0; k < plays.size() && k < 3; ++k)
-        m.best.push_back({PlayMoves(before, t.side, plays[k].moves), plays[k].winChance, plays[k].equity});
-      m.choices = static_cast<int>(plays.size());
-      m.equityLost = std::max(0.0, plays.front().equity - it->equity);
-      m.mark = m.forced() ? Mark::None : MarkFor(m.equityLost);
+      game.sideOneChance.push_back(t.side == 0 ? m.playedChance : 1.0 - m.playedChance);
+      if (!sides[t.side]) continue;
       for (Side* s : {&game.sides[t.side], &review.total[t.side]}) {
         ++s->moves;
         if (m.forced()) continue;
@@ -130,7 +168,7 @@ GameReview GameReview::Of(const MatchRecord& record, Rules rules, const bool sid
         s->bad += m.mark == Mark::Bad;
         s->veryBad += m.mark == Mark::VeryBad;
       }
-      game.moves.push_back(std::move(m));
+      game.moves.push_back(std::move(*judged));
     }
     review.games.push_back(std::move(game));
   }

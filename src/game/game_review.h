@@ -3,7 +3,10 @@
 // layout under the record's rules, and every turn of the chosen sides is compared with the best
 // play of its roll as the strong player's judgement ranks the plays (game/play_ranking.h).
 //
-// Figures, in cubeless equity counting single wins only (the judgement has no gammon chances):
+// Figures, in cubeless equity: counting single wins only (2p - 1) for a session of single games,
+// where only the winner counts; for a match, where a gammon counts, cubeless money equity from
+// the judgement's chances of winning, gammons and backgammons (what gnubg's EMG measures in a
+// money game; the match's score and cube are not weighed):
 //  - equity lost: the best play's equity minus the played one's, never below 0;
 //  - marks, as the usual backgammon programs set them: doubtful from 0.04 lost, bad from 0.08,
 //    very bad from 0.16;
@@ -17,6 +20,7 @@
 // not a whole play of its roll) ends that game's review there, with the reason; what came
 // before is kept.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +35,17 @@ class GameReview {
   static constexpr double kDoubtful = 0.04;
   static constexpr double kBad = 0.08;
   static constexpr double kVeryBad = 0.16;
+  // How far the review looks (RankPlaysAhead): the `keep` best plays of a roll by the plain
+  // judgement and the one played are judged a roll of the other side ahead, and the `deep` best
+  // of those and the one played two rolls ahead. Against GNU Backgammon's 2-ply marks
+  // (bench/review/gnubg_review.sh) the two rolls find more of its very bad moves than one, at
+  // some 40 ms a move on one core.
+  // With `gammons` the equity counts gammons (RankPlaysAhead): Of sets it for a match record.
+  struct Look {
+    int keep{8};
+    int deep{3};
+    bool gammons{false};
+  };
 
   enum class Mark { None, Doubtful, Bad, VeryBad };
 
@@ -74,7 +89,14 @@ class GameReview {
 
   // Reviews every game of `record`; `sides[s]` says whether side s's turns are listed and
   // counted (the chances are always followed).
+  static GameReview Of(const MatchRecord& record, Rules rules, const bool sides[2], const Look& look);
   static GameReview Of(const MatchRecord& record, Rules rules, const bool sides[2]);
+  // The last turn of `game` (its record so far: a turn under way holds the moves made), judged as
+  // Of judges each turn; none when the game has no turn, or its record cannot have been played.
+  static std::optional<Move> LastTurn(const MatchRecord::Game& game, Rules rules, const Look& look);
+  // Whether a record's review counts gammons: it is of a match longer than one point (in a
+  // one-point match, as in single games, a gammon wins no more than a game).
+  static bool CountsGammons(const MatchRecord& record) { return record.matchLength > 1; }
   // The rules a record was played under: its "Rules" comment names the standard rules, or not.
   static Rules RulesOf(const MatchRecord& record);
   static Mark MarkFor(double equityLost);

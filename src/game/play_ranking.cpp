@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "game/computer_level.h"
 #include "game/strong_player.h"
 
 namespace bg {
@@ -63,6 +64,51 @@ struct Search {
   }
 };
 
+// The planner World class plans with (StrongPlayer::PlanTurn's evaluator): the bear-off database
+// holds this game's own bear-off, so under the standard rules the race net judges it.
+MovePlanner plannerFor(Rules rules, const MovePlanner::Search& search) {
+  const PositionEvaluator evaluator(PositionEvaluator::Weights{}, EvaluatorNet::Trained(),
+                                    EvaluatorNet::Trained(EvaluatorNet::Kind::Race), rules == Rules::kSimplified);
+  return MovePlanner(evaluator, search);
+}
+
+bool won(const BoardPosition& b, int side) { return b.at(side, BoardPosition::kOff) >= 15; }
+
+// A position's worth to `side`, who has just moved into it: its chance of winning and its
+// cubeless money equity, a gammon counting two and a backgammon three (the net's five chances
+// are shares of all games, a backgammon within a gammon within a win).
+struct Worth {
+  double win{0}, equity{0};
+};
+Worth worthOf(const PositionEvaluator& e, const BoardPosition& b, int side) {
+  const EvaluatorNet::Outputs o = e.EvaluateAll(b, side);
+  const double win = std::clamp(static_cast<double>(o[EvaluatorNet::kWin]), 0.0, 1.0);
+  return {win, 2.0 * win - 1.0 + o[EvaluatorNet::kWinGammon] + o[EvaluatorNet::kWinBackgammon] -
+                   o[EvaluatorNet::kLoseGammon] - o[EvaluatorNet::kLoseBackgammon]};
+}
+
+// The same a roll of the other side ahead: the mean over its rolls of what its best reply (by the
+// plain judgement, as MovePlanner::LookAhead replies) leaves, both orders of two values played
+// out where the order matters (the roller all home, for the tray rule), else each roll twice.
+Worth worthAhead(MovePlanner& planner, const BoardPosition& b, int side, Rules rules) {
+  const int other = 1 - side;
+  if (won(b, side) || won(b, other)) return worthOf(planner.evaluator(), b, side);
+  const bool ordered = b.homeCount(other) == 15;
+  Worth total;
+  double weight = 0;
+  for (int x = 1; x <= 6; ++x)
+    for (int y = ordered ? 1 : x; y <= 6; ++y) {
+      const MoveGenerator::Dice dice = x == y ? MoveGenerator::Dice::Of({x, x, x, x}) : MoveGenerator::Dice::Of({x, y});
+      const double w = x == y || ordered ? 1.0 : 2.0;
+      const std::vector<MovePlanner::Candidate> replies = planner.Candidates(b, other, dice, rules);
+      const Worth reply = worthOf(planner.evaluator(), replies.empty() ? b : replies.front().result, other);
+      total.win += w * (1.0 - reply.win);
+      total.equity -= w * reply.equity;
+      weight += w;
+    }
+  return {total.win / weight, total.equity / weight};
+}
+
 }  // namespace
 
 std::vector<MatchRecord::Move> PlayMoves(const BoardPosition& before, int side,
@@ -98,6 +144,112 @@ std::vector<RankedPlay> RankPlays(const BoardPosition& position, int side, const
   std::stable_sort(s.plays.begin(), s.plays.end(),
                    [](const RankedPlay& a, const RankedPlay& b) { return a.winChance > b.winChance; });
   return s.plays;
+}
+
+namespace {
+
+// RankPlaysAhead with gammons: by money equity, plainly and then a roll ahead.
+std::vector<RankedPlay> RankWithGammons(MovePlanner& planner, const BoardPosition& position, int side,
+                                        const MoveGenerator::Dice& dice, Rules rules, int keep,
+                                        const BoardPosition* also) {
+  const std::vector<MovePlanner::Candidate> ends = planner.Candidates(position, side, dice, rules);
+  std::vector<RankedPlay> plays;
+  for (const MovePlanner::Candidate& c : ends) {
+    RankedPlay p;
+    p.moves = c.moves;
+    p.result = c.result;
+    const Worth w = worthOf(planner.evaluator(), c.result, side);
+    p.winChance = w.win;
+    p.equity = w.equity;
+    plays.push_back(std::move(p));
+  }
+  const auto better = [](const RankedPlay& a, const RankedPlay& b) { return a.equity > b.equity; };
+  std::stable_sort(plays.begin(), plays.end(), better);
+  std::vector<RankedPlay> ahead, rest;
+  for (std::size_t i = 0; i < plays.size(); ++i) {
+    const bool look = static_cast<int>(i) < keep || (also && plays[i].result == *also);
+    if (look) {
+      const Worth w = worthAhead(planner, plays[i].result, side, rules);
+      plays[i].winChance = w.win;
+      plays[i].equity = w.equity;
+    }
+    (look ? ahead : rest).push_back(std::move(plays[i]));
+  }
+  std::stable_sort(ahead.begin(), ahead.end(), better);
+  ahead.insert(ahead.end(), std::make_move_iterator(rest.begin()), std::make_move_iterator(rest.end()));
+  return ahead;
+}
+
+}  // namespace
+
+std::vector<RankedPlay> RankPlaysAhead(const BoardPosition& position, int side, const MoveGenerator::Dice& dice,
+                                       Rules rules, int keep, const BoardPosition* also, int deep, bool gammons) {
+  MovePlanner planner = plannerFor(rules, SearchFor(ComputerLevel::WorldClass));
+  if (gammons && planner.evaluator().net()) return RankWithGammons(planner, position, side, dice, rules, keep, also);
+  const std::vector<MovePlanner::Candidate> ends = planner.Candidates(position, side, dice, rules);
+  // Without a net the plain score is in pips, not a chance: nothing to look ahead with.
+  const bool chances = planner.evaluator().net() && planner.evaluator().weights().netShare >= 1.0;
+  std::vector<RankedPlay> ahead, rest;
+  for (std::size_t i = 0; i < ends.size(); ++i) {
+    RankedPlay p;
+    p.moves = ends[i].moves;
+    p.result = ends[i].result;
+    const bool look = static_cast<int>(i) < keep || (also && ends[i].result == *also);
+    if (won(p.result, side))
+      p.winChance = 1.0;
+    else if (look && chances)
+      p.winChance = std::clamp(planner.LookAhead(p.result, side), 0.0, 1.0);
+    else
+      p.winChance = chances ? std::clamp(ends[i].score, 0.0, 1.0) : chanceOf(ends[i].score);
+    p.equity = 2.0 * p.winChance - 1.0;
+    (look ? ahead : rest).push_back(std::move(p));
+  }
+  const auto better = [](const RankedPlay& a, const RankedPlay& b) { return a.winChance > b.winChance; };
+  std::stable_sort(ahead.begin(), ahead.end(), better);
+  if (deep > 0 && chances) {
+    // The plays looked at twice rank first among themselves: a score two rolls ahead is never
+    // weighed against one a roll ahead.
+    std::vector<RankedPlay> twice, once;
+    for (std::size_t i = 0; i < ahead.size(); ++i) {
+      if (static_cast<int>(i) >= deep && !(also && ahead[i].result == *also)) {
+        once.push_back(std::move(ahead[i]));
+        continue;
+      }
+      if (!won(ahead[i].result, side)) {
+        ahead[i].winChance = std::clamp(planner.LookAheadTwo(ahead[i].result, side), 0.0, 1.0);
+        ahead[i].equity = 2.0 * ahead[i].winChance - 1.0;
+      }
+      twice.push_back(std::move(ahead[i]));
+    }
+    std::stable_sort(twice.begin(), twice.end(), better);
+    twice.insert(twice.end(), std::make_move_iterator(once.begin()), std::make_move_iterator(once.end()));
+    ahead = std::move(twice);
+  }
+  std::stable_sort(rest.begin(), rest.end(), better);
+  ahead.insert(ahead.end(), std::make_move_iterator(rest.begin()), std::make_move_iterator(rest.end()));
+  if (ahead.empty()) {
+    RankedPlay none;
+    none.result = position;
+    none.winChance = WinChanceAfterMove(position, side);
+    none.equity = 2.0 * none.winChance - 1.0;
+    ahead.push_back(std::move(none));
+  }
+  return ahead;
+}
+
+std::vector<RankedPlay> RankPlaysAsWorldClass(const BoardPosition& position, int side,
+                                              const MoveGenerator::Dice& dice, Rules rules) {
+  const MovePlanner::Plan plan = StrongPlayer::PlanTurn(position, side, dice, ComputerLevel::WorldClass, rules);
+  std::vector<RankedPlay> plays = RankPlaysAhead(position, side, dice, rules, SearchFor(ComputerLevel::WorldClass).keep);
+  const auto it = std::find_if(plays.begin(), plays.end(), [&](const RankedPlay& p) { return p.result == plan.result; });
+  if (it == plays.end()) return plays;  // cannot be: the plan is one of the plays
+  RankedPlay first = std::move(*it);
+  plays.erase(it);
+  first.moves = plan.moves;
+  if (!won(first.result, side) && plays.size() > 0) first.winChance = std::clamp(plan.score, 0.0, 1.0);
+  first.equity = 2.0 * first.winChance - 1.0;
+  plays.insert(plays.begin(), std::move(first));
+  return plays;
 }
 
 }  // namespace bg

@@ -22,7 +22,7 @@ struct RankedPlay {
   std::vector<MoveGenerator::Move> moves;  // in playing order; empty when nothing can move
   BoardPosition result;
   double winChance{0};  // the mover's, with the other side to roll
-  double equity{0};     // cubeless, single wins only: 2 * winChance - 1
+  double equity{0};     // cubeless: single wins only, 2 * winChance - 1 (RankPlaysAhead: or with gammons)
 };
 
 // Every distinct play of `side` for the values `dice` from `position`, best first; equal
@@ -35,6 +35,27 @@ std::vector<RankedPlay> RankPlays(const BoardPosition& position, int side, const
 // The hit marks are those of that order, played from `before` by `side`.
 std::vector<MatchRecord::Move> PlayMoves(const BoardPosition& before, int side,
                                          const std::vector<MoveGenerator::Move>& moves);
+
+// The plays ranked with a look one roll of the other side ahead, as the stronger levels search:
+// the `keep` best by the plain judgement, and `also` when it is one of the plays (the review's
+// played move), are scored again as the mean over the other side's 36 rolls of what its best
+// reply leaves (MovePlanner::LookAhead), and come first in the order of those scores; the rest
+// follow in RankPlays' order with their plain scores. With `deep`, the `deep` best of the looked
+// at and `also` are scored two rolls ahead (MovePlanner::LookAheadTwo) and ranked again among
+// the looked at. With `gammons` (a match, where a gammon counts) the equity is cubeless money
+// equity from the net's five chances (a gammon two, a backgammon three): the plays are ranked
+// by it plainly and the `keep` best and `also` again a roll ahead (the mean over the other
+// side's rolls of what its best reply leaves), without the second roll; the chance stays the
+// winning chance. Builds its own planner: safe on a worker.
+std::vector<RankedPlay> RankPlaysAhead(const BoardPosition& position, int side, const MoveGenerator::Dice& dice,
+                                       Rules rules, int keep, const BoardPosition* also = nullptr, int deep = 0,
+                                       bool gammons = false);
+
+// The hint's ranking: World class's play of the roll first (StrongPlayer::PlanTurn, so that the
+// line and the board's mark name the move the computer would make), with the chance its search
+// ended on, then the others as RankPlaysAhead orders them. Safe on a worker.
+std::vector<RankedPlay> RankPlaysAsWorldClass(const BoardPosition& position, int side,
+                                              const MoveGenerator::Dice& dice, Rules rules);
 
 // The chance of winning of `side` that has just moved into `position`, the other side to roll:
 // 1 or 0 once a side has borne off all fifteen.

@@ -46,6 +46,14 @@ bool PositionEvaluator::IsRace(const BoardPosition& b) {
 }
 
 double PositionEvaluator::Evaluate(const BoardPosition& b, int side) const {
+  // (EvaluateAll gives a finished game's result too, a gammon as a gammon.)
+  if (values_ && net_ && w_.netShare > 0.0) {
+    const OutcomeValues& v = (*values_)[static_cast<std::size_t>(side)];
+    const EvaluatorNet::Outputs o = v.gammonOdds < 1.0 ? HeldGammons(EvaluateAll(b, side), v.gammonOdds) : EvaluateAll(b, side);
+    double worth = v.base;
+    for (std::size_t k = 0; k < o.size(); ++k) worth += v.weight[k] * o[k];
+    return worth;
+  }
   if (b.at(side, 0) == 15) return 1.0;
   if (b.at(1 - side, 0) == 15) return 0.0;
   if (!net_ || w_.netShare <= 0.0) return IsRace(b) ? Race(b, side) : Contact(b, side);
@@ -59,6 +67,24 @@ double PositionEvaluator::Evaluate(const BoardPosition& b, int side) const {
   if (w_.netShare >= 1.0) return chance;
   const double hand = race ? Race(b, side) : Contact(b, side);
   return w_.netShare * chance + (1.0 - w_.netShare) * hand;
+}
+
+EvaluatorNet::Outputs PositionEvaluator::HeldGammons(const EvaluatorNet::Outputs& c, double odds) {
+  auto scaled = [odds](double share) {
+    if (share <= 0) return 0.0;
+    if (share >= 1) return 1.0;
+    return odds * share / (1.0 - share + odds * share);
+  };
+  EvaluatorNet::Outputs out = c;
+  const double win = c[EvaluatorNet::kWin], lose = 1.0 - win;
+  auto hold = [&](EvaluatorNet::Output gammon, EvaluatorNet::Output backgammon, double of) {
+    const double g = of * scaled(c[gammon] / std::max(of, 1e-9));
+    out[gammon] = static_cast<float>(g);
+    out[backgammon] = static_cast<float>(g * scaled(c[backgammon] / std::max(static_cast<double>(c[gammon]), 1e-9)));
+  };
+  hold(EvaluatorNet::kWinGammon, EvaluatorNet::kWinBackgammon, win);
+  hold(EvaluatorNet::kLoseGammon, EvaluatorNet::kLoseBackgammon, lose);
+  return out;
 }
 
 EvaluatorNet::Outputs PositionEvaluator::EvaluateAll(const BoardPosition& b, int side) const {

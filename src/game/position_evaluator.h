@@ -24,6 +24,7 @@
 // The sum's weights are plain numbers in Weights so that a tuning tool can change them.
 
 #include <array>
+#include <optional>
 
 #include "game/board_position.h"
 #include "game/evaluator_net.h"
@@ -81,8 +82,28 @@ class PositionEvaluator {
       : w_(w), net_(net), raceNet_(raceNet), bearoff_(bearoff) {}
 
   // The position after `side` has moved; the other side rolls next: the chance that `side`
-  // wins (1 when it has won, 0 when it has lost).
+  // wins (1 when it has won, 0 when it has lost), or with outcome values set (and a net), what
+  // the outcomes are worth to it.
   double Evaluate(const BoardPosition& position, int side) const;
+
+  // What the outcomes of a game are worth to a side (in a match: its match winning chances):
+  // base plus each of the net's chances (EvaluatorNet::Output order) times its weight. Linear
+  // in the chances, so that a match score weighs gammons without another net. The default is
+  // the plain winning chance. `gammonOdds` below 1 first scales the odds of a gammon among the
+  // wins and among the losses, and of a backgammon among the gammons (HeldGammons), for a net
+  // that overrates them; a finished game's result is left as it is.
+  struct OutcomeValues {
+    double base{0};
+    std::array<double, EvaluatorNet::kOutputs> weight{1, 0, 0, 0, 0};
+    double gammonOdds{1};
+    bool operator==(const OutcomeValues&) const = default;
+  };
+  // The chances with those odds scaled by `odds` (a sure gammon stays sure, none stays none).
+  static EvaluatorNet::Outputs HeldGammons(const EvaluatorNet::Outputs& chances, double odds);
+  using SideValues = std::array<OutcomeValues, 2>;
+  // Values by side (the side that has just moved); none: the plain winning chance.
+  void SetOutcomeValues(const std::optional<SideValues>& values) { values_ = values; }
+  const std::optional<SideValues>& outcomeValues() const { return values_; }
   // All the net's chances for `side` (see EvaluatorNet::Output); a finished game gives its
   // result. Without a net only the winning chance is filled in.
   EvaluatorNet::Outputs EvaluateAll(const BoardPosition& position, int side) const;
@@ -117,6 +138,7 @@ class PositionEvaluator {
   const EvaluatorNet* net_{EvaluatorNet::Trained()};
   const EvaluatorNet* raceNet_{EvaluatorNet::Trained(EvaluatorNet::Kind::Race)};
   bool bearoff_{true};
+  std::optional<SideValues> values_;
 };
 
 }  // namespace bg

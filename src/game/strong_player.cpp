@@ -7,6 +7,8 @@
 #include "game/bearoff_database.h"
 #include "game/board_reader.h"
 #include "game/checker_controller.h"
+#include "game/cube_decider.h"
+#include "game/match_play.h"
 #include "game/pipe_points_controller.h"
 #include "game/rules_option.h"
 #include "game/sides.h"
@@ -23,6 +25,7 @@ using Dice = MoveGenerator::Dice;
 struct KeptPlan {
   ComputerLevel level{ComputerLevel::WorldClass};
   Rules rules{Rules::kSimplified};
+  StrongPlayer::Values values;
   std::vector<MoveGenerator::Move> moves;
   std::vector<BoardPosition> before;
   std::vector<Dice> diceBefore;
@@ -34,6 +37,7 @@ struct Pending {
   Dice dice;
   ComputerLevel level{ComputerLevel::WorldClass};
   Rules rules{Rules::kSimplified};
+  StrongPlayer::Values values;
   std::future<MovePlanner::Plan> plan;
 };
 
@@ -41,10 +45,11 @@ std::array<std::optional<KeptPlan>, 2> kept;
 std::optional<Pending> pending;
 
 KeptPlan keep(const BoardPosition& start, int side, const Dice& dice, ComputerLevel level, Rules rules,
-              const MovePlanner::Plan& plan) {
+              const StrongPlayer::Values& values, const MovePlanner::Plan& plan) {
   KeptPlan k;
   k.level = level;
   k.rules = rules;
+  k.values = values;
   k.moves = plan.moves;
   BoardPosition b = start;
   Dice d = dice;
@@ -58,9 +63,9 @@ KeptPlan keep(const BoardPosition& start, int side, const Dice& dice, ComputerLe
 }
 
 std::optional<MoveGenerator::Move> fromKept(const BoardPosition& position, int side, const Dice& dice, ComputerLevel level,
-                                            Rules rules) {
+                                            Rules rules, const StrongPlayer::Values& values) {
   const auto& k = kept[static_cast<std::size_t>(side)];
-  if (!k || k->level != level || k->rules != rules) return std::nullopt;
+  if (!k || k->level != level || k->rules != rules || k->values != values) return std::nullopt;
   for (std::size_t i = 0; i < k->moves.size(); ++i)
     if (k->before[i] == position && k->diceBefore[i] == dice) return k->moves[i];
   return std::nullopt;
@@ -76,47 +81,50 @@ MovePlanner& StrongPlayer::Planner() {
 }
 
 MovePlanner::Plan StrongPlayer::PlanTurn(const BoardPosition& position, int side, const Dice& dice, ComputerLevel level,
-                                         Rules rules) {
+                                         Rules rules, const Values& values) {
   // The bear-off database holds this game's own bear-off; under the standard rules the race
   // net judges those positions too.
-  const PositionEvaluator evaluator(PositionEvaluator::Weights{}, EvaluatorNet::Trained(),
-                                    EvaluatorNet::Trained(EvaluatorNet::Kind::Race), rules == Rules::kSimplified);
+  PositionEvaluator evaluator(PositionEvaluator::Weights{}, EvaluatorNet::Trained(),
+                              EvaluatorNet::Trained(EvaluatorNet::Kind::Race), rules == Rules::kSimplified);
+  evaluator.SetOutcomeValues(values);
   MovePlanner planner(evaluator, SearchFor(level));
   return planner.Best(position, side, dice, rules);
 }
 
 namespace {
-bool isPending(const BoardPosition& position, int side, const Dice& dice, ComputerLevel level, Rules rules) {
+bool isPending(const BoardPosition& position, int side, const Dice& dice, ComputerLevel level, Rules rules,
+               const StrongPlayer::Values& values) {
   return pending && pending->position == position && pending->side == side && pending->dice == dice &&
-         pending->level == level && pending->rules == rules;
+         pending->level == level && pending->rules == rules && pending->values == values;
 }
 }  // namespace
 
 void StrongPlayer::PreparePlan(const BoardPosition& position, int side, const Dice& dice, ComputerLevel level,
-                               Rules rules) {
+                               Rules rules, const Values& values) {
   (void)registered;
-  if (fromKept(position, side, dice, level, rules) || isPending(position, side, dice, level, rules)) return;
+  if (fromKept(position, side, dice, level, rules, values) || isPending(position, side, dice, level, rules, values)) return;
   pending.reset();  // a plan no longer wanted: its thread is waited for
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
   const auto policy = std::launch::deferred;
 #else
   const auto policy = std::launch::async;
 #endif
-  pending = Pending{position, side, dice, level, rules,
-                    std::async(policy, [position, side, dice, level, rules] { return PlanTurn(position, side, dice, level, rules); })};
+  pending = Pending{position, side, dice, level, rules, values, std::async(policy, [position, side, dice, level, rules, values] {
+                      return PlanTurn(position, side, dice, level, rules, values);
+                    })};
 }
 
 std::optional<MoveGenerator::Move> StrongPlayer::PlannedMove(const BoardPosition& position, int side, const Dice& dice,
-                                                             ComputerLevel level, Rules rules) {
-  if (auto m = fromKept(position, side, dice, level, rules)) return m;
+                                                             ComputerLevel level, Rules rules, const Values& values) {
+  if (auto m = fromKept(position, side, dice, level, rules, values)) return m;
   MovePlanner::Plan plan;
-  if (isPending(position, side, dice, level, rules)) {
+  if (isPending(position, side, dice, level, rules, values)) {
     plan = pending->plan.get();
     pending.reset();
   } else {
-    plan = PlanTurn(position, side, dice, level, rules);
+    plan = PlanTurn(position, side, dice, level, rules, values);
   }
-  kept[static_cast<std::size_t>(side)] = keep(position, side, dice, level, rules, plan);
+  kept[static_cast<std::size_t>(side)] = keep(position, side, dice, level, rules, values, plan);
   if (plan.moves.empty()) return std::nullopt;
   return plan.moves.front();
 }
@@ -124,7 +132,7 @@ std::optional<MoveGenerator::Move> StrongPlayer::PlannedMove(const BoardPosition
 void StrongPlayer::Prepare(const Pipe_PointsController& rules, const CheckerController& checkers,
                            AppController_BackGammon::PlayerTurn turn, const std::vector<int>& dice, ComputerLevel level) {
   PreparePlan(BoardReader::ReadForRules(rules, &checkers), IsSideOneTurn(turn) ? 0 : 1, Dice::Of(dice), level,
-              RulesOption::current);
+              RulesOption::current, CubefulDecider::CheckerPlayValues(MatchPlay::state));
 }
 
 std::optional<StrongPlayer::Choice> StrongPlayer::NextMove(const Pipe_PointsController& rules,
@@ -133,7 +141,8 @@ std::optional<StrongPlayer::Choice> StrongPlayer::NextMove(const Pipe_PointsCont
                                                            const std::vector<int>& dice, ComputerLevel level) {
   const int side = IsSideOneTurn(turn) ? 0 : 1;
   const BoardPosition position = BoardReader::ReadForRules(rules, &checkers);
-  const auto planned = PlannedMove(position, side, Dice::Of(dice), level, RulesOption::current);
+  const auto planned = PlannedMove(position, side, Dice::Of(dice), level, RulesOption::current,
+                                   CubefulDecider::CheckerPlayValues(MatchPlay::state));
   if (!planned) return std::nullopt;
   const MoveGenerator::Move& m = *planned;
   Choice c;

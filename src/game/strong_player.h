@@ -47,14 +47,18 @@ class StrongPlayer {
   // The same away from the scene: the move of `side` at `level` under `rules` for the values
   // left, from the turn's kept plan when the position is on it. (On the scene the rules are
   // RulesOption::current.)
+  // `values`, when given, are what the outcomes are worth to each side (a match's score, see
+  // PositionEvaluator::OutcomeValues); none plays for the plain winning chance. On the scene
+  // they come from the match under way.
+  using Values = std::optional<PositionEvaluator::SideValues>;
   static std::optional<MoveGenerator::Move> PlannedMove(const BoardPosition& position, int side,
                                                         const MoveGenerator::Dice& dice, ComputerLevel level,
-                                                        Rules rules = Rules::kSimplified);
+                                                        Rules rules = Rules::kSimplified, const Values& values = {});
   static void PreparePlan(const BoardPosition& position, int side, const MoveGenerator::Dice& dice, ComputerLevel level,
-                          Rules rules = Rules::kSimplified);
+                          Rules rules = Rules::kSimplified, const Values& values = {});
   // A whole turn's plan at a level, computed now (no keeping).
   static MovePlanner::Plan PlanTurn(const BoardPosition& position, int side, const MoveGenerator::Dice& dice,
-                                    ComputerLevel level, Rules rules = Rules::kSimplified);
+                                    ComputerLevel level, Rules rules = Rules::kSimplified, const Values& values = {});
 
   // A planner with the strong player's evaluator and no deeper look, for those that judge
   // positions one by one (the review's ranking of plays); one per process, scratch space only,

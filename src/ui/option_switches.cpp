@@ -10,6 +10,7 @@
 #include "game/match_play.h"
 #include "game/rules_option.h"
 #include "game/statics.h"
+#include "game/tutor.h"
 #include "platform/prefs/prefs_store.h"
 #include "ui/board_aids.h"
 #include "ui/ui_controller_back_gammon.h"
@@ -22,7 +23,7 @@ using App = AppController_BackGammon;
 using UI = UI_ControllerBackGammon;
 
 // The options page, in order: the four options of the game (in memory only, on at every
-// launch), then the five the preferences store keeps (off, or a single game, until chosen).
+// launch), then those the preferences store keeps (off, or a single game, until chosen).
 const std::vector<OptionSwitch>& table() {
   static const std::vector<OptionSwitch> rows{
       {.key = "ShowLegalMovesSwitch",
@@ -87,6 +88,12 @@ const std::vector<OptionSwitch>& table() {
                  [](int v) { MatchPlay::length = MatchPlay::LengthOf(v); }},
        .stored = MatchPlay::kPrefsKey,
        .load = &MatchPlay::LoadChoice},
+      // Judges a person's turn at Done: it needs "Confirm moves", the only way to Done.
+      {.key = "TutorSwitch",
+       .labels = {"Tutor"},
+       .value = flagAt<Tutor::on>(),
+       .stored = Tutor::kPrefsKey,
+       .needs = "ConfirmMovesSwitch"},
   };
   return rows;
 }

@@ -25,6 +25,8 @@
 //   press     optional: the operation of UI_ControllerBackGammon a press goes through, for the
 //             four option switches that the controller names; a press of any other row is
 //             handled by OptionSwitches::Press.
+//   needs     optional: the key of the row this one acts with only; while that row is off the
+//             page shows this one greyed (it still takes presses and keeps its value).
 // Nothing here draws: the mode-selection scene builds the plates from the rows, and the
 // controller's named operations and OptionSwitches::Press change values and looks the same way.
 
@@ -70,6 +72,7 @@ struct OptionSwitch {
   int start{0};
   void (*load)(const eng::PrefsStore&){nullptr};
   void (UI_ControllerBackGammon::*press)(eng::Button*){nullptr};
+  const char* needs{nullptr};
 
   // How many values the switch goes through: 2 for an on/off switch.
   int ValueCount() const { return labels.size() > 1 ? static_cast<int>(labels.size()) : 2; }
@@ -91,6 +94,8 @@ class OptionSwitches {
   // The next value after the current one (after the last, the first).
   static int NextValue(const OptionSwitch& row);
   static bool ShowsOn(const OptionSwitch& row) { return Value(row) != 0; }
+  // Whether the row acts now: it needs no other row, or that row is on.
+  static bool Acts(const OptionSwitch& row) { return !row.needs || Value(row.needs) != 0; }
 
   // Reads every stored row back from the store (a key never stored reads as the row's start).
   static void LoadStored(const eng::PrefsStore& prefs);

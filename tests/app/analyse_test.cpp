@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
 #include "app/analyse.h"
+#include "app/records_list.h"
 #include "support/process.h"
 #include "support/temp_files.h"
 
@@ -127,6 +129,105 @@ TEST(Analyse, AHostileRecordIsReviewedUpToItsFirstImpossibleTurn) {
   EXPECT_EQ(j["games"][0]["moves"].size(), 2u);
   EXPECT_EQ(j["games"][1]["moves"].size(), 1u);
   EXPECT_TRUE(j["games"][1]["stopped"].is_string());
+}
+
+}  // namespace
+
+namespace {
+
+// `backgammon records --review FILE`: the same review for a file of the records folder, of the
+// person's moves when the game was against the computer and of both sides' in a game of two;
+// FILE is only ever a name of the listing.
+struct RecordsFolder {
+  TempDir data{"bg-records-review"};
+  RecordsFolder() {
+    const std::string fixture = testing_support::readFile(kFixture);
+    std::string ai = fixture;
+    ai.replace(ai.find("MULTI_PLAYER"), 12, "AI");
+    std::filesystem::create_directories(data.path / "records");
+    writeFile(data.path / "records" / "20260101-100000.mat", fixture);
+    writeFile(data.path / "records" / "20260102-100000.mat", ai + "\n" + fixture.substr(fixture.find(" Game 1")));
+    writeFile(data.path / "elsewhere.mat", fixture);
+  }
+  Ran review(const app::RecordsOptions& o) {
+    std::ostringstream out, err;
+    const int status = app::reviewRecord(data.path.string(), o, out, err);
+    return {status, out.str(), err.str()};
+  }
+};
+
+TEST(RecordsReview, ReviewsTheChosenSidesOfAListedRecordAsAnalyseDoes) {
+  RecordsFolder f;
+  struct Case {
+    const char* name;
+    app::RecordsOptions options;
+    std::size_t games;
+    bool sideTwo;
+  };
+  const Case cases[] = {
+      {"a game of two people", {"20260101-100000.mat", 0, true}, 1, true},
+      {"against the computer, every game", {"20260102-100000.mat", 0, true}, 2, false},
+      {"against the computer, the second game", {"20260102-100000.mat", 2, true}, 1, false},
+  };
+  for (const Case& c : cases) {
+    const Ran r = f.review(c.options);
+    ASSERT_EQ(r.status, 0) << c.name << ": " << r.err;
+    const auto j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j["file"], c.options.review) << c.name;
+    if (c.options.game != 0) {
+      EXPECT_EQ(j["games"][0]["number"], c.options.game) << c.name << ": the game keeps its number in the file";
+    }
+    EXPECT_EQ(j["reviewed"][1], c.sideTwo) << c.name;
+    ASSERT_EQ(j["games"].size(), c.games) << c.name;
+    for (const auto& g : j["games"]) {
+      bool sawSideTwo = false;
+      for (const auto& m : g["moves"]) sawSideTwo = sawSideTwo || m["side"] == 1;
+      EXPECT_EQ(sawSideTwo, c.sideTwo) << c.name;
+      EXPECT_EQ(g["moves"][c.sideTwo ? 15 : 7]["mark"], "very bad") << c.name << ": the missed close-out";
+      EXPECT_EQ(g["sideOneChance"].size(), 16u) << c.name << ": the chart follows both sides";
+    }
+  }
+  // The text, as analyse prints it, names only the sides reviewed.
+  const Ran text = f.review({"20260102-100000.mat", 1, false});
+  ASSERT_EQ(text.status, 0);
+  EXPECT_NE(text.out.find("  Player1: 8 moves"), std::string::npos) << text.out;
+  EXPECT_EQ(text.out.find("  Player2: "), std::string::npos) << text.out;
+}
+
+TEST(Analyse, AMatchIsReviewedInEquityThatCountsGammons) {
+  TempDir dir{"bg-analyse-match"};
+  std::string text = testing_support::readFile(kFixture);
+  text.replace(text.find(" 0 point match"), 14, " 7 point match");
+  writeFile(dir.path / "match.mat", text);
+  for (const auto& [file, words] : {std::pair{kFixture, "cubeless, single wins only"},
+                                    std::pair{(dir.path / "match.mat").string(),
+                                              "cubeless money equity, a gammon 2 and a backgammon 3"}}) {
+    const Ran r = analyse(file, true);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(nlohmann::json::parse(r.out)["equity"], words) << file;
+  }
+}
+
+TEST(RecordsReview, RefusesANameTheListingDoesNotGiveAndAGameTheFileDoesNotHold) {
+  RecordsFolder f;
+  struct Case {
+    const char* name;
+    app::RecordsOptions options;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"a path out of the folder", {"../elsewhere.mat", 0, false}, "no such record"},
+      {"an absolute path", {(f.data.path / "elsewhere.mat").string(), 0, false}, "no such record"},
+      {"a name not there", {"20991231-000000.mat", 0, false}, "no such record"},
+      {"a game past the last", {"20260101-100000.mat", 2, false}, "holds 1 game, not a game 2"},
+  };
+  for (const Case& c : cases) {
+    const Ran r = f.review(c.options);
+    EXPECT_EQ(r.status, 1) << c.name;
+    EXPECT_TRUE(r.out.empty()) << c.name;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << c.name << ": " << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.name << ": one line";
+  }
 }
 
 }  // namespace

@@ -54,8 +54,33 @@ TEST(CommandLineReading, NamesASubCommandWithoutRunningIt) {
   EXPECT_EQ(check.feedCheck.source, "feed.plist");
   EXPECT_EQ(check.feedCheck.kind, "banner");
   EXPECT_EQ(parse({"records"}).action, Action::Records);
+  EXPECT_TRUE(parse({"records"}).records.review.empty()) << "the listing";
+  const auto review = parse({"records", "--review", "20260101-100000.mat", "--game", "2", "--json"});
+  EXPECT_EQ(review.action, Action::Records) << review.text;
+  EXPECT_EQ(review.records.review, "20260101-100000.mat");
+  EXPECT_EQ(review.records.game, 2);
+  EXPECT_TRUE(review.records.json);
   EXPECT_EQ(parse({"--data-dir", dir.string(), "--run-for", "0"}).action, Action::Run);
   EXPECT_FALSE(std::filesystem::exists(dir));
+}
+
+TEST(CommandLineReading, ARecordsReviewsOptionsAloneOrEmptyAreRefused) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{"records", "--game", "2"}, "backgammon: records --game: only with --review"},
+      {{"records", "--json"}, "backgammon: records --json: only with --review"},
+      {{"records", "--review", ""}, "backgammon: --review: expected a record's name"},
+      {{"records", "--review", "a.mat", "--game", "0"}, "backgammon: --game: expected a game's number, from 1"},
+  };
+  for (const Case& c : cases) {
+    const auto r = parse(c.args);
+    EXPECT_EQ(r.action, Action::Refuse) << c.says;
+    EXPECT_EQ(r.status, 2) << c.says;
+    EXPECT_EQ(r.text.rfind(c.says, 0), 0u) << r.text;
+  }
 }
 
 TEST(CommandLineReading, HelpNamesWhatEachValueIs) {

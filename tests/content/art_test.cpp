@@ -1,9 +1,11 @@
 #include "content/art/art.h"
+#include "content/art/menu_art.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -129,6 +131,43 @@ TEST(ArtTest, SameArgumentsGiveTheSamePixels) {
   for (const ArtCase& c : allArt()) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(c.make(L, 1.5f)->bitmap.rgba, c.make(L, 1.5f)->bitmap.rgba);
+  }
+}
+
+// The largest pieces are painted a band of rows at a time in the browser: whatever the band, the
+// picture is the one painted whole, at a size whose rows do not divide evenly.
+TEST(ArtTest, BoardsBackgroundsAndPanelsPaintedInBandsOfAnySizeHaveThePixelsOfOnesPaintedWhole) {
+  constexpr float kScale = 0.23f;
+  struct Piece {
+    std::string name;
+    std::function<ImageRef()> whole;
+    std::function<std::unique_ptr<eng::RowPainting>()> inRows;
+  };
+  std::vector<Piece> pieces{{"menu table top", [] { return content::makeMenuBackground(kScale); },
+                             [] { return content::paintMenuBackgroundInRows(kScale); }}};
+  const BoardLayout L = content::makeBoardLayout();
+  for (int t = 0; t < content::kBoardThemeCount; ++t) {
+    pieces.push_back({"background" + std::to_string(t), [t] { return content::makeBackgroundImage(t, kScale); },
+                      [t] { return content::paintBackgroundInRows(t, kScale); }});
+    pieces.push_back({"board" + std::to_string(t), [t, L] { return content::makeBoardImage(t, L, kScale); },
+                      [t, L] { return content::paintBoardInRows(t, L, kScale); }});
+  }
+  pieces.push_back({"dialog panel", [] { return content::makeDialogPanel({460, 210}, 56, kScale); },
+                    [] { return content::paintDialogPanelInRows({460, 210}, 56, kScale); }});
+  for (const Piece& piece : pieces) {
+    const eng::Bitmap want = piece.whole()->bitmap;
+    for (const std::size_t band : {std::size_t{1}, std::size_t(want.width) * 7 + 3, std::size_t(want.width) * 1000}) {
+      SCOPED_TRACE(piece.name + ", bands of " + std::to_string(band) + " pixels");
+      std::unique_ptr<eng::RowPainting> p = piece.inRows();
+      std::size_t slices = 1;
+      while (!p->paintRows(band)) ++slices;
+      const std::size_t rowsPerBand = std::max<std::size_t>(1, band / want.width);
+      EXPECT_EQ(slices, (want.height + rowsPerBand - 1) / rowsPerBand);
+      const eng::Bitmap got = p->take();
+      ASSERT_EQ(got.width, want.width);
+      ASSERT_EQ(got.height, want.height);
+      EXPECT_TRUE(got.rgba == want.rgba);
+    }
   }
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "content/move_hint.h"
 #include "content/scenes.h"
 #include "game/app_controller_back_gammon.h"
 #include "game/checker.h"
@@ -185,6 +186,7 @@ TEST(KeyboardPlay, EnterRollsWhenNothingHasTheFocusAndHAsksForTheHint) {
   k.h.step(20);
   k.key(eng::Key::H);
   k.h.step();
+  k.h.advance(content::MoveHint::kDelay);
   EXPECT_NE(k.node("HintMarks").findChild("HintChecker"), nullptr);
 }
 

@@ -12,11 +12,15 @@
 
 #include "content/scenes.h"
 #include "game/app_controller_back_gammon.h"
+#include "game/board_reader.h"
 #include "game/checker.h"
+#include "game/checker_controller.h"
+#include "game/cube_decider.h"
 #include "game/game_play_manager_backgammon.h"
 #include "game/kept_game.h"
 #include "game/match_play.h"
 #include "game/match_recorder.h"
+#include "game/pipe_points_controller.h"
 #include "game/point_pipes.h"
 #include "game/statics.h"
 #include "platform/render/animation.h"
@@ -343,6 +347,29 @@ TEST(MatchScene, ASingleGameHasNoCubeNoScoreAndNoMatchDialogs) {
                            "ResignButton", "ResignDialog", "ResignOfferDialog"})
     EXPECT_EQ(m.find(name), nullptr) << name;
   EXPECT_EQ(m.text("Name"), "Me");
+}
+
+// Before the roll of a person who may double, the hint names the cube action alone, as the
+// strong player's cube judgement gives it; it goes once the person rolls.
+TEST(MatchScene, TheHintBeforeARollThatMayBeDoubledIsTheCubeAction) {
+  MatchScene m(App::PlayMode::MULTI_PLAYER, 3);
+  ASSERT_TRUE(m.playToTheFirstDouble());
+  const int side = m.manager().GetCurrentPlayerTurn() == App::PlayerTurn::PLAYER_1 ? 0 : 1;
+  const bg::BoardPosition board =
+      bg::BoardReader::ReadForRules(*m.find("PipeController")->getComponent<bg::Pipe_PointsController>(),
+                                    m.find("CheckersController")->getComponent<bg::CheckerController>());
+  const bg::CubefulDecider judge;
+  const std::string expected =
+      std::string("Hint: ") + bg::CubefulDecider::ActionText(judge.Judge(board, side, MatchPlay::state).action);
+  m.h.tapNode(*m.find("HintButton"));
+  m.h.step();
+  eng::Node* line = m.find("HintMarks")->findChild("HintLine");
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->getComponent<eng::TextLabel>()->text, expected);
+  EXPECT_EQ(m.find("HintMarks")->findChild("HintChecker"), nullptr) << "no checker to mark before the roll";
+  m.h.tapNode(*m.find("RollButton"));
+  m.h.step(3, kStep);
+  EXPECT_EQ(m.find("HintMarks")->findChild("HintLine"), nullptr) << "the cube line goes with the roll";
 }
 
 }  // namespace

@@ -87,4 +87,33 @@ TEST(OptionsTable, ANewRunStartsEveryRowFromItsStartValue) {
   for (const OptionSwitch& row : OptionSwitches::All()) EXPECT_EQ(OptionSwitches::Value(row), row.start) << row.key;
 }
 
+// A row that acts only with another (the tutor, with "Confirm moves") is drawn faint while that
+// one is off, and lights as soon as it is pressed on, without a press of its own.
+TEST(OptionsTable, ARowThatNeedsAnotherIsGreyedWhileThatOneIsOff) {
+  OptionsPage p;
+  for (const OptionSwitch& row : OptionSwitches::All()) {
+    if (!row.needs) continue;
+    const OptionSwitch* needed = OptionSwitches::Find(row.needs);
+    ASSERT_NE(needed, nullptr) << row.key;
+    auto alphas = [&] {
+      return std::pair{p.node(std::string(row.key) + "Plate").child(0)->getComponent<eng::TextLabel>()->color.a,
+                       p.node(row.key).getComponent<eng::ImageWidget>()->color.a};
+    };
+    ASSERT_EQ(OptionSwitches::Value(*needed), 0) << row.needs << " starts off";
+    EXPECT_LT(alphas().first, 1.0f) << row.key;
+    EXPECT_LT(alphas().second, 1.0f) << row.key;
+    p.h.tapNode(p.node(needed->key));
+    p.h.step();
+    EXPECT_EQ(alphas(), (std::pair{1.0f, 1.0f})) << row.key << " lights with " << row.needs;
+    p.h.tapNode(p.node(needed->key));
+    p.h.step();
+    EXPECT_LT(alphas().first, 1.0f) << row.key << " greys again";
+  }
+  const OptionSwitch* tutor = OptionSwitches::Find("TutorSwitch");
+  ASSERT_NE(tutor, nullptr);
+  EXPECT_STREQ(tutor->needs, "ConfirmMovesSwitch");
+  EXPECT_STREQ(tutor->stored, "Tutor");
+  EXPECT_EQ(tutor->start, 0) << "off by default";
+}
+
 }  // namespace

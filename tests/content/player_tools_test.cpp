@@ -11,15 +11,19 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "content/dice_panel.h"
+#include "content/move_hint.h"
+#include "content/review_panel.h"
 #include "content/scenes.h"
 #include "content/turn_trail.h"
 #include "game/app_controller_back_gammon.h"
 #include "game/board_reader.h"
 #include "game/checker.h"
 #include "game/checker_controller.h"
+#include "game/computer_level.h"
 #include "game/dice_statistics.h"
 #include "game/game_play_manager_backgammon.h"
 #include "game/match_record.h"
@@ -38,6 +42,7 @@
 #include "platform/render/graphics.h"
 #include "platform/render/sdl_renderer.h"
 #include "support/harness.h"
+#include "support/temp_files.h"
 #include "ui/board_aids.h"
 
 namespace {
@@ -153,6 +158,15 @@ TEST(Hint, MarksTheStrongPlayersMoveAndChangesNoStatistic) {
   g.h.tapNode(g.node("HintButton"));
   g.h.step();
   eng::Node& marks = g.node("HintMarks");
+  // The first press of a game ranks on the worker: the marks come once the ranking is due, a
+  // fixed time of the game's clock later, so the frame thread never waits out the search.
+  auto& hint = *marks.getComponent<content::MoveHint>();
+  EXPECT_TRUE(hint.Coming());
+  EXPECT_EQ(marks.findChild("HintChecker"), nullptr) << "not before the ranking is due";
+  g.h.advance(content::MoveHint::kDelay - 0.05f);
+  EXPECT_EQ(marks.findChild("HintChecker"), nullptr) << "not before the ranking is due";
+  g.h.advance(0.1f);
+  EXPECT_FALSE(hint.Coming());
   ASSERT_NE(marks.findChild("HintChecker"), nullptr);
   ASSERT_NE(marks.findChild("HintTarget"), nullptr);
   auto near = [](eng::Vec2 a, eng::Vec2 b) { return std::abs(a.x - b.x) < 1 && std::abs(a.y - b.y) < 1; };
@@ -170,6 +184,26 @@ TEST(Hint, MarksTheStrongPlayersMoveAndChangesNoStatistic) {
   EXPECT_EQ(marks.findChild("HintChecker"), nullptr);
 }
 
+// Asked for and not yet shown, a hint is for the position it was asked in: a move made
+// meanwhile drops it instead of marking the next one unasked.
+TEST(Hint, AMoveMadeBeforeTheMarksComeDropsThem) {
+  ToolsGame g;
+  g.roll();
+  const auto expected = bg::StrongPlayer::NextMove(g.pipes(), g.checkers(), g.manager().GetCurrentPlayerTurn(),
+                                                   g.manager().GetCurrentDiceNumbers());
+  ASSERT_TRUE(expected);
+  auto& hint = *g.node("HintMarks").getComponent<content::MoveHint>();
+  g.h.tapNode(g.node("HintButton"));
+  g.h.step();
+  ASSERT_TRUE(hint.Coming());
+  g.h.tapNode(*expected->checker);
+  g.h.tapNode(*expected->destination);
+  g.h.advance(content::MoveHint::kDelay + 0.1f);
+  EXPECT_FALSE(hint.Coming());
+  EXPECT_FALSE(hint.Showing());
+  EXPECT_EQ(g.node("HintMarks").findChild("HintChecker"), nullptr);
+}
+
 TEST(Hint, NamesTheWholeMoveAndTheNextTwoWithTheirChancesAboveTheBoard) {
   ToolsGame g;
   g.roll();
@@ -183,6 +217,7 @@ TEST(Hint, NamesTheWholeMoveAndTheNextTwoWithTheirChancesAboveTheBoard) {
 
   g.h.tapNode(g.node("HintButton"));
   g.h.step();
+  g.h.advance(content::MoveHint::kDelay);
   eng::Node* line = g.node("HintMarks").findChild("HintLine");
   ASSERT_NE(line, nullptr);
   const std::string text = g.text(*line);
@@ -201,6 +236,60 @@ TEST(Hint, NamesTheWholeMoveAndTheNextTwoWithTheirChancesAboveTheBoard) {
   g.h.tapNode(*choice->destination);
   g.h.step();
   EXPECT_EQ(g.node("HintMarks").findChild("HintLine"), nullptr);
+}
+
+// Once a person has asked for the hint, each later roll's ranking is made while the dice are
+// looked at (before any press); a game without a hint asked spends nothing on it. Whatever the
+// roll, the ring and the line's first play are World class's move.
+TEST(Hint, OnceAskedTheNextRollIsRankedBeforeThePressAndTheFirstPlayIsWorldClasses) {
+  ToolsGame g;
+  auto& hint = *g.node("HintMarks").getComponent<content::MoveHint>();
+  auto here = [&] {
+    return std::tuple{bg::BoardReader::ReadForRules(g.pipes(), &g.checkers()), g.side(),
+                      bg::MoveGenerator::Dice::Of(g.manager().GetCurrentDiceNumbers())};
+  };
+  g.roll();
+  g.h.step(3);
+  {
+    const auto [position, side, dice] = here();
+    EXPECT_FALSE(hint.PreparedFor(position, side, dice)) << "nothing is ranked before the hint is asked for";
+  }
+  for (int turn = 0; turn < 3; ++turn) {
+    const auto [position, side, dice] = here();
+    if (turn > 0) {
+      EXPECT_TRUE(hint.PreparedFor(position, side, dice)) << "turn " << turn << ": ranked on the roll";
+    }
+    if (turn > 0) {
+      g.h.advance(content::MoveHint::kDelay);
+      ASSERT_TRUE(hint.Show()) << "turn " << turn;
+      EXPECT_TRUE(hint.Showing()) << "turn " << turn << ": ranked on the roll and due by the press: shown at once";
+    } else {
+      ASSERT_TRUE(hint.Show()) << "turn " << turn;
+      g.h.advance(content::MoveHint::kDelay);
+    }
+    ASSERT_TRUE(hint.Showing()) << "turn " << turn;
+    const auto plan = bg::StrongPlayer::PlanTurn(position, side, dice, bg::ComputerLevel::WorldClass,
+                                                 bg::RulesOption::current);
+    ASSERT_FALSE(plan.moves.empty());
+    const std::string best = bg::MatchRecord::MovesText(bg::PlayMoves(position, side, plan.moves));
+    EXPECT_EQ(hint.Line().rfind("Hint: " + best + " ", 0), 0u) << "turn " << turn << ": " << hint.Line();
+    const auto expected = bg::StrongPlayer::NextMove(g.pipes(), g.checkers(), g.manager().GetCurrentPlayerTurn(),
+                                                     g.manager().GetCurrentDiceNumbers());
+    ASSERT_TRUE(expected);
+    EXPECT_EQ(hint.MarkedChecker(), expected->checker) << "turn " << turn << ": the ring is on World class's checker";
+    // The whole turn played as hinted, then the other side's roll.
+    while (g.side() == side && !g.manager().GetCurrentDiceNumbers().empty() && g.marked().size() > 0) {
+      const auto next = bg::StrongPlayer::NextMove(g.pipes(), g.checkers(), g.manager().GetCurrentPlayerTurn(),
+                                                   g.manager().GetCurrentDiceNumbers());
+      if (!next) break;
+      g.h.tapNode(*next->checker);
+      g.h.tapNode(*next->destination);
+      g.h.advance(1.6f);
+    }
+    g.h.advance(1.0f);
+    g.roll();
+    g.h.step(3);
+  }
 }
 
 // The line says who moved, in side one's numbering (the point numbers' one), and it and the
@@ -364,12 +453,61 @@ TEST(InGameMenu, GameRecordsOpensTheRecordsFolderAsAFileAddress) {
   g.h.tapNode(g.node("MenuButton"));
   g.h.step(12);
   g.h.tapNode(g.node("RecordsItem"));
+  g.h.step(12);
+  // The item opens the list of recorded games; its "Open folder" opens the folder.
+  EXPECT_TRUE(g.shown("RecordsDialoge"));
+  EXPECT_TRUE(g.h.urls.opened.empty());
+  g.h.tapNode(g.node("RecordsFolderButton"));
   ASSERT_EQ(g.h.urls.opened.size(), 1u);
   EXPECT_EQ(g.h.urls.opened[0], bg::RecordsFolder::FileUrl(rec.dir));
   EXPECT_EQ(g.h.urls.opened[0].rfind("file:///tmp/bg-records-", 0), 0u);
   EXPECT_NE(g.h.urls.opened[0].find("/rec%20ords"), std::string::npos);
   EXPECT_TRUE(std::filesystem::is_directory(rec.dir)) << "created so that there is something to open";
   EXPECT_FALSE(g.shown("MenuDB"));
+}
+
+// The list of recorded games, newest first: a press on one opens its review over the list, of
+// both sides for a game of two people and of the person's moves for a game against the computer.
+TEST(InGameMenu, GameRecordsListsTheRecordedGamesAndAPressOnOneOpensItsReview) {
+  ToolsGame g;
+  TempRecords rec;
+  ASSERT_TRUE(bg::RecordsFolder::Ensure(rec.dir));
+  const std::string blunder = testing_support::readFile(BG_SOURCE_DIR "/tests/game/fixtures/review-blunder.mat");
+  std::string againstTheComputer = blunder;
+  againstTheComputer.replace(againstTheComputer.find("MULTI_PLAYER"), 12, "AI");
+  std::ofstream(rec.dir + "/20260101-100000.mat") << blunder;
+  std::ofstream(rec.dir + "/20260102-100000.mat") << againstTheComputer;
+  g.h.tapNode(g.node("MenuButton"));
+  g.h.step(12);
+  g.h.tapNode(g.node("RecordsItem"));
+  g.h.step(12);
+  ASSERT_TRUE(g.shown("RecordsDialoge"));
+  EXPECT_EQ(g.text(g.node("RecordsLine0")), "20260102-100000.mat, game 1: Player1 - Player2")
+      << "the newest first";
+  EXPECT_EQ(g.text(g.node("RecordsLine1")).rfind("20260101-100000.mat, game 1: ", 0), 0u);
+  EXPECT_EQ(g.text(g.node("RecordsLine2")), "");
+
+  struct Case {
+    const char* row;
+    const char* sideOne;   // how side one's line starts
+    bool sideTwo;          // whether side two is reviewed
+  };
+  for (const Case& c : {Case{"RecordsRow0", "Player1: ", false}, Case{"RecordsRow1", "Player1: ", true}}) {
+    g.h.tapNode(g.node(c.row));
+    g.h.step(2);
+    auto* review = g.node("ReviewDialoge").getComponent<content::ReviewPanel>();
+    ASSERT_NE(review, nullptr);
+    review->Finish();
+    g.h.step(30);
+    EXPECT_TRUE(g.shown("ReviewDialoge")) << c.row;
+    EXPECT_TRUE(g.shown("RecordsDialoge")) << c.row << ": the list stays under it";
+    EXPECT_EQ(g.text(g.node("ReviewSide0")).rfind(c.sideOne, 0), 0u) << c.row << ": " << g.text(g.node("ReviewSide0"));
+    EXPECT_EQ(g.text(g.node("ReviewSide1")).empty(), !c.sideTwo) << c.row << ": " << g.text(g.node("ReviewSide1"));
+    EXPECT_NE(g.text(g.node("ReviewLine0")).find("13/7 6/1, best 8/2* 7/2 (very bad"), std::string::npos)
+        << c.row << ": " << g.text(g.node("ReviewLine0"));
+    g.h.tapNode(g.node("ReviewCloseButton"));
+    g.h.step(30);
+  }
 }
 
 struct UrlCase {

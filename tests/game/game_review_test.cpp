@@ -9,11 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "game/game_review.h"
 #include "game/match_record.h"
+#include "game/computer_level.h"
 #include "game/play_ranking.h"
+#include "game/strong_player.h"
 #include "support/temp_files.h"
 
 namespace {
@@ -156,6 +159,96 @@ TEST(PlayRanking, RanksEveryDistinctPlayOnceBestFirst) {
   const auto none = bg::RankPlays(closed, 0, bg::MoveGenerator::Dice::Of({4, 4, 4, 4}), bg::Rules::kSimplified);
   ASSERT_EQ(none.size(), 1u);
   EXPECT_TRUE(none[0].moves.empty());
+}
+
+// The hint ranks as World class plays: its first play is the computer's own, where the plain
+// judgement would have put another first (each case is one such roll, from self-play games).
+TEST(PlayRanking, TheHintsRankingPutsWorldClassesPlayFirstWhereThePlainJudgementDiffers) {
+  struct Case {
+    const char* name;
+    const char* position;
+    int side;
+    int die1, die2;
+    bg::Rules rules;
+  };
+  const Case cases[] = {
+      {"an opening 6-3 of side two", "0:24x2 0:13x5 0:8x2 0:6x4 0:5x2 1:24x2 1:13x5 1:8x2 1:6x4 1:5x2", 1, 6, 3,
+       bg::Rules::kSimplified},
+      {"entering against a two-point board", "0:23 0:22x2 0:13x2 0:8 0:7 0:6x2 0:5x2 0:2x2 0:1x2 1:bar 1:13x4 1:8x3 1:6x4 1:5x3",
+       1, 4, 5, bg::Rules::kSimplified},
+      {"bearing off against a checker on the bar",
+       "0:bar 0:23x3 0:10 0:6 0:5x3 0:3x2 0:2x2 0:1x2 1:6x2 1:5x2 1:4x2 1:3x4 1:1x2 1:offx3", 1, 6, 5,
+       bg::Rules::kSimplified},
+      {"a race with contact left", "0:18 0:15 0:13x2 0:10 0:6 0:5x3 0:3x2 0:2x2 0:1x2 1:3x3 1:offx12", 0, 1, 6,
+       bg::Rules::kSimplified},
+      {"running a back checker under the standard rules",
+       "0:10x3 0:8x2 0:7x4 0:6x4 0:2x2 1:24 1:20 1:13x2 1:8 1:7x2 1:6x3 1:5x2 1:2 1:1x2", 1, 5, 6,
+       bg::Rules::kStandard},
+      {"breaking the midpoint under the standard rules",
+       "0:8x2 0:7x2 0:6x3 0:5x3 0:4x2 0:3 0:2x2 1:24x2 1:13 1:7 1:6x2 1:5 1:3 1:2x3 1:1x4", 1, 3, 6,
+       bg::Rules::kStandard},
+  };
+  for (const Case& c : cases) {
+    const auto position = bg::BoardPosition::FromText(c.position);
+    const auto dice = bg::MoveGenerator::Dice::Of({c.die1, c.die2});
+    const auto plan = bg::StrongPlayer::PlanTurn(position, c.side, dice, bg::ComputerLevel::WorldClass, c.rules);
+    const auto plain = bg::RankPlays(position, c.side, dice, c.rules);
+    ASSERT_FALSE(plain.front().result == plan.result) << c.name << ": the plain judgement agrees here, no case";
+    const auto plays = bg::RankPlaysAsWorldClass(position, c.side, dice, c.rules);
+    ASSERT_EQ(plays.size(), plain.size()) << c.name << ": every play, once";
+    EXPECT_TRUE(plays.front().result == plan.result) << c.name;
+    EXPECT_EQ(MatchRecord::MovesText(bg::PlayMoves(position, c.side, plays.front().moves)),
+              MatchRecord::MovesText(bg::PlayMoves(position, c.side, plan.moves)))
+        << c.name;
+    EXPECT_EQ(plays.front().moves.front().from, plan.moves.front().from) << c.name << ": the checker the board marks";
+    for (std::size_t i = 0; i < plays.size(); ++i) {
+      EXPECT_GE(plays[i].winChance, 0.0) << c.name;
+      EXPECT_LE(plays[i].winChance, 1.0) << c.name;
+      for (std::size_t k = 0; k < i; ++k) EXPECT_FALSE(plays[k].result == plays[i].result) << c.name << ": play " << i;
+    }
+  }
+}
+
+// In a match a gammon counts: there the plays are weighed in money equity from the judgement's
+// five chances; elsewhere a win is a win. The last checker borne off wins one, two or three.
+TEST(PlayRanking, InAMatchTheEquityCountsGammonsAndBackgammons) {
+  struct Case {
+    const char* name;
+    const char* position;
+    double single, withGammons;
+  };
+  const Case cases[] = {
+      {"a single win: the loser has borne off", "0:1 0:offx14 1:6x14 1:off", 1.0, 1.0},
+      {"a gammon: the loser has borne off none", "0:1 0:offx14 1:6x15", 1.0, 2.0},
+      {"a backgammon: one of them still in the winner's home board", "0:1 0:offx14 1:6x14 1:20", 1.0, 3.0},
+  };
+  for (const Case& c : cases) {
+    const auto position = bg::BoardPosition::FromText(c.position);
+    const auto dice = bg::MoveGenerator::Dice::Of({6, 5});
+    for (const bool gammons : {false, true}) {
+      const auto plays = bg::RankPlaysAhead(position, 0, dice, bg::Rules::kSimplified, 8, nullptr, 0, gammons);
+      ASSERT_FALSE(plays.empty()) << c.name;
+      EXPECT_EQ(plays.front().winChance, 1.0) << c.name;
+      EXPECT_NEAR(plays.front().equity, gammons ? c.withGammons : c.single, 1e-6) << c.name << (gammons ? ", in a match" : "");
+    }
+  }
+  // A whole review: a match record counts gammons, a session of single games does not; the
+  // missed close-out stays very bad either way.
+  MatchRecord match = fixture();
+  EXPECT_FALSE(GameReview::CountsGammons(match));
+  match.matchLength = 1;
+  EXPECT_FALSE(GameReview::CountsGammons(match)) << "a gammon wins a one-point match as a game does";
+  match.matchLength = 7;
+  EXPECT_TRUE(GameReview::CountsGammons(match));
+  const bool sideOne[2] = {true, false};
+  const GameReview review = GameReview::Of(match, bg::Rules::kSimplified, sideOne);
+  const GameReview::Move* blunder = turn(review.games.at(0), 16);
+  ASSERT_NE(blunder, nullptr);
+  EXPECT_EQ(blunder->mark, GameReview::Mark::VeryBad);
+  bool differs = false;
+  for (const auto& m : review.games[0].moves)
+    for (const auto& a : m.best) differs = differs || std::abs(a.equity - (2 * a.winChance - 1)) > 1e-3;
+  EXPECT_TRUE(differs) << "some play's gammon chances count";
 }
 
 }  // namespace

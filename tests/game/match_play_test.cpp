@@ -182,8 +182,10 @@ TEST(MatchOption, ChoicesMapToTheLengthsAndAnythingElseIsASingleGame) {
 
 TEST(CubeDecisions, DoubleWhenFarAheadAndPassWhenFarBehind) {
   const MatchState s = match(7, 0, 0);
-  // Side 0 has ten checkers borne off against side 1's fifteen on its six point: a race won.
-  const BoardPosition ahead = BoardPosition::FromText("0:offx10 0:1x5 1:6x15");
+  // Side 0 has ten checkers borne off against side 1's fourteen on its six point: a race won.
+  // (Side 1 has borne one off: with a gammon still to be won the strong player would rather
+  // play on than double.)
+  const BoardPosition ahead = BoardPosition::FromText("0:offx10 0:1x5 1:offx1 1:6x14");
   const BoardPosition even = BoardPosition::Opening();
   for (bool strong : {false, true}) {
     const bg::CubeDecider& d = bg::CubeDecider::ForPlayer(strong);

@@ -142,3 +142,59 @@ TEST(PainterTest, PolygonDistanceHasTheRightSign) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each kind of drawing call, painted a band of rows at a time under a row window, leaves the
+// pixels of painting it whole; outside the window nothing is touched.
+TEST(PainterTest, DrawingUnderRowWindowsBandByBandGivesThePixelsOfDrawingWhole) {
+  struct Case {
+    const char* name;
+    std::function<void(Painter&)> draw;
+  };
+  const Case cases[] = {
+      {"clear", [](Painter& p) { p.clear(Color{0.2f, 0.4f, 0.6f, 0.8f}); }},
+      {"soft rounded rect over a circle",
+       [](Painter& p) {
+         p.fillCircle({20, 15}, 11.3f, Color{0.9f, 0.1f, 0.1f, 1});
+         p.softRoundedRect(eng::Rect{5.5f, 4.2f, 30, 21}, 6, 7, Color{0, 0, 0, 0.5f});
+       }},
+      {"shaded field and a line",
+       [](Painter& p) {
+         p.fillShaded(
+             eng::Rect{2, 3, 36, 24}, [](Vec2 q) { return eng::sdf::roundedRect(q, eng::Rect{2, 3, 36, 24}, 5); },
+             [](float x, float y, float d) { return Color{x / 40, y / 30, std::fabs(d) / 10, 0.9f}; });
+         p.line({3, 28}, {37, 2}, 2.5f, Color{1, 1, 1, 0.7f});
+       }},
+      {"per-pixel fields", [](Painter& p) {
+         p.fillOpaque(eng::Rect{0, 0, 40, 30}, [](float x, float y) { return Color{x / 40, y / 30, 0.5f, 1}; });
+         p.fillField(eng::Rect{4, 6, 20, 17}, [](float x, float y) { return Color{1, 0, 0, (x + y) / 80}; });
+       }}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bitmap whole(40, 30);
+    Painter pw(whole);
+    c.draw(pw);
+    for (const int band : {1, 3, 7}) {
+      Bitmap banded(40, 30);
+      Painter pb(banded);
+      for (int y = 0; y < banded.height; y += band) {
+        pb.setRowWindow(y, y + band);
+        c.draw(pb);
+      }
+      EXPECT_TRUE(banded.rgba == whole.rgba) << "bands of " << band << " rows";
+    }
+    Bitmap part(40, 30);
+    Painter pp(part);
+    pp.setRowWindow(10, 20);
+    c.draw(pp);
+    for (int y = 0; y < part.height; ++y)
+      for (int x = 0; x < part.width; ++x) {
+        const bool in = y >= 10 && y < 20;
+        for (int k = 0; k < 4; ++k)
+          ASSERT_EQ(part.pixel(x, y)[k], in ? whole.pixel(x, y)[k] : 0) << "at " << x << "," << y;
+      }
+  }
+}
+
+}  // namespace

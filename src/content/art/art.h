@@ -10,10 +10,12 @@
 // on every side, with the shape centred: place them by their centre.
 
 #include <array>
+#include <memory>
 
 #include "content/board_layout.h"
 #include "platform/core/bitmap.h"
 #include "platform/core/math.h"
+#include "platform/render/sliced_paint.h"
 
 namespace content {
 
@@ -36,8 +38,12 @@ inline constexpr float kBackgroundHeight = 900;  // windows wider than 16:9
 // tray wells, inner shadows. Native size frame.w + 2*margin x frame.h + 2*margin; its centre is
 // the frame's centre.
 eng::ImageRef makeBoardImage(int theme, const BoardLayout& layout, float pxPerUnit);
+// The same pixels, painted a band of rows at a time (platform/render/sliced_paint.h).
+std::unique_ptr<eng::RowPainting> paintBoardInRows(int theme, const BoardLayout& layout, float pxPerUnit);
 // Full-screen background of `theme`, 1600x900, meant to be centred on the canvas.
 eng::ImageRef makeBackgroundImage(int theme, float pxPerUnit);
+// The same pixels, painted a band of rows at a time (platform/render/sliced_paint.h).
+std::unique_ptr<eng::RowPainting> paintBackgroundInRows(int theme, float pxPerUnit);
 // Board, background and checkers (pair checkerPairForTheme(theme)) of one theme.
 ThemeArt makeThemeArt(int theme, const BoardLayout& layout, float pxPerUnit);
 
@@ -90,6 +96,8 @@ enum class Icon { Menu, SoundOn, SoundOff, Statistics, Replay, Back, Close, Quit
 // Dialog panel of `size` with a title band `titleBand` high at its top, rounded, soft shadow.
 // Native size (size.x + 2*margin) x (size.y + 2*margin).
 eng::ImageRef makeDialogPanel(eng::Vec2 size, float titleBand, float pxPerUnit);
+// The same pixels, painted a band of rows at a time (platform/render/sliced_paint.h).
+std::unique_ptr<eng::RowPainting> paintDialogPanelInRows(eng::Vec2 size, float titleBand, float pxPerUnit);
 // Dim layer behind dialogs: 16x16 translucent near-black; stretch it over the screen.
 eng::ImageRef makeDimOverlay(float pxPerUnit);
 // Pill button of `size` (primary: warm gold; secondary: slate), pressed = sunk and darker.

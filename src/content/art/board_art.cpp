@@ -1,5 +1,6 @@
 // Boards, backgrounds and the destination highlights of points and trays.
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -155,14 +156,28 @@ struct PointInk {
 
 }  // namespace
 
-eng::ImageRef makeBoardImage(int theme, const BoardLayout& L, float pxPerUnit) {
+namespace {
+// The grain of a board's wood and fields, worked out once for all its bands.
+struct BoardNoise {
+  eng::NoiseField warp, streak, field;
+  BoardNoise(ArtCanvas& cv, const Palette& pal) {
+    const float s = cv.scale();
+    const int W = cv.bitmap().width, H = cv.bitmap().height;
+    warp = eng::NoiseField(W, H, 24 * s, 4 * s, 260 * s, 34 * s, 3, pal.seed);
+    streak = eng::NoiseField(W, H, 12 * s, 1.3f * s, 90 * s, 2.6f * s, 2, pal.seed + 7);
+    field = eng::NoiseField(W, H, 4 * s, pal.field == FieldKind::Wood ? 220 * s : 22 * s,
+                            pal.field == FieldKind::Wood ? 16 * s : 22 * s, 2, pal.seed + 3);
+  }
+};
+
+// The board is drawing calls alone (no pass reads its neighbours' pixels), so the same calls
+// under a row window paint any band of it (Painter::setRowWindow).
+void paintBoard(ArtCanvas& cv, int theme, const BoardLayout& L, const BoardNoise& noise) {
   const Palette& pal = palette(theme);
   const float m = kBoardShadowMargin;
-  ArtCanvas cv(L.frame.w + 2 * m, L.frame.h + 2 * m, pxPerUnit);
   const float s = cv.scale();
   BoardSpace bs{L.frame, m, s};
   eng::Painter& P = cv.painter();
-  const int W = cv.bitmap().width, H = cv.bitmap().height;
 
   const Rect frame = bs.rect(L.frame);
   const float frameR = 10 * s;
@@ -171,8 +186,8 @@ eng::ImageRef makeBoardImage(int theme, const BoardLayout& L, float pxPerUnit) {
                     Color{0, 0, 0, 0.6f}, 24 * s);
 
   // Frame.
-  eng::NoiseField warp(W, H, 24 * s, 4 * s, 260 * s, 34 * s, 3, pal.seed);
-  eng::NoiseField streak(W, H, 12 * s, 1.3f * s, 90 * s, 2.6f * s, 2, pal.seed + 7);
+  const eng::NoiseField& warp = noise.warp;
+  const eng::NoiseField& streak = noise.streak;
   // The wood is only painted where the recesses will not cover it (with a small overlap under
   // their anti-aliased edges).
   Rect holes[4] = {bs.rect(L.leftHalf), bs.rect(L.rightHalf), bs.rect(L.trayWell[0]), bs.rect(L.trayWell[1])};
@@ -195,8 +210,7 @@ eng::ImageRef makeBoardImage(int theme, const BoardLayout& L, float pxPerUnit) {
   P.strokeRoundedRect(frame, frameR, 1.2f * s, Color{0, 0, 0, 0.55f});
 
   // Playing surfaces (the two halves) and the tray wells.
-  eng::NoiseField fieldNoise(W, H, 4 * s, pal.field == FieldKind::Wood ? 220 * s : 22 * s,
-                             pal.field == FieldKind::Wood ? 16 * s : 22 * s, 2, pal.seed + 3);
+  const eng::NoiseField& fieldNoise = noise.field;
   const Lighting light{bs.rect(L.field).y, bs.rect(L.field).y + bs.rect(L.field).h};
   const bool woodField = pal.field == FieldKind::Wood;
   auto fieldColor = [&](Color base, std::uint32_t seed, float x, float y, float lightK) {
@@ -289,78 +303,158 @@ eng::ImageRef makeBoardImage(int theme, const BoardLayout& L, float pxPerUnit) {
                  Paint::radial({cx - 1.2f * s, cy - 1.2f * s}, 4.2f * s,
                                {{0, Color::rgb8(255, 236, 180)}, {0.5f, Color::rgb8(196, 150, 70)}, {1, Color::rgb8(110, 76, 30)}}));
   }
+}
+
+const char* boardName(int theme) {
   static const char* kNames[kBoardThemeCount] = {"board_walnut", "board_green", "board_night"};
-  return cv.finish(kNames[std::clamp(theme, 0, kBoardThemeCount - 1)]);
+  return kNames[std::clamp(theme, 0, kBoardThemeCount - 1)];
+}
+
+class BoardRows : public eng::RowPainting {
+ public:
+  BoardRows(int theme, const BoardLayout& L, float pxPerUnit)
+      : cv_(L.frame.w + 2 * kBoardShadowMargin, L.frame.h + 2 * kBoardShadowMargin, pxPerUnit),
+        theme_(theme),
+        L_(L),
+        noise_(cv_, palette(theme)) {}
+
+  bool paintRows(std::size_t pixels) override {
+    const int W = cv_.bitmap().width, H = cv_.bitmap().height;
+    const int rows = static_cast<int>(std::clamp<std::size_t>(pixels / static_cast<std::size_t>(W), 1, H));
+    const int end = std::min(H, y_ + rows);
+    cv_.painter().setRowWindow(y_, end);
+    paintBoard(cv_, theme_, L_, noise_);
+    y_ = end;
+    return y_ >= H;
+  }
+  eng::Bitmap take() override { return std::move(cv_.bitmap()); }
+
+ private:
+  ArtCanvas cv_;
+  int theme_;
+  BoardLayout L_;
+  BoardNoise noise_;
+  int y_{0};
+};
+}  // namespace
+
+std::unique_ptr<eng::RowPainting> paintBoardInRows(int theme, const BoardLayout& layout, float pxPerUnit) {
+  return std::make_unique<BoardRows>(theme, layout, pxPerUnit);
+}
+
+eng::ImageRef makeBoardImage(int theme, const BoardLayout& L, float pxPerUnit) {
+  const float m = kBoardShadowMargin;
+  ArtCanvas cv(L.frame.w + 2 * m, L.frame.h + 2 * m, pxPerUnit);
+  paintBoard(cv, theme, L, BoardNoise(cv, palette(theme)));
+  return cv.finish(boardName(theme));
+}
+
+namespace {
+// A background is a coarse grid of colours, interpolated, plus grain per pixel: the grid is made
+// at once and the pixels a band of rows at a time.
+class BackgroundRows : public eng::RowPainting {
+ public:
+  BackgroundRows(int theme, float pxPerUnit) : cv_(kBackgroundWidth, kBackgroundHeight, pxPerUnit) {
+    const Palette& pal = palette(theme);
+    const float s = cv_.scale();
+    W_ = cv_.bitmap().width;
+    H_ = cv_.bitmap().height;
+    const float cx = W_ * 0.5f, cy = H_ * 0.46f;
+    const float invR = 1.0f / (0.62f * std::sqrt(float(W_) * W_ + float(H_) * H_));
+    eng::NoiseField coarse(W_, H_, 8 * s, pal.back == BackKind::Slate ? 120 * s : 260 * s,
+                           pal.back == BackKind::Slate ? 90 * s : 260 * s, 4, pal.seed + 50);
+    seed_ = pal.seed + 52;
+    const BackKind kind = pal.back;
+    // The slowly varying part (vignette, clouds) is computed on a coarse grid of colours and
+    // interpolated; only the grain is evaluated per pixel.
+    const float cell = 6 * s;
+    gw_ = static_cast<int>(std::ceil(W_ / cell)) + 2;
+    const int gh = static_cast<int>(std::ceil(H_ / cell)) + 2;
+    grid_.resize(static_cast<size_t>(gw_) * gh);
+    for (int j = 0; j < gh; ++j)
+      for (int i = 0; i < gw_; ++i) {
+        float x = i * cell, y = j * cell;
+        float dx = (x - cx) * invR, dy = (y - cy) * invR * 1.25f;
+        float v = clamp01(std::sqrt(dx * dx + dy * dy) * 1.15f);
+        v = v * v * (3 - 2 * v);  // soft vignette
+        Color c = eng::mix(pal.backCentre, pal.backEdge, v);
+        float n = coarse.at(x, y);
+        float k = 1;
+        switch (kind) {
+          case BackKind::Felt: k = 0.92f + 0.14f * n; break;
+          case BackKind::Slate: {  // stone: mottled clouds and faint clefts
+            float m = std::fabs(n - 0.5f) * 2.0f;
+            k = 0.88f + 0.22f * n - 0.06f * (1.0f - clamp01(m * 6.0f));
+            break;
+          }
+          case BackKind::Night: k = 0.94f + 0.10f * n; break;
+        }
+        Color sc = eng::shade(c, k);
+        grid_[static_cast<size_t>(j) * gw_ + i] = Color{sc.r * 255.0f, sc.g * 255.0f, sc.b * 255.0f, 1.0f};
+      }
+    // Felt gets a two-scale fuzz: white noise per pixel plus per 2x2 block.
+    fineAmp_ = kind == BackKind::Felt ? 0.08f : 0.0f;
+    hashAmp_ = kind == BackKind::Felt ? 0.07f : kind == BackKind::Slate ? 0.05f : 0.03f;
+    invCell_ = 1.0f / cell;
+    row_.resize(static_cast<size_t>(gw_));
+  }
+
+  bool paintRows(std::size_t pixels) override {
+    const int rows = static_cast<int>(std::clamp<std::size_t>(pixels / static_cast<std::size_t>(W_), 1, H_));
+    const int end = std::min(H_, y_ + rows);
+    eng::Bitmap& bmp = cv_.bitmap();
+    const int gw = gw_;
+    for (int y = y_; y < end; ++y) {
+      float gy = (y + 0.5f) * invCell_;
+      int iy = static_cast<int>(gy);
+      float ty = gy - iy;
+      const Color* r0 = &grid_[static_cast<size_t>(iy) * gw];
+      const Color* r1 = r0 + gw;
+      for (int i = 0; i < gw; ++i)  // interpolate vertically once per row
+        row_[i] = Color{r0[i].r + (r1[i].r - r0[i].r) * ty, r0[i].g + (r1[i].g - r0[i].g) * ty,
+                        r0[i].b + (r1[i].b - r0[i].b) * ty, 1};
+      std::uint8_t* p = bmp.pixel(0, y);
+      for (int x = 0; x < W_; ++x, p += 4) {
+        float gx = (x + 0.5f) * invCell_;
+        int ix = static_cast<int>(gx);
+        float tx = gx - ix;
+        const Color &a = row_[ix], &b = row_[ix + 1];
+        float k = 1.0f + (eng::hashNoise(x, y, seed_) - 0.5f) * hashAmp_;
+        if (fineAmp_ > 0) k += (eng::hashNoise(x >> 1, y >> 1, seed_ + 1) - 0.5f) * fineAmp_;
+        p[0] = static_cast<std::uint8_t>(std::min((a.r + (b.r - a.r) * tx) * k, 255.0f) + 0.5f);
+        p[1] = static_cast<std::uint8_t>(std::min((a.g + (b.g - a.g) * tx) * k, 255.0f) + 0.5f);
+        p[2] = static_cast<std::uint8_t>(std::min((a.b + (b.b - a.b) * tx) * k, 255.0f) + 0.5f);
+        p[3] = 255;
+      }
+    }
+    y_ = end;
+    return y_ >= H_;
+  }
+
+  eng::Bitmap take() override { return std::move(cv_.bitmap()); }
+
+ private:
+  ArtCanvas cv_;
+  int W_{0}, H_{0}, gw_{0};
+  std::uint32_t seed_{0};
+  std::vector<Color> grid_, row_;
+  float fineAmp_{0}, hashAmp_{0}, invCell_{1};
+  int y_{0};
+};
+
+const char* backgroundName(int theme) {
+  static const char* kNames[kBoardThemeCount] = {"background_walnut", "background_green", "background_night"};
+  return kNames[std::clamp(theme, 0, kBoardThemeCount - 1)];
+}
+}  // namespace
+
+std::unique_ptr<eng::RowPainting> paintBackgroundInRows(int theme, float pxPerUnit) {
+  return std::make_unique<BackgroundRows>(theme, pxPerUnit);
 }
 
 eng::ImageRef makeBackgroundImage(int theme, float pxPerUnit) {
-  const Palette& pal = palette(theme);
-  ArtCanvas cv(kBackgroundWidth, kBackgroundHeight, pxPerUnit);
-  const float s = cv.scale();
-  const int W = cv.bitmap().width, H = cv.bitmap().height;
-  const float cx = W * 0.5f, cy = H * 0.46f;
-  const float invR = 1.0f / (0.62f * std::sqrt(float(W) * W + float(H) * H));
-  eng::NoiseField coarse(W, H, 8 * s, pal.back == BackKind::Slate ? 120 * s : 260 * s,
-                         pal.back == BackKind::Slate ? 90 * s : 260 * s, 4, pal.seed + 50);
-  const std::uint32_t seed = pal.seed + 52;
-  const BackKind kind = pal.back;
-  // The slowly varying part (vignette, clouds) is computed on a coarse grid of colours and
-  // interpolated; only the grain is evaluated per pixel.
-  const float cell = 6 * s;
-  const int gw = static_cast<int>(std::ceil(W / cell)) + 2, gh = static_cast<int>(std::ceil(H / cell)) + 2;
-  std::vector<Color> grid(static_cast<size_t>(gw) * gh);
-  for (int j = 0; j < gh; ++j)
-    for (int i = 0; i < gw; ++i) {
-      float x = i * cell, y = j * cell;
-      float dx = (x - cx) * invR, dy = (y - cy) * invR * 1.25f;
-      float v = clamp01(std::sqrt(dx * dx + dy * dy) * 1.15f);
-      v = v * v * (3 - 2 * v);  // soft vignette
-      Color c = eng::mix(pal.backCentre, pal.backEdge, v);
-      float n = coarse.at(x, y);
-      float k = 1;
-      switch (kind) {
-        case BackKind::Felt: k = 0.92f + 0.14f * n; break;
-        case BackKind::Slate: {  // stone: mottled clouds and faint clefts
-          float m = std::fabs(n - 0.5f) * 2.0f;
-          k = 0.88f + 0.22f * n - 0.06f * (1.0f - clamp01(m * 6.0f));
-          break;
-        }
-        case BackKind::Night: k = 0.94f + 0.10f * n; break;
-      }
-      Color sc = eng::shade(c, k);
-      grid[static_cast<size_t>(j) * gw + i] = Color{sc.r * 255.0f, sc.g * 255.0f, sc.b * 255.0f, 1.0f};
-    }
-  // Felt gets a two-scale fuzz: white noise per pixel plus per 2x2 block.
-  const float fineAmp = kind == BackKind::Felt ? 0.08f : 0.0f;
-  const float hashAmp = kind == BackKind::Felt ? 0.07f : kind == BackKind::Slate ? 0.05f : 0.03f;
-  const float invCell = 1.0f / cell;
-  eng::Bitmap& bmp = cv.bitmap();
-  std::vector<Color> row(static_cast<size_t>(gw));
-  for (int y = 0; y < H; ++y) {
-    float gy = (y + 0.5f) * invCell;
-    int iy = static_cast<int>(gy);
-    float ty = gy - iy;
-    const Color* r0 = &grid[static_cast<size_t>(iy) * gw];
-    const Color* r1 = r0 + gw;
-    for (int i = 0; i < gw; ++i)  // interpolate vertically once per row
-      row[i] = Color{r0[i].r + (r1[i].r - r0[i].r) * ty, r0[i].g + (r1[i].g - r0[i].g) * ty,
-                     r0[i].b + (r1[i].b - r0[i].b) * ty, 1};
-    std::uint8_t* p = bmp.pixel(0, y);
-    for (int x = 0; x < W; ++x, p += 4) {
-      float gx = (x + 0.5f) * invCell;
-      int ix = static_cast<int>(gx);
-      float tx = gx - ix;
-      const Color &a = row[ix], &b = row[ix + 1];
-      float k = 1.0f + (eng::hashNoise(x, y, seed) - 0.5f) * hashAmp;
-      if (fineAmp > 0) k += (eng::hashNoise(x >> 1, y >> 1, seed + 1) - 0.5f) * fineAmp;
-      p[0] = static_cast<std::uint8_t>(std::min((a.r + (b.r - a.r) * tx) * k, 255.0f) + 0.5f);
-      p[1] = static_cast<std::uint8_t>(std::min((a.g + (b.g - a.g) * tx) * k, 255.0f) + 0.5f);
-      p[2] = static_cast<std::uint8_t>(std::min((a.b + (b.b - a.b) * tx) * k, 255.0f) + 0.5f);
-      p[3] = 255;
-    }
-  }
-  static const char* kNames[kBoardThemeCount] = {"background_walnut", "background_green", "background_night"};
-  return cv.finish(kNames[std::clamp(theme, 0, kBoardThemeCount - 1)]);
+  BackgroundRows rows(theme, pxPerUnit);
+  return eng::makeImage(backgroundName(theme), eng::paintAllRows(rows), pxPerUnit > 0 ? pxPerUnit : 1.0f);
 }
 
 ThemeArt makeThemeArt(int theme, const BoardLayout& layout, float pxPerUnit) {

@@ -2,7 +2,9 @@
 
 #include "content/art/menu_art.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "content/art/art.h"
@@ -35,35 +37,68 @@ Paint goldPaint(float top, float bottom) {
 }
 }  // namespace
 
+namespace {
+// The table top is one value per pixel with no shape, so it is painted a band of rows at a time.
+class MenuBackgroundRows : public eng::RowPainting {
+ public:
+  explicit MenuBackgroundRows(float pxPerUnit)
+      : cv_(kMenuBackgroundWidth, kMenuBackgroundHeight, pxPerUnit),
+        s_(cv_.scale()),
+        W_(cv_.bitmap().width),
+        H_(cv_.bitmap().height),
+        grain_(W_, H_, 40 * s_, 3 * s_, 700 * s_, 14 * s_, 4, 4101),
+        figure_(W_, H_, 12 * s_, 260 * s_, 120 * s_, 3, 4102),
+        cx_(W_ * 0.5f),
+        cy_(H_ * 0.42f),
+        invR_(1.0f / (0.55f * std::sqrt(float(W_) * W_ + float(H_) * H_))) {}
+
+  bool paintRows(std::size_t pixels) override {
+    const int rows = static_cast<int>(std::clamp<std::size_t>(pixels / static_cast<std::size_t>(W_), 1, H_));
+    const int y1 = std::min(H_, y_ + rows);
+    const float s = s_, cx = cx_, cy = cy_, invR = invR_;
+    const float plank = 150 * s;  // plank height
+    const Color light = Color::rgb8(122, 72, 40), dark = Color::rgb8(52, 28, 14), edge = Color::rgb8(18, 10, 6);
+    cv_.painter().fillOpaque(Rect{0, float(y_), float(W_), float(y1 - y_)}, [&](float x, float y) {
+      // Grain: stretched noise, bent a little by the slower figure so lines wander.
+      const float f = figure_.at(x, y);
+      const float g = grain_.at(x, y + (f - 0.5f) * 40 * s);
+      const float lines = 0.5f + 0.5f * std::sin((y + f * 90 * s) / (3.2f * s) + g * 9.0f);
+      Color c = eng::mix(dark, light, clamp01(0.25f + 0.55f * g + 0.2f * lines * f));
+      // Plank seams: a thin dark line every plank, with a faint highlight under it.
+      const float py = std::fmod(y + plank * 0.35f, plank);
+      if (py < 1.6f * s) c = eng::shade(c, 0.55f);
+      else if (py < 3.2f * s) c = eng::shade(c, 1.12f);
+      // Warm light in the middle, dark edges.
+      const float dx = (x - cx) * invR, dy = (y - cy) * invR * 1.3f;
+      float v = clamp01(std::sqrt(dx * dx + dy * dy) * 1.2f);
+      v = v * v * (3 - 2 * v);
+      c = eng::mix(eng::shade(c, 1.18f), edge, v * 0.85f);
+      const float n = eng::hashNoise(static_cast<int>(x), static_cast<int>(y), 4103) - 0.5f;
+      return eng::shade(c, 1.0f + n * 0.04f);
+    });
+    y_ = y1;
+    return y_ >= H_;
+  }
+
+  eng::Bitmap take() override { return std::move(cv_.bitmap()); }
+
+ private:
+  ArtCanvas cv_;
+  float s_;
+  int W_, H_;
+  eng::NoiseField grain_, figure_;
+  float cx_, cy_, invR_;
+  int y_{0};
+};
+}  // namespace
+
+std::unique_ptr<eng::RowPainting> paintMenuBackgroundInRows(float pxPerUnit) {
+  return std::make_unique<MenuBackgroundRows>(pxPerUnit);
+}
+
 eng::ImageRef makeMenuBackground(float pxPerUnit) {
-  ArtCanvas cv(kMenuBackgroundWidth, kMenuBackgroundHeight, pxPerUnit);
-  const float s = cv.scale();
-  const int W = cv.bitmap().width, H = cv.bitmap().height;
-  eng::NoiseField grain(W, H, 40 * s, 3 * s, 700 * s, 14 * s, 4, 4101);
-  eng::NoiseField figure(W, H, 12 * s, 260 * s, 120 * s, 3, 4102);
-  const float plank = 150 * s;  // plank height
-  const float cx = W * 0.5f, cy = H * 0.42f;
-  const float invR = 1.0f / (0.55f * std::sqrt(float(W) * W + float(H) * H));
-  const Color light = Color::rgb8(122, 72, 40), dark = Color::rgb8(52, 28, 14), edge = Color::rgb8(18, 10, 6);
-  cv.painter().fillOpaque(Rect{0, 0, float(W), float(H)}, [&](float x, float y) {
-    // Grain: stretched noise, bent a little by the slower figure so lines wander.
-    const float f = figure.at(x, y);
-    const float g = grain.at(x, y + (f - 0.5f) * 40 * s);
-    const float lines = 0.5f + 0.5f * std::sin((y + f * 90 * s) / (3.2f * s) + g * 9.0f);
-    Color c = eng::mix(dark, light, clamp01(0.25f + 0.55f * g + 0.2f * lines * f));
-    // Plank seams: a thin dark line every plank, with a faint highlight under it.
-    const float py = std::fmod(y + plank * 0.35f, plank);
-    if (py < 1.6f * s) c = eng::shade(c, 0.55f);
-    else if (py < 3.2f * s) c = eng::shade(c, 1.12f);
-    // Warm light in the middle, dark edges.
-    const float dx = (x - cx) * invR, dy = (y - cy) * invR * 1.3f;
-    float v = clamp01(std::sqrt(dx * dx + dy * dy) * 1.2f);
-    v = v * v * (3 - 2 * v);
-    c = eng::mix(eng::shade(c, 1.18f), edge, v * 0.85f);
-    const float n = eng::hashNoise(static_cast<int>(x), static_cast<int>(y), 4103) - 0.5f;
-    return eng::shade(c, 1.0f + n * 0.04f);
-  });
-  return cv.finish("menu_background");
+  MenuBackgroundRows rows(pxPerUnit);
+  return eng::makeImage("menu_background", eng::paintAllRows(rows), pxPerUnit > 0 ? pxPerUnit : 1.0f);
 }
 
 eng::ImageRef makeMenuHero(float pxPerUnit) {

@@ -3,8 +3,11 @@
 // Same conventions as art.h: native sizes in canvas units (1280x720 reference), painted at
 // pxPerUnit, deterministic, no text (the engine writes labels on top).
 
+#include <memory>
+
 #include "platform/core/bitmap.h"
 #include "platform/core/math.h"
+#include "platform/render/sliced_paint.h"
 
 namespace content {
 
@@ -12,6 +15,8 @@ inline constexpr float kMenuBackgroundWidth = 1600;  // covers every canvas up t
 inline constexpr float kMenuBackgroundHeight = 900;
 // A walnut table top under a warm light: horizontal grain, faint plank seams, dark edges.
 eng::ImageRef makeMenuBackground(float pxPerUnit);
+// The same pixels, painted a band of rows at a time (platform/render/sliced_paint.h).
+std::unique_ptr<eng::RowPainting> paintMenuBackgroundInRows(float pxPerUnit);
 // The main menu's emblem: an ivory and an ebony checker leaning on each other beside two
 // dice, on a soft shadow. 300x170.
 inline constexpr eng::Vec2 kHeroSize{300, 170};

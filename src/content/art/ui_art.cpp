@@ -1,7 +1,9 @@
 // The UI kit: dialog panel, dim layer, pill and round buttons, vector icons, the top panel,
 // turn plates and marker, and the roll button. Text is written on top by the engine.
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "content/art/art.h"
@@ -69,9 +71,16 @@ void paintDieGlyph(eng::Painter& P, Vec2 c, float side, float s) {
 
 }  // namespace
 
-eng::ImageRef makeDialogPanel(Vec2 size, float titleBand, float pxPerUnit) {
+namespace {
+// Drawing calls alone, so the same calls under a row window paint any band of it.
+// The paper's grain, worked out once for all the bands of a panel.
+eng::NoiseField panelGrain(ArtCanvas& cv) {
+  const float s = cv.scale();
+  return eng::NoiseField(cv.bitmap().width, cv.bitmap().height, 6 * s, 40 * s, 40 * s, 2, 77);
+}
+
+void paintDialogPanel(ArtCanvas& cv, Vec2 size, float titleBand, const eng::NoiseField& grain) {
   const float m = kPanelShadowMargin;
-  ArtCanvas cv(size.x + 2 * m, size.y + 2 * m, pxPerUnit);
   const float s = cv.scale();
   eng::Painter& P = cv.painter();
   const Rect body = cv.rect(m, m, size.x, size.y);
@@ -80,7 +89,6 @@ eng::ImageRef makeDialogPanel(Vec2 size, float titleBand, float pxPerUnit) {
   // Frame and body: warm parchment inside a thin walnut rim.
   Rect in{body.x + 3 * s, body.y + 3 * s, body.w - 6 * s, body.h - 6 * s};
   const float ir = r - 3 * s;
-  eng::NoiseField grain(cv.bitmap().width, cv.bitmap().height, 6 * s, 40 * s, 40 * s, 2, 77);
   const Color rim = Color::rgb8(70, 42, 24), paperTop = Color::rgb8(250, 244, 230), paperBottom = Color::rgb8(232, 220, 196);
   const float rimW = 3 * s, invH = 1.0f / in.h;
   P.fillShaded(
@@ -106,6 +114,43 @@ eng::ImageRef makeDialogPanel(Vec2 size, float titleBand, float pxPerUnit) {
     P.fillRect(Rect{in.x + ir, in.y + 1 * s, in.w - 2 * ir, 1.0f * s}, Color{1, 1, 1, 0.18f});
   }
   P.innerShadowRoundedRect(in, ir, 5 * s, Color{0.2f, 0.1f, 0.05f, 0.35f});
+}
+
+class DialogPanelRows : public eng::RowPainting {
+ public:
+  DialogPanelRows(Vec2 size, float titleBand, float pxPerUnit)
+      : cv_(size.x + 2 * kPanelShadowMargin, size.y + 2 * kPanelShadowMargin, pxPerUnit),
+        size_(size),
+        band_(titleBand),
+        grain_(panelGrain(cv_)) {}
+  bool paintRows(std::size_t pixels) override {
+    const int W = cv_.bitmap().width, H = cv_.bitmap().height;
+    const int rows = static_cast<int>(std::clamp<std::size_t>(pixels / static_cast<std::size_t>(W), 1, H));
+    const int end = std::min(H, y_ + rows);
+    cv_.painter().setRowWindow(y_, end);
+    paintDialogPanel(cv_, size_, band_, grain_);
+    y_ = end;
+    return y_ >= H;
+  }
+  eng::Bitmap take() override { return std::move(cv_.bitmap()); }
+
+ private:
+  ArtCanvas cv_;
+  Vec2 size_;
+  float band_;
+  eng::NoiseField grain_;
+  int y_{0};
+};
+}  // namespace
+
+std::unique_ptr<eng::RowPainting> paintDialogPanelInRows(Vec2 size, float titleBand, float pxPerUnit) {
+  return std::make_unique<DialogPanelRows>(size, titleBand, pxPerUnit);
+}
+
+eng::ImageRef makeDialogPanel(Vec2 size, float titleBand, float pxPerUnit) {
+  const float m = kPanelShadowMargin;
+  ArtCanvas cv(size.x + 2 * m, size.y + 2 * m, pxPerUnit);
+  paintDialogPanel(cv, size, titleBand, panelGrain(cv));
   return cv.finish("dialog_panel");
 }
 

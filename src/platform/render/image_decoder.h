@@ -102,6 +102,10 @@ class ImageDecoder {
 
   // The browser build: runs a slice of the oldest queued job, if any; true when one ran.
   bool runSlice();
+  // Other work to be done a slice at a time in the same queue: called with a count of pixels
+  // for each slice until it returns true (sliced_paint.h's painting ahead). Only the browser
+  // build runs the queue.
+  void queueBetweenFrames(std::function<bool(std::size_t)> work) { slices_.push_back(std::move(work)); }
 
   // The bytes a kept picture holds while it has no pixels; 0 for any other image.
   static std::size_t keptBytes(const Image& image);

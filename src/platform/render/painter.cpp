@@ -137,7 +137,9 @@ void Painter::clear(Color c) {
                         static_cast<std::uint8_t>(clamp01(c.g) * 255 + 0.5f),
                         static_cast<std::uint8_t>(clamp01(c.b) * 255 + 0.5f),
                         static_cast<std::uint8_t>(clamp01(c.a) * 255 + 0.5f)};
-  for (size_t i = 0; i < bmp_.rgba.size(); i += 4) {
+  const size_t from = static_cast<size_t>(std::min(rowLo_, bmp_.height)) * bmp_.width * 4;
+  const size_t to = static_cast<size_t>(std::min(rowHi_, bmp_.height)) * bmp_.width * 4;
+  for (size_t i = from; i < to; i += 4) {
     bmp_.rgba[i] = px[0];
     bmp_.rgba[i + 1] = px[1];
     bmp_.rgba[i + 2] = px[2];

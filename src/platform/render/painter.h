@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -121,6 +122,14 @@ class Painter {
 
   // Overall opacity multiplied into everything drawn afterwards (1 = as painted).
   void setOpacity(float o) { opacity_ = std::clamp(o, 0.0f, 1.0f); }
+  // Limits everything drawn afterwards to the pixel rows [y0, y1) (all rows by default). Each
+  // shape is worked out as without the window, so a picture made of these drawing calls alone
+  // can be painted a band of rows at a time, by the same calls under each band's window, into
+  // exactly the pixels of painting it whole (sliced_paint.h).
+  void setRowWindow(int y0, int y1) {
+    rowLo_ = std::max(0, y0);
+    rowHi_ = std::max(rowLo_, y1);
+  }
 
   void clear(Color c);  // replaces every pixel (no blending)
   void fillRect(Rect r, const Paint& paint);
@@ -161,14 +170,18 @@ class Painter {
     const bool soft = f > 1.0f;
     constexpr int kTile = 4;
     const float reach = kTile * 0.7072f * 1.5f + f * 0.5f + 1.0f;
+    // Tiles start where they would without a row window, so that each decides as it would.
     for (int ty = y0; ty < y1; ty += kTile) {
       int tyEnd = std::min(ty + kTile, y1);
+      if (tyEnd <= rowLo_) continue;
+      if (ty >= rowHi_) break;
+      const int rowFrom = std::max(ty, rowLo_), rowTo = std::min(tyEnd, rowHi_);
       for (int tx = x0; tx < x1; tx += kTile) {
         int txEnd = std::min(tx + kTile, x1);
         float dc = dist(Vec2{(tx + txEnd) * 0.5f, (ty + tyEnd) * 0.5f});
         if (dc > reach) continue;
         const bool inside = dc < -reach;
-        for (int y = ty; y < tyEnd; ++y) {
+        for (int y = rowFrom; y < rowTo; ++y) {
           std::uint8_t* row = bmp_.pixel(0, y);
           float py = y + 0.5f;
           for (int x = tx; x < txEnd; ++x) {
@@ -201,10 +214,13 @@ class Painter {
     const float reach = kTile * 0.7072f * 1.5f + f * 0.5f + 1.0f;
     for (int ty = y0; ty < y1; ty += kTile) {
       int tyEnd = std::min(ty + kTile, y1);
+      if (tyEnd <= rowLo_) continue;
+      if (ty >= rowHi_) break;
+      const int rowFrom = std::max(ty, rowLo_), rowTo = std::min(tyEnd, rowHi_);
       for (int tx = x0; tx < x1; tx += kTile) {
         int txEnd = std::min(tx + kTile, x1);
         if (dist(Vec2{(tx + txEnd) * 0.5f, (ty + tyEnd) * 0.5f}) > reach) continue;
-        for (int y = ty; y < tyEnd; ++y) {
+        for (int y = rowFrom; y < rowTo; ++y) {
           std::uint8_t* row = bmp_.pixel(0, y);
           float py = y + 0.5f;
           for (int x = tx; x < txEnd; ++x) {
@@ -229,6 +245,8 @@ class Painter {
   void fillField(Rect bounds, Fn&& fn) {
     int x0, y0, x1, y1;
     if (!clipBounds(bounds, x0, y0, x1, y1)) return;
+    y0 = std::max(y0, rowLo_);
+    y1 = std::min(y1, rowHi_);
     for (int y = y0; y < y1; ++y) {
       std::uint8_t* row = bmp_.pixel(0, y);
       for (int x = x0; x < x1; ++x) {
@@ -242,6 +260,8 @@ class Painter {
   void fillOpaque(Rect bounds, Fn&& fn) {
     int x0, y0, x1, y1;
     if (!clipBounds(bounds, x0, y0, x1, y1)) return;
+    y0 = std::max(y0, rowLo_);
+    y1 = std::min(y1, rowHi_);
     for (int y = y0; y < y1; ++y) {
       std::uint8_t* p = bmp_.pixel(x0, y);
       for (int x = x0; x < x1; ++x, p += 4) {
@@ -258,6 +278,7 @@ class Painter {
   bool clipBounds(Rect b, int& x0, int& y0, int& x1, int& y1) const;
   Bitmap& bmp_;
   float opacity_{1.0f};
+  int rowLo_{0}, rowHi_{std::numeric_limits<int>::max()};
 };
 
 // ---- grain ----

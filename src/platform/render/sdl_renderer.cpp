@@ -19,6 +19,7 @@
 #include <list>
 #include <map>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/log/log.h"
 #include "platform/render/font_lookup.h"
@@ -28,6 +29,14 @@ namespace eng {
 
 namespace {
 constexpr std::uint64_t kEvictAfterFrames = 600;
+// Whether the GPU path draws large pictures shown at another size from the textures it has
+// (Impl::gpuStandIn) rather than stretching an exact copy on the CPU for every size: in the
+// browser, where the stretch runs on the page's one thread. The desktop keeps its copies.
+#ifdef __EMSCRIPTEN__
+constexpr bool kGpuStandIns = true;
+#else
+constexpr bool kGpuStandIns = false;
+#endif
 constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
 }  // namespace
 
@@ -75,6 +84,10 @@ struct SdlRenderer::Impl {
   // a wide window): scaled once, then copied 1:1 every frame.
   // Keyed by image, shown size and source rectangle (x, y, w, h; all 0 for the whole image).
   std::map<std::tuple<std::uint64_t, int, int, int, int, int, int>, Tex> scaled;
+  // GPU path (drawImage): the last frame each large picture was asked for at each size, and the
+  // pictures last drawn from a stand-in (marked pending, so that the next frame draws them again).
+  std::map<std::tuple<std::uint64_t, int, int>, std::uint64_t> asked;
+  std::unordered_set<std::uint64_t> standIns;
   std::map<std::pair<int, bool>, TTF_Font*> fonts;
   std::vector<FontFace> regularFaces, boldFaces;  // font_lookup.h, best first
   bool ttfReady{false};
@@ -131,6 +144,55 @@ struct SdlRenderer::Impl {
     return f;
   }
 
+  bool softwareTarget() const { return surface || window; }
+
+  // The most recently drawn scaled copy of a picture (any size), if it has one.
+  Tex* anyScaledCopy(std::uint64_t id) {
+    Tex* best = nullptr;
+    for (auto o = scaled.lower_bound(std::make_tuple(id, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN));
+         o != scaled.end() && std::get<0>(o->first) == id; ++o)
+      if (std::get<3>(o->first) == 0 && std::get<5>(o->first) == 0 && (!best || o->second.lastUsed > best->lastUsed))
+        best = &o->second;
+    return best;
+  }
+
+  // On the GPU, the texture to draw a large picture from at w x h pixels, scaled by the GPU, in
+  // place of its exact scaled copy; null where the exact copy is to be drawn (made if missing).
+  // A copy costs a stretch on the CPU: tens of milliseconds for a screenful at a phone's pixel
+  // count. So a picture shown near its own size or larger is always drawn from its own texture
+  // (the GPU's linear filter is the stretch's), and one shown smaller gets its copy only once its
+  // size holds for a frame: while it animates (a dialog growing in) each frame draws a texture it
+  // has already, and the frame after it stops, forced by the pending mark, draws the exact copy.
+  Tex* gpuStandIn(const Image& img, int w, int h, int ownW, int ownH) {
+    constexpr float kNear = 0.75f;
+    std::uint64_t& last = asked[std::make_tuple(img.id, w, h)];
+    const bool settled = last != 0 && last + 1 >= frame;
+    last = frame;
+    Tex* t = nullptr;
+    if (w >= ownW * kNear && h >= ownH * kNear) {
+      t = image(img);
+      if (t) drawnExactly(img);
+      return t;
+    }
+    if (scaled.count(std::make_tuple(img.id, w, h, 0, 0, 0, 0)) || settled) {
+      drawnExactly(img);
+      return nullptr;
+    }
+    t = cachedImage(img);
+    if (!t) t = anyScaledCopy(img.id);
+    if (!t) return nullptr;  // its first appearance: the exact copy at once
+    t->lastUsed = frame;
+    img.pixelsPending = true;
+    standIns.insert(img.id);
+    return t;
+  }
+  void drawnExactly(const Image& img) {
+    if (auto it = standIns.find(img.id); it != standIns.end()) {
+      img.pixelsPending = false;
+      standIns.erase(it);
+    }
+  }
+
   // The texture of a picture at its own size, if it has one already.
   Tex* cachedImage(const Image& img) {
     auto it = images.find(img.id);
@@ -163,21 +225,29 @@ struct SdlRenderer::Impl {
     if (it == images.end()) {
       const Bitmap& bmp = img.pixels();
       if (bmp.empty()) return nullptr;
-      // Textures are kept in the frame's own pixel order (ARGB), so that drawing never converts:
-      // the software renderer's converting blitters are several times slower than its copies.
-      SDL_Texture* t = SDL_CreateTexture(r, kTextureFormat, SDL_TEXTUREACCESS_STATIC, bmp.width, bmp.height);
+      // Software textures are kept in the frame's own pixel order (ARGB), so that drawing never
+      // converts: the software renderer's converting blitters are several times slower than its
+      // copies. A GPU samples any order alike, so there the bitmap's own bytes go up as they are.
+      const bool soft = softwareTarget();
+      const Uint32 format = soft ? kTextureFormat : static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32);
+      SDL_Texture* t = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_STATIC, bmp.width, bmp.height);
       if (!t) {
         logWarn(std::string("texture upload failed: ") + SDL_GetError());
         return nullptr;
       }
-      std::vector<std::uint8_t> argb(bmp.rgba.size());
-      SDL_ConvertPixels(bmp.width, bmp.height, SDL_PIXELFORMAT_RGBA32, bmp.rgba.data(), bmp.width * 4, kTextureFormat,
-                        argb.data(), bmp.width * 4);
-      SDL_UpdateTexture(t, nullptr, argb.data(), bmp.width * 4);
+      if (soft) {
+        std::vector<std::uint8_t> argb(bmp.rgba.size());
+        SDL_ConvertPixels(bmp.width, bmp.height, SDL_PIXELFORMAT_RGBA32, bmp.rgba.data(), bmp.width * 4, kTextureFormat,
+                          argb.data(), bmp.width * 4);
+        SDL_UpdateTexture(t, nullptr, argb.data(), bmp.width * 4);
+      } else {
+        SDL_UpdateTexture(t, nullptr, bmp.rgba.data(), bmp.width * 4);
+      }
       const bool opaque = allOpaque(bmp);
       SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-      it = images.emplace(img.id, Tex{t, frame, bmp.width, bmp.height, opaque, opaque ? SDL_Rect{} : opaqueCore(bmp)})
-               .first;
+      // The opaque core saves blending, which only the software renderer pays for.
+      const SDL_Rect core = opaque || !soft ? SDL_Rect{} : opaqueCore(bmp);
+      it = images.emplace(img.id, Tex{t, frame, bmp.width, bmp.height, opaque, core}).first;
     }
     it->second.lastUsed = frame;
     return &it->second;
@@ -239,8 +309,12 @@ struct SdlRenderer::Impl {
       if (dst) {
         SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
         if (SDL_SoftStretchLinear(src, part, dst, nullptr) != 0) SDL_BlitScaled(src, part, dst, nullptr);
-        native = SDL_ConvertSurfaceFormat(dst, kTextureFormat, 0);
-        t = native ? SDL_CreateTextureFromSurface(r, native) : nullptr;
+        if (softwareTarget()) {
+          native = SDL_ConvertSurfaceFormat(dst, kTextureFormat, 0);
+          t = native ? SDL_CreateTextureFromSurface(r, native) : nullptr;
+        } else {
+          t = SDL_CreateTextureFromSurface(r, dst);
+        }
       }
       if (src) SDL_FreeSurface(src);
       if (dst) SDL_FreeSurface(dst);
@@ -275,8 +349,37 @@ struct SdlRenderer::Impl {
 
 SdlRenderer::SdlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
+#ifdef __EMSCRIPTEN__
+namespace {
+// The GPU renderer compiles the shaders of a kind of draw when it is first made: in the browser
+// (WebGL, often a software GPU) that is milliseconds each, in the first frame. Made here once,
+// into a frame that is cleared and never shown: fills, and textures in both pixel orders (the
+// pictures' and the text's).
+void warmUpShaders(SDL_Renderer* r) {
+  SDL_Rect one{0, 0, 1, 1};
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+  SDL_RenderFillRect(r, &one);
+  for (const Uint32 format : {static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32), static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888)}) {
+    SDL_Texture* t = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    if (!t) continue;
+    const Uint32 pixel = 0;
+    SDL_UpdateTexture(t, nullptr, &pixel, 4);
+    SDL_RenderCopy(r, t, nullptr, &one);
+    SDL_RenderFlush(r);
+    SDL_DestroyTexture(t);
+  }
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 0);  // the page shows through until the first frame
+  SDL_RenderClear(r);
+  SDL_RenderFlush(r);
+}
+}  // namespace
+#endif
+
 std::unique_ptr<SdlRenderer> SdlRenderer::finishSetup(std::unique_ptr<Impl> impl) {
   SDL_SetRenderDrawBlendMode(impl->r, SDL_BLENDMODE_BLEND);
+#ifdef __EMSCRIPTEN__
+  warmUpShaders(impl->r);
+#endif
   impl->initText();
   return std::unique_ptr<SdlRenderer>(new SdlRenderer(std::move(impl)));
 }
@@ -397,6 +500,17 @@ void SdlRenderer::drawImage(const Image& image, const Rect& dst, float rotationD
     const SDL_Rect part{static_cast<int>(src.x), static_cast<int>(src.y), static_cast<int>(src.w),
                         static_cast<int>(src.h)};
     if (w <= 0 || h <= 0) return;
+    if (kGpuStandIns && whole && !software()) {
+      if (Impl::Tex* t = impl_->gpuStandIn(image, w, h, ownW, ownH)) {
+        d.w = static_cast<float>(w);
+        d.h = static_cast<float>(h);
+        SDL_SetTextureColorMod(t->t, to8(tint.r), to8(tint.g), to8(tint.b));
+        SDL_SetTextureAlphaMod(t->t, to8(tint.a));
+        SDL_SetTextureBlendMode(t->t, t->opaque && tint.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_RenderCopyF(impl_->r, t->t, nullptr, &d);
+        return;
+      }
+    }
     if (Impl::Tex* st = impl_->scaledImage(image, w, h, whole ? nullptr : &part)) {
       d.w = static_cast<float>(w);
       d.h = static_cast<float>(h);
@@ -588,6 +702,12 @@ void SdlRenderer::collectGarbage() {
     } else {
       ++it;
     }
+  }
+  for (auto it = impl_->asked.begin(); it != impl_->asked.end();) {
+    if (now - it->second > 2)
+      it = impl_->asked.erase(it);
+    else
+      ++it;
   }
   for (auto it = impl_->wraps.begin(); it != impl_->wraps.end();) {
     if (now - it->second.lastUsed > kEvictAfterFrames)
