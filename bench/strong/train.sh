@@ -12,6 +12,10 @@
 # locks, so a run with more than one thread is not repeated bit for bit; its strength is.
 # About half an hour on four free cores. Then rebuild and judge with bench/strong/judge.sh.
 #
+# Tried on top of these and not kept: a third run towards one roll's look ahead (rate 0.03,
+# seed 5, three threads, some 13 minutes for 10000 games) won 48 and 49 % of its 1000-game
+# checks against the nets it started from, no better within their noise.
+#
 #   bench/strong/train.sh [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/../.."

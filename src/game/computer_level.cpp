@@ -26,8 +26,9 @@ ComputerLevel LevelFromNumber(int number) {
 MovePlanner::Search SearchFor(ComputerLevel level) {
   MovePlanner::Search s;
   // Noise in winning chance per end of the turn; each level its own seed, so two levels never
-  // err alike. World class's deeper look costs some 33 ms a roll (p50) on one core, 143 ms at
-  // the 99th percentile (bench_strong time, 100 games), held there by its budget of positions.
+  // err alike. World class's deeper look costs some 41 ms a roll (p50) on one core, 127 ms at
+  // the 99th percentile (bench_strong time, every roll of 1000 games, on a busy machine), held
+  // there by its budget of positions.
   switch (level) {
     case ComputerLevel::Beginner:
       s.noise = 0.045;
@@ -48,7 +49,15 @@ MovePlanner::Search SearchFor(ComputerLevel level) {
       break;
     case ComputerLevel::Casual:
     case ComputerLevel::WorldClass:
+      // A wider first look and the two-roll look for the three closest: the judge above found
+      // 4.0 mEMG per move against 4.4 with the eight and two of before; wider still (twelve,
+      // five) gained under 0.2 more at half as much time again, over the time allowed.
       s.plies = 2;
+      s.keep = 10;
+      s.within = 0.14;
+      s.keepDeep = 3;
+      s.withinDeep = 0.05;
+      s.deepBudget = 65000;
       break;
   }
   return s;

@@ -6,8 +6,9 @@
 // two (for its closest choices). The errors were set so that GNU Backgammon, as an outside
 // judge (bench/strong/judge.sh, 40 self-play games, seed 1), finds each level's error rate in
 // its band (mEMG per move); measured: Beginner 28.3 (band 25 to 35), Intermediate 16.3 (12 to
-// 18), Advanced 9.0 (8 to 12), Expert 6.0 (4 to 8), World class 4.4 with 2 very bad moves (the
-// aim is at most 2.5 and 2: not reached yet); under the standard rules World class 4.4 with 1.
+// 18), Advanced 9.0 (8 to 12), Expert 6.0 (4 to 8), World class 4.0 with 2 very bad moves (the
+// aim is at most 2.5 and 2: not reached yet); under the standard rules Beginner 33.4,
+// Intermediate 15.3, Advanced 10.0, Expert 6.6, World class 4.0 with 5 very bad.
 
 #include <optional>
 #include <string>

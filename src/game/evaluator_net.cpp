@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace bg {
 
@@ -70,10 +71,13 @@ const EvaluatorNet* EvaluatorNet::Trained(Kind kind) {
       delete net;
       return nullptr;
     }
-    net->byInput_.resize(net->hiddenWeights.size());
+    // Each column padded with zeros to whole blocks of kLanes, so the sums run block by block.
+    const int stride = (hidden + kLanes - 1) / kLanes * kLanes;
+    net->stride_ = stride;
+    net->byInput_.assign(static_cast<std::size_t>(kInputs * stride), 0.0f);
     for (int h = 0; h < hidden; ++h)
       for (int i = 0; i < kInputs; ++i)
-        net->byInput_[static_cast<std::size_t>(i * hidden + h)] = net->hiddenWeights[static_cast<std::size_t>(h * kInputs + i)];
+        net->byInput_[static_cast<std::size_t>(i * stride + h)] = net->hiddenWeights[static_cast<std::size_t>(h * kInputs + i)];
     return net;
   };
   static const EvaluatorNet* contact = make(kContactNetWeights, kContactNetWeightCount, kContactNetHidden);
@@ -81,20 +85,32 @@ const EvaluatorNet* EvaluatorNet::Trained(Kind kind) {
   return kind == Kind::Race ? race : contact;
 }
 
-EvaluatorNet::Outputs EvaluatorNet::EvaluateAll(const Inputs& in) const {
+EvaluatorNet::Outputs EvaluatorNet::EvaluateAll(const Inputs& in) const { return Run(in, kOutputs); }
+
+float EvaluatorNet::Evaluate(const Inputs& in) const { return Run(in, 1)[kWin]; }
+
+EvaluatorNet::Outputs EvaluatorNet::Run(const Inputs& in, int outputs) const {
   // Most inputs are zero (empty points), so only the non-zero ones are visited.
   int nz[kInputs];
   int k = 0;
   for (int i = 0; i < kInputs; ++i)
     if (in[static_cast<std::size_t>(i)] != 0.0f) nz[k++] = i;
-  float hiddenOut[256];
+  alignas(16) float hiddenOut[256];
   const int H = std::min(hidden_, 256);
-  if (!byInput_.empty()) {
-    for (int h = 0; h < H; ++h) hiddenOut[h] = hiddenBias[static_cast<std::size_t>(h)];
-    for (int j = 0; j < k; ++j) {
-      const float x = in[static_cast<std::size_t>(nz[j])];
-      const float* column = &byInput_[static_cast<std::size_t>(nz[j] * hidden_)];
-      for (int h = 0; h < H; ++h) hiddenOut[h] += column[h] * x;
+  if (!byInput_.empty() && stride_ <= 256) {
+    // Block by block of hidden units, each unit adding the same products in the same order as
+    // one unit at a time would: the same sums to the last bit, several units per instruction.
+    for (int h = 0; h < stride_; ++h) hiddenOut[h] = h < H ? hiddenBias[static_cast<std::size_t>(h)] : 0.0f;
+    for (int b = 0; b < stride_; b += kLanes) {
+      Block acc[kBlocks];
+      std::memcpy(acc, hiddenOut + b, sizeof acc);
+      for (int j = 0; j < k; ++j) {
+        const float x = in[static_cast<std::size_t>(nz[j])];
+        Block column[kBlocks];
+        std::memcpy(column, &byInput_[static_cast<std::size_t>(nz[j] * stride_ + b)], sizeof column);
+        for (int v = 0; v < kBlocks; ++v) acc[v] += column[v] * x;
+      }
+      std::memcpy(hiddenOut + b, acc, sizeof acc);
     }
   } else {
     for (int h = 0; h < H; ++h) {
@@ -106,12 +122,13 @@ EvaluatorNet::Outputs EvaluatorNet::EvaluateAll(const Inputs& in) const {
   }
   for (int h = 0; h < H; ++h) hiddenOut[h] = sigmoid(hiddenOut[h]);
   Outputs out{};
-  for (int o = 0; o < kOutputs; ++o) {
+  for (int o = 0; o < outputs; ++o) {
     const float* row = &outputWeights[static_cast<std::size_t>(o * hidden_)];
     float z = outputBias[static_cast<std::size_t>(o)];
     for (int h = 0; h < H; ++h) z += row[h] * hiddenOut[h];
     out[static_cast<std::size_t>(o)] = sigmoid(z);
   }
+  if (outputs < kOutputs) return out;
   // A gammon is a kind of win (and a backgammon a kind of gammon): keep the chances nested.
   out[kWinGammon] = std::min(out[kWinGammon], out[kWin]);
   out[kWinBackgammon] = std::min(out[kWinBackgammon], out[kWinGammon]);

@@ -35,8 +35,8 @@ class EvaluatorNet {
 
   int hidden() const { return hidden_; }
   Outputs EvaluateAll(const Inputs& in) const;
-  // The winning chance alone.
-  float Evaluate(const Inputs& in) const { return EvaluateAll(in)[kWin]; }
+  // The winning chance alone (EvaluateAll's first output, without working out the others).
+  float Evaluate(const Inputs& in) const;
   // One temporal-difference step: moves every output for `in` towards its `target` by `rate`.
   void Learn(const Inputs& in, const Outputs& target, float rate);
   // The weights as the body of a C++ array (numbers separated by commas).
@@ -50,8 +50,15 @@ class EvaluatorNet {
   std::array<float, kOutputs> outputBias{};
 
  private:
+  // The first `outputs` outputs (the rest zero); all of them kept nested as EvaluateAll says.
+  Outputs Run(const Inputs& in, int outputs) const;
   int hidden_;
-  // hiddenWeights by input (kInputs x hidden), so that each non-zero input adds one contiguous
+  // Hidden units summed together by EvaluateAll: kBlocks vector registers of four floats.
+  static constexpr int kBlocks = 4;
+  static constexpr int kLanes = 4 * kBlocks;
+  typedef float Block __attribute__((vector_size(4 * sizeof(float))));
+  int stride_{0};  // byInput_'s column length: hidden_ rounded up to whole blocks
+  // hiddenWeights by input (kInputs x stride_), so that each non-zero input adds one contiguous
   // column to all hidden sums at once; made for the compiled-in nets only, which never change
   // (a net in training evaluates from hiddenWeights directly).
   std::vector<float> byInput_;

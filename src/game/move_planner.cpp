@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 namespace bg {
@@ -14,6 +15,23 @@ std::uint64_t hashOf(const BoardPosition& b, const MoveGenerator::Dice& d) {
     for (std::int8_t c : side) h = (h ^ static_cast<std::uint8_t>(c)) * 1099511628211ull;
   for (int i = 0; i < d.n; ++i) h = (h ^ static_cast<std::uint8_t>(d.v[static_cast<std::size_t>(i)] + 16)) * 1099511628211ull;
   return (h ^ static_cast<std::uint64_t>(d.n)) * 1099511628211ull;
+}
+
+std::uint64_t mix(std::uint64_t x);
+
+// The key of a position and the values left, for the sets of positions already searched: the
+// board's bytes taken eight at a time, each word mixed in fully so that no two boards and values
+// share a key by a cancelling of bits (hashOf's byte-by-byte form is kept where its numbers
+// matter, for the noise).
+std::uint64_t keyOf(const BoardPosition& b, const MoveGenerator::Dice& d) {
+  static_assert(sizeof b.count == 52, "two sides of 26 points, a byte each");
+  std::uint64_t w[7] = {};
+  std::memcpy(w, b.count.data(), sizeof b.count);
+  std::uint64_t h = static_cast<std::uint64_t>(d.n);
+  for (int i = 0; i < d.n; ++i) h = (h << 8) | static_cast<std::uint8_t>(d.v[static_cast<std::size_t>(i)]);
+  h = mix(h + 0x9e3779b97f4a7c15ull);
+  for (std::uint64_t x : w) h = mix(h ^ x) + 0x9e3779b97f4a7c15ull;
+  return h;
 }
 
 std::uint64_t mix(std::uint64_t x) {
@@ -71,18 +89,25 @@ MovePlanner::Plan MovePlanner::Best(const BoardPosition& position, int side, con
       std::size_t m = 1;
       while (m < ends.size() && m < static_cast<std::size_t>(std::max(1, search_.keepDeep)) && ends[m].score >= best1 - search_.withinDeep) ++m;
       if (m > 1) {
+        // Best first by the first look, so that when the budget runs out the closest choices
+        // have been compared: those looked at in full stay, the rest are dropped (a score of
+        // one look cannot be set against one of two). When not even the first is done, the
+        // first look's scores stand.
         ends.resize(m);
-        std::vector<double> first;
-        for (const Candidate& c : ends) first.push_back(c.score);
         deepLimit_ = scored_ + search_.deepBudget;
-        bool complete = true;
-        for (Candidate& c : ends) {
-          c.score = LookAheadTwo(c.result, side);
-          complete = complete && scored_ <= deepLimit_;
+        std::size_t done = 0;
+        std::vector<double> deep;
+        for (const Candidate& c : ends) {
+          const double v = LookAheadTwo(c.result, side);
+          if (scored_ > deepLimit_) break;
+          deep.push_back(v);
+          ++done;
         }
         deepLimit_ = 0;
-        if (!complete)
-          for (std::size_t i = 0; i < ends.size(); ++i) ends[i].score = first[i];
+        if (done >= 1) {
+          ends.resize(done);
+          for (std::size_t i = 0; i < done; ++i) ends[i].score = deep[i];
+        }
       }
     }
     plan.positionsScored = scored_;
@@ -104,7 +129,7 @@ void MovePlanner::Collect(const BoardPosition& b, const MoveGenerator::Dice& dic
   std::vector<MoveGenerator::Move>& moves = scratch_[depth];
   if (depth < 4) MoveGenerator::LegalMoves(b, side_, dice, moves, rules_);
   if (depth == 4 || moves.empty()) {
-    if (depth > 0 && !seen_.insert(hashOf(b, MoveGenerator::Dice{})).second) return;
+    if (depth > 0 && !seen_.insert(keyOf(b, MoveGenerator::Dice{})).second) return;
     ++scored_;
     found_.push_back(Candidate{b, std::vector<MoveGenerator::Move>(path_, path_ + depth), eval_.Evaluate(b, side_)});
     return;
@@ -117,12 +142,12 @@ void MovePlanner::Collect(const BoardPosition& b, const MoveGenerator::Dice& dic
     path_[depth] = m;
     if (!MoveGenerator::TurnContinues(next, side_, left, rules_)) {
       // The turn ends here (no values left, or the game is won): score it as it stands.
-      if (!seen_.insert(hashOf(next, MoveGenerator::Dice{})).second) continue;
+      if (!seen_.insert(keyOf(next, MoveGenerator::Dice{})).second) continue;
       ++scored_;
       found_.push_back(Candidate{next, std::vector<MoveGenerator::Move>(path_, path_ + depth + 1), eval_.Evaluate(next, side_)});
       continue;
     }
-    if (!seen_.insert(hashOf(next, left)).second) continue;
+    if (!seen_.insert(keyOf(next, left)).second) continue;
     Collect(next, left, depth + 1);
   }
 }
@@ -185,7 +210,7 @@ void MovePlanner::Reply(const BoardPosition& b, int side, const MoveGenerator::D
   std::vector<MoveGenerator::Move>& moves = replyScratch_[depth];
   if (depth < 4) MoveGenerator::LegalMoves(b, side, dice, moves, rules_);
   if (depth == 4 || moves.empty()) {
-    if (depth > 0 && !replySeen_.insert(hashOf(b, MoveGenerator::Dice{})).second) return;
+    if (depth > 0 && !replySeen_.insert(keyOf(b, MoveGenerator::Dice{})).second) return;
     ++scored_;
     const double v = eval_.Evaluate(b, side);
     if (v > best) best = v, replyBest_ = b;
@@ -197,14 +222,14 @@ void MovePlanner::Reply(const BoardPosition& b, int side, const MoveGenerator::D
     MoveGenerator::Apply(next, side, m);
     const MoveGenerator::Dice left = dice.without(m.die);
     if (!MoveGenerator::TurnContinues(next, side, left, rules_)) {
-      if (!replySeen_.insert(hashOf(next, MoveGenerator::Dice{})).second) continue;
+      if (!replySeen_.insert(keyOf(next, MoveGenerator::Dice{})).second) continue;
       ++scored_;
       const double v = eval_.Evaluate(next, side);
       if (v > best) best = v, replyBest_ = next;
       if (best >= 1.0) return;  // a win: nothing beats it
       continue;
     }
-    if (!replySeen_.insert(hashOf(next, left)).second) continue;
+    if (!replySeen_.insert(keyOf(next, left)).second) continue;
     Reply(next, side, left, depth + 1, best);
     if (best >= 1.0) return;
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "game/bearoff_database.h"
 
@@ -193,6 +194,56 @@ double PositionEvaluator::Race(const BoardPosition& b, int side) const {
   return chance(lead, 0.5 * (pips(b, side) + pips(b, other)));
 }
 
+namespace {
+
+// The 21 distinct rolls in the order d1 = 1..6, d2 = d1..6, and the weight of each (a double
+// comes one way of the 36, two different values two ways).
+struct RollTable {
+  int d1[21], d2[21], weight[21];
+  // Rolls with a die of that value (1..6).
+  std::uint32_t withDie[7]{};
+  constexpr RollTable() : d1{}, d2{}, weight{} {
+    int r = 0;
+    for (int a = 1; a <= 6; ++a)
+      for (int c = a; c <= 6; ++c, ++r) {
+        d1[r] = a, d2[r] = c, weight[r] = a == c ? 1 : 2;
+        withDie[a] |= 1u << r;
+        withDie[c] |= 1u << r;
+      }
+  }
+};
+constexpr RollTable kRolls;
+
+// The rolls (bit r for the r-th of kRolls) with which a checker on `from` (the roller's
+// numbering) reaches the point `dist` pips ahead: one die of that value, two different values
+// adding up to it through an intermediate point that `blocked` leaves open (unless `single`),
+// or a double's steps up to four, none landing on a blocked point on the way.
+template <class Blocked>
+std::uint32_t rollsReaching(int from, int dist, bool single, const Blocked& blocked) {
+  std::uint32_t mask = dist <= 6 ? kRolls.withDie[dist] : 0u;
+  for (int r = 0; r < 21; ++r) {
+    const int a = kRolls.d1[r], c = kRolls.d2[r];
+    if (a == c) {
+      if (dist % a != 0 || dist / a > 4 || dist == a) continue;
+      bool open = true;
+      for (int k = 1; k * a < dist && open; ++k) open = !blocked(from - k * a);
+      if (open) mask |= 1u << r;
+    } else if (!single && a + c == dist && (!blocked(from - a) || !blocked(from - c))) {
+      mask |= 1u << r;
+    }
+  }
+  return mask;
+}
+
+int shotsOf(std::uint32_t mask) {
+  int n = 0;
+  for (int r = 0; r < 21; ++r)
+    if (mask >> r & 1u) n += kRolls.weight[r];
+  return n;
+}
+
+}  // namespace
+
 int PositionEvaluator::ShotsOn(const BoardPosition& b, int roller) {
   const int target = 1 - roller;
   // Blots of the target, in the roller's numbering (the target's point p is the roller's 25 - p).
@@ -200,33 +251,17 @@ int PositionEvaluator::ShotsOn(const BoardPosition& b, int roller) {
   for (int p = 1; p <= 24; ++p)
     if (b.at(target, p) == 1) blots[nb++] = 25 - p;
   if (nb == 0) return 0;
-  int shots = 0;
   auto blocked = [&](int x) { return x >= 1 && x <= 24 && b.at(target, 25 - x) >= 2; };
+  // A roller on the bar hits only from the bar (entering, then a double's further steps).
   const bool onBar = b.at(roller, 25) > 0;
-  for (int d1 = 1; d1 <= 6; ++d1)
-    for (int d2 = d1; d2 <= 6; ++d2) {
-      bool hit = false;
-      for (int q = onBar ? 25 : 24; q >= 1 && !hit; --q) {
-        if (!b.at(roller, q)) continue;
-        if (onBar && q != 25) break;
-        for (int i = 0; i < nb && !hit; ++i) {
-          const int dist = q - blots[i];
-          if (dist <= 0) continue;
-          if (d1 == d2) {
-            for (int k = 1; k <= 4 && !hit; ++k) {
-              if (blocked(q - k * d1) && k * d1 != dist) break;
-              if (k * d1 == dist) hit = true;
-            }
-          } else if (dist == d1 || dist == d2) {
-            hit = true;
-          } else if (dist == d1 + d2 && !onBar) {
-            hit = !blocked(q - d1) || !blocked(q - d2);
-          }
-        }
-      }
-      if (hit) shots += d1 == d2 ? 1 : 2;
-    }
-  return shots;
+  std::uint32_t hits = 0;
+  for (int q = onBar ? 25 : 24; q >= 1; --q) {
+    if (!b.at(roller, q)) continue;
+    for (int i = 0; i < nb; ++i)
+      if (q > blots[i]) hits |= rollsReaching(q, q - blots[i], onBar, blocked);
+    if (onBar) break;
+  }
+  return shotsOf(hits);
 }
 
 double PositionEvaluator::ExposureLoss(const BoardPosition& b, int side, double* hitChance) const {
@@ -257,6 +292,23 @@ double PositionEvaluator::ExposureLoss(const BoardPosition& b, int side, double 
     if (b.at(roller, q)) sources[ns++] = q;
   auto blocked = [&](int x) { return x >= 1 && x <= 24 && b.at(side, 25 - x) >= 2; };
   double total = 0;
+  if (!onBar) {
+    // Per blot the rolls that hit it from any source; per roll the costliest blot hit counts.
+    std::uint32_t hitBy[15];
+    for (int i = 0; i < nb; ++i) {
+      hitBy[i] = 0;
+      for (int s = 0; s < ns && sources[s] > blots[i].at; ++s)
+        hitBy[i] |= rollsReaching(sources[s], sources[s] - blots[i].at, false, blocked);
+    }
+    for (int r = 0; r < 21; ++r) {
+      double worst = 0;
+      for (int i = 0; i < nb; ++i)
+        if (hitBy[i] >> r & 1u) worst = std::max(worst, blots[i].loss);
+      total += worst * kRolls.weight[r];
+      if (hitChance && worst > 0) *hitChance += kRolls.weight[r] / 36.0;
+    }
+    return total / 36.0;
+  }
   for (int d1 = 1; d1 <= 6; ++d1)
     for (int d2 = d1; d2 <= 6; ++d2) {
       double worst = 0;

@@ -125,6 +125,26 @@ TEST(Evaluator, TheCompiledInNetJudgesAsTheSameNetInTraining) {
     }
 }
 
+TEST(Evaluator, TheWinningChanceAloneIsTheFirstOfAllTheChances) {
+  // The winning chance is worked out without the gammon outputs; it must be the very number
+  // the full evaluation gives, for the compiled-in nets and a net in training alike.
+  const bg::PositionEvaluator e;
+  bg::EvaluatorNet::Inputs in;
+  for (const bg::EvaluatorNet* net :
+       {bg::EvaluatorNet::Trained(), bg::EvaluatorNet::Trained(bg::EvaluatorNet::Kind::Race)}) {
+    ASSERT_NE(net, nullptr);
+    const bg::EvaluatorNet copy = *net;
+    for (const char* position : {"0:24x2 0:13x5 0:8x3 0:6x5 1:24x2 1:13x5 1:8x3 1:6x5",
+                                 "0:20 0:13x5 0:8x4 0:6x5 1:bar 1:7 1:6x5 1:4x5 1:3x3",
+                                 "0:9x3 0:6x4 0:5x4 0:4x4 1:8x2 1:6x5 1:5x4 1:3x4"}) {
+      e.Inputs(BoardPosition::FromText(position), 0, in);
+      EXPECT_EQ(net->Evaluate(in), net->EvaluateAll(in)[bg::EvaluatorNet::kWin]) << position;
+      EXPECT_EQ(copy.Evaluate(in), copy.EvaluateAll(in)[bg::EvaluatorNet::kWin]) << position;
+      EXPECT_GT(net->EvaluateAll(in)[bg::EvaluatorNet::kLoseGammon], 0.0f) << position << ": the others are worked out too";
+    }
+  }
+}
+
 TEST(Evaluator, TheNetsExposureInputsKeepTheCostsItWasTrainedWith) {
   // Changing the hand-weighted sum's cost of a hit leaves the net's inputs as they were.
   const BoardPosition b = BoardPosition::FromText("0:18 0:13x5 0:8x3 0:6x5 0:5 1:24x2 1:13x5 1:8x3 1:6x5");

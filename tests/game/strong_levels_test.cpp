@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/bearoff_database.h"
 #include "game/computer_player.h"
@@ -166,6 +168,45 @@ TEST(ComputerLevels, ErrOnlyAsTheirSeedSaysAndTheWeakerMore) {
   EXPECT_GT(strayed[1], strayed[4]);
   EXPECT_GE(strayed[1], strayed[2]);
   EXPECT_GT(strayed[4], 0);
+}
+
+TEST(DeeperLook, CutShortByItsBudgetComparesOnlyTheChoicesLookedAtInFull) {
+  // However little of the two-roll look the budget allows, the play is the one a look at the
+  // first n closest choices in full would make, for some n (1: the one-roll look's choice):
+  // a half-done score is never set against full ones.
+  struct Case {
+    const char* name;
+    const char* position;
+    std::vector<int> dice;
+  };
+  const Case cases[] = {
+      {"OpeningSixFive", "0:24x2 0:13x5 0:8x3 0:6x5 1:24x2 1:13x5 1:8x3 1:6x5", {6, 5}},
+      {"MiddleGameSixFour", "0:24x2 0:13x4 0:8x3 0:6x4 0:5x2 1:24x2 1:13x4 1:8x2 1:7x2 1:6x4 1:4", {6, 4}},
+      {"BlotsOnBothSidesTwoOne", "0:24 0:22 0:13x4 0:8x3 0:6x4 0:4x2 1:24x2 1:13x4 1:9 1:8x2 1:6x5 1:5", {2, 1}},
+  };
+  for (const Case& c : cases) {
+    const BoardPosition b = BoardPosition::FromText(c.position);
+    ASSERT_TRUE(b.Valid()) << c.name;
+    bg::MovePlanner::Search full = bg::SearchFor(ComputerLevel::WorldClass);
+    full.keepDeep = 4;
+    full.withinDeep = 1.0;
+    full.deepBudget = 1 << 30;
+    std::vector<BoardPosition> allowed;
+    for (int n = 1; n <= full.keepDeep; ++n) {
+      bg::MovePlanner::Search first = full;
+      first.keepDeep = n;
+      allowed.push_back(bg::MovePlanner(bg::PositionEvaluator(), first).Best(b, 0, Dice::Of(c.dice)).result);
+    }
+    for (int budget : {1, 2000, 8000, 20000, 40000}) {
+      bg::MovePlanner::Search cut = full;
+      cut.deepBudget = budget;
+      const BoardPosition played = bg::MovePlanner(bg::PositionEvaluator(), cut).Best(b, 0, Dice::Of(c.dice)).result;
+      EXPECT_NE(std::find(allowed.begin(), allowed.end(), played), allowed.end()) << c.name << ", budget " << budget;
+    }
+    bg::MovePlanner::Search none = full;
+    none.deepBudget = 1;
+    EXPECT_EQ(bg::MovePlanner(bg::PositionEvaluator(), none).Best(b, 0, Dice::Of(c.dice)).result, allowed.front()) << c.name;
+  }
 }
 
 TEST(StrongPlayerPlan, IsPlannedOnceAndReadMoveByMove) {
