@@ -102,6 +102,7 @@ MoveHint::Key MoveHint::Current() const {
   k.side = bg::IsSideOneTurn(manager->GetCurrentPlayerTurn()) ? 0 : 1;
   k.dice = bg::MoveGenerator::Dice::Of(manager->GetCurrentDiceNumbers());
   k.rules = bg::RulesOption::current;
+  k.values = bg::CubefulDecider::CheckerPlayValues(bg::MatchPlay::state);
   return k;
 }
 
@@ -118,7 +119,7 @@ void MoveHint::Prepare(const Key& key) {
 #endif
   pending_ = Pending{key,
                      std::async(policy,
-                                [key] { return bg::RankPlaysAsWorldClass(key.position, key.side, key.dice, key.rules); })
+                                [key] { return bg::RankPlaysAsWorldClass(key.position, key.side, key.dice, key.rules, key.values); })
                          .share(),
                      clock_};
 }

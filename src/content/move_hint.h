@@ -7,8 +7,8 @@
 // With the marks, a line along the top of the board names the whole move for the values left,
 // every checker in point notation, and the next two plays, each with the mover's chance of
 // winning after it as the strong player's judgement gives it ("Hint: 24/18 13/11* 54% | ...").
-// The plays are ranked as World class chooses (bg::RankPlaysAsWorldClass): the first is the
-// move it would make, the one the rings mark.
+// The plays are ranked as World class chooses (bg::RankPlaysAsWorldClass, at the match's score
+// in a match): the first is the move it would make, the one the rings mark.
 // In a match, before the roll of a person who may double, the hint is the cube action alone
 // (no marks): "Hint: No double", "Hint: Double, take", "Hint: Double, pass" or "Hint: Too good
 // to double", by the strong player's cube judgement.
@@ -93,6 +93,7 @@ class MoveHint : public eng::Component {
     int side{0};
     bg::MoveGenerator::Dice dice;
     bg::Rules rules{bg::Rules::kSimplified};
+    std::optional<bg::PositionEvaluator::SideValues> values;  // a match's, as the computer plays for them
     bool operator==(const Key&) const = default;
   };
   struct Pending {

@@ -238,15 +238,16 @@ std::vector<RankedPlay> RankPlaysAhead(const BoardPosition& position, int side, 
 }
 
 std::vector<RankedPlay> RankPlaysAsWorldClass(const BoardPosition& position, int side,
-                                              const MoveGenerator::Dice& dice, Rules rules) {
-  const MovePlanner::Plan plan = StrongPlayer::PlanTurn(position, side, dice, ComputerLevel::WorldClass, rules);
+                                              const MoveGenerator::Dice& dice, Rules rules,
+                                              const std::optional<PositionEvaluator::SideValues>& values) {
+  const MovePlanner::Plan plan = StrongPlayer::PlanTurn(position, side, dice, ComputerLevel::WorldClass, rules, values);
   std::vector<RankedPlay> plays = RankPlaysAhead(position, side, dice, rules, SearchFor(ComputerLevel::WorldClass).keep);
   const auto it = std::find_if(plays.begin(), plays.end(), [&](const RankedPlay& p) { return p.result == plan.result; });
   if (it == plays.end()) return plays;  // cannot be: the plan is one of the plays
   RankedPlay first = std::move(*it);
   plays.erase(it);
   first.moves = plan.moves;
-  if (!won(first.result, side) && plays.size() > 0) first.winChance = std::clamp(plan.score, 0.0, 1.0);
+  if (!values && !won(first.result, side) && plays.size() > 0) first.winChance = std::clamp(plan.score, 0.0, 1.0);
   first.equity = 2.0 * first.winChance - 1.0;
   plays.insert(plays.begin(), std::move(first));
   return plays;

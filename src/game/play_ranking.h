@@ -10,11 +10,13 @@
 // chance with a logistic curve). It has no gammon chances, so the equity here is cubeless and
 // counts single wins only: 2 * chance - 1.
 
+#include <optional>
 #include <vector>
 
 #include "game/board_position.h"
 #include "game/match_record.h"
 #include "game/move_generator.h"
+#include "game/position_evaluator.h"
 
 namespace bg {
 
@@ -53,9 +55,13 @@ std::vector<RankedPlay> RankPlaysAhead(const BoardPosition& position, int side, 
 
 // The hint's ranking: World class's play of the roll first (StrongPlayer::PlanTurn, so that the
 // line and the board's mark name the move the computer would make), with the chance its search
-// ended on, then the others as RankPlaysAhead orders them. Safe on a worker.
+// ended on, then the others as RankPlaysAhead orders them. `values` are a match's outcome values
+// as the computer plays for them (CubefulDecider::CheckerPlayValues; none in a single game):
+// with them the first play is the one it makes at that score, and its chance stays the winning
+// chance of the ranking (the search's score is then a match winning chance). Safe on a worker.
 std::vector<RankedPlay> RankPlaysAsWorldClass(const BoardPosition& position, int side,
-                                              const MoveGenerator::Dice& dice, Rules rules);
+                                              const MoveGenerator::Dice& dice, Rules rules,
+                                              const std::optional<PositionEvaluator::SideValues>& values = {});
 
 // The chance of winning of `side` that has just moved into `position`, the other side to roll:
 // 1 or 0 once a side has borne off all fifteen.

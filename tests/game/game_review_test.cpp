@@ -12,7 +12,9 @@
 #include <cmath>
 #include <string>
 
+#include "game/cube_decider.h"
 #include "game/game_review.h"
+#include "game/match_play.h"
 #include "game/match_record.h"
 #include "game/computer_level.h"
 #include "game/play_ranking.h"
@@ -206,6 +208,40 @@ TEST(PlayRanking, TheHintsRankingPutsWorldClassesPlayFirstWhereThePlainJudgement
       EXPECT_LE(plays[i].winChance, 1.0) << c.name;
       for (std::size_t k = 0; k < i; ++k) EXPECT_FALSE(plays[k].result == plays[i].result) << c.name << ": play " << i;
     }
+  }
+}
+
+// In a match the computer plays for the match at its score (a gammon worth more or less than a
+// game): the hint's first play is that one, not the play for the plain winning chance. Each case
+// is a roll where the two differ at 4-0 to 7.
+TEST(PlayRanking, InAMatchWorldClassesPlayAtTheScoreComesFirst) {
+  struct Case {
+    const char* position;
+    int side, die1, die2;
+  };
+  const Case cases[] = {
+      {"0:22 0:17 0:13x2 0:8x4 0:7x2 0:6x5 1:24 1:23 1:21 1:20x2 1:13x2 1:7x2 1:6x4 1:4x2", 1, 1, 3},
+      {"0:13x3 0:8x4 0:7x2 0:6x6 1:24 1:20x2 1:10 1:8x2 1:7x3 1:6x2 1:5x2 1:4x2", 0, 4, 4},
+      {"0:6x3 0:4x3 0:3x3 0:2x2 0:1x3 0:off 1:bar 1:20x2 1:6x2 1:5x2 1:4x2 1:3x3 1:2x2 1:1", 1, 5, 2},
+  };
+  bg::MatchState match;
+  match.length = 7;
+  match.score = {4, 0};
+  bg::MatchPlay::StartGame(match);
+  const auto values = bg::CubefulDecider::CheckerPlayValues(match);
+  ASSERT_TRUE(values.has_value());
+  for (const Case& c : cases) {
+    const auto position = bg::BoardPosition::FromText(c.position);
+    const auto dice = bg::MoveGenerator::Dice::Of({c.die1, c.die2});
+    const auto atScore = bg::StrongPlayer::PlanTurn(position, c.side, dice, bg::ComputerLevel::WorldClass,
+                                                    bg::Rules::kStandard, values);
+    const auto plain = bg::StrongPlayer::PlanTurn(position, c.side, dice, bg::ComputerLevel::WorldClass,
+                                                  bg::Rules::kStandard);
+    ASSERT_FALSE(atScore.result == plain.result) << c.position << ": the score changes nothing here, no case";
+    const auto plays = bg::RankPlaysAsWorldClass(position, c.side, dice, bg::Rules::kStandard, values);
+    EXPECT_TRUE(plays.front().result == atScore.result) << c.position;
+    EXPECT_GE(plays.front().winChance, 0.0) << c.position;
+    EXPECT_LE(plays.front().winChance, 1.0) << c.position;
   }
 }
 
