@@ -199,8 +199,18 @@ class Browser:
         touch("touchEnd", x1)
 
     def tap_node(self, name, timeout=30):
-        p = self.wait("the control %s on screen" % name, lambda: self.js("return window.bgNodePoint(arguments[0])", name),
-                      timeout)
+        # Controls grow in and the page may still be settling its size (full screen): the control
+        # is pressed once it has stood still for a few frames, as a person would, not where it
+        # was on its way.
+        seen = []
+
+        def settled():
+            p = self.js("return window.bgNodePoint(arguments[0])", name)
+            seen.append(p)
+            del seen[:-3]
+            return p if p and len(seen) == 3 and seen[0] == seen[1] == seen[2] else None
+
+        p = self.wait("the control %s on screen and still" % name, settled, timeout)
         self.tap(p["x"], p["y"])
         return p
 
