@@ -189,14 +189,16 @@ CubefulDecider::Equities CubefulDecider::JudgeChances(const EvaluatorNet::Output
   auto lose = [&](int cube) {
     return ((q - lg) * after(a, b - cube) + (lg - lbg) * after(a, b - 2 * cube) + lbg * after(a, b - 3 * cube)) / q;
   };
+  // The live cube's game has the position's own gammons and backgammons.
+  MatchEquity::Shares shares;
+  shares.winGammon = wg / p;
+  shares.winBackgammon = wbg / p;
+  shares.loseGammon = lg / q;
+  shares.loseBackgammon = lbg / q;
   // `owner` 0: this side, 1: the other, -1: the middle.
   auto cubeful = [&](int cube, int owner) {
-    const double w = win(cube), l = lose(cube);
-    const double dead = p * w + q * l;
-    const double m0 = MatchEquity::Game(a, b, kind, cube, owner, 0.0);
-    const double m1 = MatchEquity::Game(a, b, kind, cube, owner, 1.0);
-    const double m = MatchEquity::Game(a, b, kind, cube, owner, p);
-    const double live = m1 - m0 > 1e-9 ? l + (m - m0) / (m1 - m0) * (w - l) : dead;
+    const double dead = p * win(cube) + q * lose(cube);
+    const double live = MatchEquity::Game(a, b, kind, cube, owner, shares, p);
     return cubeLife * live + (1.0 - cubeLife) * dead;
   };
   const int owner = match.owner < 0 ? -1 : match.owner == side ? 0 : 1;

@@ -71,8 +71,12 @@ class ChanceCubeDecider : public CubeDecider {
 //    (a win of c, 2c or 3c points weighted by the position's own single/gammon/backgammon
 //    shares): the dead cube's equity is p times the one plus (1 - p) times the other;
 //  - the live cube's: the match equity model's value of a game at this score and cube state for
-//    the chance p (MatchEquity::Game), its end values moved onto the position's own (so that its
-//    gammons count as they are);
+//    the chance p (MatchEquity::Game) whose wins and losses are gammons and backgammons in the
+//    position's own shares, so that its gammons move the points where doubling, taking,
+//    redoubling and playing on pay, as they do. (Moving the ends of the table's game, drawn
+//    with the table's gammon rate, onto the position's ends kept the table's doubling points:
+//    a leader at 2-away against 3-away doubled a 66 % game with few gammons, which hands the
+//    trailer a recube for the match);
 //  - the cubeful equity between the two by the cube's efficiency x (Janowski's interpolation):
 //    x live + (1 - x) dead; x is kContactCubeLife with contact, and in a race it falls as the
 //    race gets shorter (the rolls left give the other side fewer chances to reach a take point).

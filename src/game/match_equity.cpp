@@ -44,13 +44,19 @@ Curve hullOnGrid(const std::vector<Point>& pts, bool upper) {
 
 class Model {
  public:
+  // `table`: the model whose match equities the games' results lead to; none for the table's
+  // own model (whose games have the table's gammon rate).
+  explicit Model(const MatchEquity::Shares& shares = {}, Model* table = nullptr) : shares_(shares), table_(table) {}
+
   double pre(int a, int b) {
+    if (table_) return table_->pre(a, b);
     if (a <= 0) return 1.0;
     if (b <= 0) return 0.0;
     const MatchEquity::Kind kind = a == 1 || b == 1 ? MatchEquity::Kind::Crawford : MatchEquity::Kind::Normal;
     return curve(a, b, kind, 1, -1)[MatchEquity::kGrid / 2];
   }
   double post(int a, int b) {
+    if (table_) return table_->post(a, b);
     if (a <= 0) return 1.0;
     if (b <= 0) return 0.0;
     return curve(a, b, MatchEquity::Kind::PostCrawford, 1, -1)[MatchEquity::kGrid / 2];
@@ -73,9 +79,12 @@ class Model {
   }
 
   Curve build(int a, int b, MatchEquity::Kind kind, int c, int owner) {
-    const double g = MatchEquity::kGammonRate;
-    const double win = (1 - g) * next(a - c, b, kind) + g * next(a - 2 * c, b, kind);
-    const double lose = (1 - g) * next(a, b - c, kind) + g * next(a, b - 2 * c, kind);
+    // A game played to its end: a single game, a gammon or a backgammon by the shares.
+    const MatchEquity::Shares& s = shares_;
+    const double win = (1 - s.winGammon) * next(a - c, b, kind) + (s.winGammon - s.winBackgammon) * next(a - 2 * c, b, kind) +
+                       s.winBackgammon * next(a - 3 * c, b, kind);
+    const double lose = (1 - s.loseGammon) * next(a, b - c, kind) +
+                        (s.loseGammon - s.loseBackgammon) * next(a, b - 2 * c, kind) + s.loseBackgammon * next(a, b - 3 * c, kind);
     const bool cubeUsable = kind != MatchEquity::Kind::Crawford;
     const bool firstMay = cubeUsable && owner != 1 && c < a;
     const bool otherMay = cubeUsable && owner != 0 && c < b;
@@ -158,6 +167,8 @@ class Model {
     return out;
   }
 
+  MatchEquity::Shares shares_;
+  Model* table_;
   std::map<Key, Curve> memo_;
 };
 
@@ -199,14 +210,27 @@ const std::vector<double>& MatchEquity::GameCurve(int away, int otherAway, Kind 
   return model().curve(std::max(away, 1), std::max(otherAway, 1), kind, std::max(cube, 1), owner);
 }
 
+namespace {
+double onCurve(const std::vector<double>& c, double p) {
+  const double at = std::clamp(p, 0.0, 1.0) * MatchEquity::kGrid;
+  const int i = std::min(static_cast<int>(at), MatchEquity::kGrid - 1);
+  const double f = at - i;
+  return c[static_cast<std::size_t>(i)] * (1 - f) + c[static_cast<std::size_t>(i + 1)] * f;
+}
+}  // namespace
+
 double MatchEquity::Game(int away, int otherAway, Kind kind, int cube, int owner, double p) {
   if (away <= 0) return 1.0;
   if (otherAway <= 0) return 0.0;
-  const std::vector<double>& c = GameCurve(away, otherAway, kind, cube, owner);
-  const double at = std::clamp(p, 0.0, 1.0) * kGrid;
-  const int i = std::min(static_cast<int>(at), kGrid - 1);
-  const double f = at - i;
-  return c[static_cast<std::size_t>(i)] * (1 - f) + c[static_cast<std::size_t>(i + 1)] * f;
+  return onCurve(GameCurve(away, otherAway, kind, cube, owner), p);
+}
+
+double MatchEquity::Game(int away, int otherAway, Kind kind, int cube, int owner, const Shares& shares, double p) {
+  if (away <= 0) return 1.0;
+  if (otherAway <= 0) return 0.0;
+  const std::lock_guard<std::recursive_mutex> hold(lock());
+  Model game(shares, &model());
+  return onCurve(game.curve(away, otherAway, kind, std::max(cube, 1), owner), p);
 }
 
 }  // namespace bg

@@ -42,6 +42,12 @@ class MatchEquity {
 
   enum class Kind { Normal, Crawford, PostCrawford };
 
+  // Of the games played to their end, the shares of a side's wins that are gammons or more and
+  // that are backgammons, and the same of its losses. The table's own games: kGammonRate each.
+  struct Shares {
+    double winGammon{kGammonRate}, winBackgammon{0}, loseGammon{kGammonRate}, loseBackgammon{0};
+  };
+
   // The chance that a side `away` points from winning wins the match against a side
   // `otherAway` away, at the start of a game. Either at 0 or less: that side has won (1) or
   // lost (0). Pre: the Crawford game has not been played (a side one away: this is it); Post:
@@ -57,6 +63,12 @@ class MatchEquity {
   // at `cube`, owned by `owner` (0 the first side, 1 the other, -1 the middle), when its chance
   // of winning the game is `p`. At p = 1 the game is won (a gammon at kGammonRate), at 0 lost.
   static double Game(int away, int otherAway, Kind kind, int cube, int owner, double p);
+
+  // The same for a game whose wins and losses are gammons and backgammons by `shares` (the
+  // games after it as the table has them): the value of one position's game with its own
+  // gammon chances, which move the points where doubling, taking and playing on for the gammon
+  // pay.
+  static double Game(int away, int otherAway, Kind kind, int cube, int owner, const Shares& shares, double p);
 
   // The same for the whole grid of p (kGrid + 1 values from p = 0 to 1).
   static const std::vector<double>& GameCurve(int away, int otherAway, Kind kind, int cube, int owner);

@@ -88,7 +88,13 @@ INSTANTIATE_TEST_SUITE_P(
         CubeCase{"AfterTheCrawfordGameTheLeaderDropsTheFavouriteTrailerAtTwoAway", chances(0.60, 0.10, 0.10),
                  postCrawford(7, 5, 6), Action::kDoublePass},
         CubeCase{"TheLeaderHasNoDoubleAfterTheCrawfordGame", chances(0.80, 0.10, 0.05), postCrawford(7, 6, 3),
-                 Action::kNoDouble}),
+                 Action::kNoDouble},
+        // Two away against three: a double kills the leader's cube and hands the trailer a
+        // recube to four, for the match; with few gammons either way a 66 % favourite keeps
+        // the cube. (Judged with the table's gammon rate moved onto the position's ends, the
+        // live cube's value came out a double and a take.)
+        CubeCase{"TheLeaderTwoAwayKeepsTheCubeFromTheTrailersRecubeWithFewGammons", chances(0.66, 0.07, 0.015),
+                 match(7, 5, 4), Action::kNoDouble}),
     [](const ::testing::TestParamInfo<CubeCase>& i) { return std::string(i.param.name); });
 
 // The same rules from positions on the board, judged by the strong player's evaluator.

@@ -115,4 +115,31 @@ TEST(MatchEquityGames, OwningTheCubeIsWorthSomethingAndEquityRisesWithTheChance)
   }
 }
 
+// A game with its own gammon shares: the table's shares give the table's game; other shares
+// move its ends to what a single game, a gammon and a backgammon won or lost lead to.
+TEST(MatchEquityGames, WithTheTablesSharesAGameIsTheTablesAndItsEndsFollowTheShares) {
+  for (double p : {0.0, 0.25, 0.5, 0.7, 1.0}) {
+    EXPECT_NEAR(MatchEquity::Game(7, 7, Kind::Normal, 1, -1, MatchEquity::Shares{}, p),
+                MatchEquity::Game(7, 7, Kind::Normal, 1, -1, p), 1e-12)
+        << p;
+    EXPECT_NEAR(MatchEquity::Game(3, 5, Kind::Normal, 2, 1, MatchEquity::Shares{}, p),
+                MatchEquity::Game(3, 5, Kind::Normal, 2, 1, p), 1e-12)
+        << p;
+  }
+  MatchEquity::Shares s;
+  s.winGammon = 0.4;
+  s.winBackgammon = 0.1;
+  s.loseGammon = 0.05;
+  s.loseBackgammon = 0.0;
+  // The Crawford game at 1-away against 4-away: no cube, so the ends are the game's results.
+  EXPECT_NEAR(MatchEquity::Game(4, 1, Kind::Crawford, 1, -1, s, 1.0),
+              0.6 * MatchEquity::Post(3, 1) + 0.3 * MatchEquity::Post(2, 1) + 0.1 * MatchEquity::Post(1, 1), 1e-9);
+  EXPECT_NEAR(MatchEquity::Game(4, 1, Kind::Crawford, 1, -1, s, 0.0), 0.0, 1e-12);
+  // Four away each with the cube at 2 owned by the first side: a won game's points 2, 4, 6.
+  EXPECT_NEAR(MatchEquity::Game(4, 4, Kind::Normal, 2, 0, s, 1.0),
+              0.6 * MatchEquity::Pre(2, 4) + 0.3 * 1.0 + 0.1 * 1.0, 1e-9);
+  EXPECT_NEAR(MatchEquity::Game(4, 4, Kind::Normal, 2, 0, s, 0.0),
+              0.95 * MatchEquity::Pre(4, 2) + 0.05 * MatchEquity::Pre(4, 0), 1e-9);
+}
+
 }  // namespace
