@@ -46,6 +46,37 @@ double gammonOddsScale() {
   return s;
 }
 
+// The net's chances under the standard rules as the outcomes of its own games bear them out:
+// logistic fits of what came of each position after a move on the logit of what the net said
+// (bench_cube_calibration 20000 7: every position of 20000 games of the plain planner against
+// itself; seed 11 gave the same to within 0.03), with contact and in races:
+//  - won: whether the side that had moved won, on its winning chance. The nets, trained under
+//    this game's own rules, are too sure of themselves with contact under the standard rules
+//    (0.77: a game the net gives 80 % is won some 74 % of the time) and not sure enough in races
+//    (1.22). Where the cube turns, at 60 to 80 %, gnubg's analysis of World class's matches put
+//    the net's chances 1.5 to 4 points above its own; recalibrated, within 1.5 either way;
+//  - a gammon's share of the wins, on the net's share, and the same of the losses: the nets give
+//    gammons about three times the odds the games bear out (shift -1.1), more so in races. This
+//    replaces, for the cube under the standard rules, the gammons held to the opening's share.
+// A recalibrated winning chance was tried before and backed out when gnubg judged new matches
+// worse; a change to the cube changes the games, and those swing by more than the change. On
+// the same positions (gnubg's analysis of the matches of one run, the decider's choices
+// re-made), the recalibrated chances cut the decider's cube error by about half.
+struct Calibration {
+  double scale, shift;
+  double Of(double p) const {
+    const double q = std::clamp(p, 1e-6, 1.0 - 1e-6);
+    return 1.0 / (1.0 + std::exp(-(scale * std::log(q / (1.0 - q)) + shift)));
+  }
+};
+struct StandardCalibration {
+  Calibration won, gammonOfWins, gammonOfLosses;
+};
+constexpr StandardCalibration kStandardCalibration[2] = {
+    {{0.771, 0.008}, {1.088, -1.112}, {1.081, -1.113}},   // contact
+    {{1.224, -0.079}, {1.788, -3.327}, {1.740, -3.179}},  // race
+};
+
 int pips(const BoardPosition& b, int side) {
   int sum = 0;
   for (int p = 1; p <= BoardPosition::kBar; ++p) sum += p * b.at(side, p);
@@ -129,6 +160,7 @@ EvaluatorNet::Outputs CubefulDecider::ChancesOnRoll(const BoardPosition& board, 
   // the roll's share of the 36. A judgement of the position before the roll alone, with the
   // side on roll as the net's "other side", misjudged the doubles it faced by far more.
   const PositionEvaluator& judge = evaluatorForRules();
+  const Rules rules = RulesOption::current;
   MovePlanner planner(judge);
   EvaluatorNet::Outputs mine{};
   if (board.at(side, BoardPosition::kOff) == 15 || board.at(1 - side, BoardPosition::kOff) == 15) {
@@ -137,13 +169,17 @@ EvaluatorNet::Outputs CubefulDecider::ChancesOnRoll(const BoardPosition& board, 
     for (int d1 = 1; d1 <= 6; ++d1)
       for (int d2 = d1; d2 <= 6; ++d2) {
         const MoveGenerator::Dice dice = d1 == d2 ? MoveGenerator::Dice::Of({d1, d1, d1, d1}) : MoveGenerator::Dice::Of({d1, d2});
-        const MovePlanner::Plan plan = planner.Best(board, side, dice, RulesOption::current);
-        const EvaluatorNet::Outputs after = judge.EvaluateAll(plan.moves.empty() ? board : plan.result, side);
+        const MovePlanner::Plan plan = planner.Best(board, side, dice, rules);
+        const BoardPosition& end = plan.moves.empty() ? board : plan.result;
+        const EvaluatorNet::Outputs after = Calibrated(judge.EvaluateAll(end, side), end, rules);
         const float weight = (d1 == d2 ? 1.0f : 2.0f) / 36.0f;
         for (std::size_t k = 0; k < mine.size(); ++k) mine[k] += weight * after[k];
       }
   }
-  mine = PositionEvaluator::HeldGammons(mine, gammonOddsScale());
+  // Under this game's own rules, which the nets were trained under, only their gammons are
+  // held (to the share measured at the opening); under the standard rules Calibrated has
+  // brought the gammons to what the games bear out.
+  if (rules != Rules::kStandard) mine = PositionEvaluator::HeldGammons(mine, gammonOddsScale());
   if (PositionEvaluator::IsRace(board)) {
     // In a race no checker is hit again: a side that has borne off a checker loses no gammon,
     // and one with no checker left in the other side's home board loses no backgammon. The
@@ -158,6 +194,30 @@ EvaluatorNet::Outputs CubefulDecider::ChancesOnRoll(const BoardPosition& board, 
     clip(side, EvaluatorNet::kLoseGammon, EvaluatorNet::kLoseBackgammon);
   }
   return mine;
+}
+
+EvaluatorNet::Outputs CubefulDecider::Calibrated(const EvaluatorNet::Outputs& chances, const BoardPosition& board,
+                                                 Rules rules) {
+  if (rules != Rules::kStandard) return chances;
+  if (board.at(0, BoardPosition::kOff) == 15 || board.at(1, BoardPosition::kOff) == 15) return chances;
+  const StandardCalibration& c = kStandardCalibration[PositionEvaluator::IsRace(board) ? 1 : 0];
+  const double w = std::clamp(static_cast<double>(chances[EvaluatorNet::kWin]), 0.0, 1.0);
+  const double fixed = c.won.Of(w);
+  EvaluatorNet::Outputs out = chances;
+  out[EvaluatorNet::kWin] = static_cast<float>(fixed);
+  // A gammon's share of the wins (and of the losses) as calibrated; a backgammon keeps the net's
+  // share of the gammons (calibrating it too made no difference gnubg could tell).
+  auto share = [&](EvaluatorNet::Output gammon, EvaluatorNet::Output backgammon, double of, double fixedOf,
+                   const Calibration& cal) {
+    const double g = std::clamp(static_cast<double>(chances[gammon]), 0.0, of);
+    const double bg = std::clamp(static_cast<double>(chances[backgammon]), 0.0, g);
+    const double gFixed = of > 1e-9 ? fixedOf * cal.Of(g / of) : 0.0;
+    out[gammon] = static_cast<float>(gFixed);
+    out[backgammon] = static_cast<float>(g > 1e-9 ? gFixed * bg / g : 0.0);
+  };
+  share(EvaluatorNet::kWinGammon, EvaluatorNet::kWinBackgammon, w, fixed, c.gammonOfWins);
+  share(EvaluatorNet::kLoseGammon, EvaluatorNet::kLoseBackgammon, 1.0 - w, 1.0 - fixed, c.gammonOfLosses);
+  return out;
 }
 
 double CubefulDecider::CubeLife(const BoardPosition& board) {

@@ -15,6 +15,7 @@
 #include "game/board_position.h"
 #include "game/evaluator_net.h"
 #include "game/match_play.h"
+#include "game/move_generator.h"
 #include "game/position_evaluator.h"
 
 namespace bg {
@@ -80,8 +81,10 @@ class ChanceCubeDecider : public CubeDecider {
 //  - the cubeful equity between the two by the cube's efficiency x (Janowski's interpolation):
 //    x live + (1 - x) dead; x is kContactCubeLife with contact, and in a race it falls as the
 //    race gets shorter (the rolls left give the other side fewer chances to reach a take point).
-//    The evaluator's gammon chances are first held to the share of gammons measured in the
-//    strong player's own games (the net overrates them).
+//    Under the standard rules the evaluator's chances are first recalibrated by the outcomes of
+//    its own games (Calibrated: the nets, trained under this game's own rules, are too sure of
+//    themselves with contact and overrate gammons); under this game's rules its gammon chances
+//    are held to the share of gammons measured in the strong player's own games.
 // No double, double/take (the other side owning the doubled cube) and double/pass (the points
 // of the cube won) are compared as usual: double when both double/take and double/pass are
 // worth more than not doubling; too good to double when the other side should pass and playing
@@ -131,6 +134,11 @@ class CubefulDecider : public ChanceCubeDecider {
 
   // The chances of `side` to roll on `board` (the evaluator's, for the rules in force).
   static EvaluatorNet::Outputs ChancesOnRoll(const BoardPosition& board, int side);
+  // The evaluator's chances for the side that has just moved on `board` as the outcomes of its
+  // own games under `rules` bear them out: under the standard rules the winning chance and the
+  // gammons' shares of the wins and of the losses recalibrated (see kStandardCalibration); under
+  // this game's own rules, which the nets were trained under, and for a finished game, as given.
+  static EvaluatorNet::Outputs Calibrated(const EvaluatorNet::Outputs& chances, const BoardPosition& board, Rules rules);
 };
 
 }  // namespace bg

@@ -213,4 +213,31 @@ TEST(CheckerPlayValues, MakeTheEvaluatorScoreByTheMatchWinningChance) {
   EXPECT_EQ(plain.Evaluate(gammon, 0), 1.0);
 }
 
+// The net's chances under the standard rules as its own games bear them out: with contact it is
+// too sure of itself and gives gammons too much; under this game's own rules (which it was
+// trained under) and for a finished game its figures stand.
+TEST(CalibratedChances, PullTheNetsContactChancesInUnderTheStandardRulesOnly) {
+  const BoardPosition contact = BoardPosition::Opening();
+  const EvaluatorNet::Outputs favourite = {0.80f, 0.30f, 0.02f, 0.05f, 0.0f};
+  const EvaluatorNet::Outputs c = CubefulDecider::Calibrated(favourite, contact, bg::Rules::kStandard);
+  EXPECT_LT(c[EvaluatorNet::kWin], 0.78f);
+  EXPECT_GT(c[EvaluatorNet::kWin], 0.65f);
+  EXPECT_LT(c[EvaluatorNet::kWinGammon] / c[EvaluatorNet::kWin], 0.30f / 0.80f) << "a smaller share of the wins are gammons";
+  for (const EvaluatorNet::Outputs& o : {favourite, EvaluatorNet::Outputs{0.2f, 0.01f, 0.0f, 0.5f, 0.1f}}) {
+    const EvaluatorNet::Outputs k = CubefulDecider::Calibrated(o, contact, bg::Rules::kStandard);
+    EXPECT_LE(k[EvaluatorNet::kWinGammon], k[EvaluatorNet::kWin]);
+    EXPECT_LE(k[EvaluatorNet::kWinBackgammon], k[EvaluatorNet::kWinGammon]);
+    EXPECT_LE(k[EvaluatorNet::kLoseGammon], 1.0f - k[EvaluatorNet::kWin]);
+    EXPECT_LE(k[EvaluatorNet::kLoseBackgammon], k[EvaluatorNet::kLoseGammon]);
+    // The underdog's chance rises as the favourite's falls: the same pull seen from either side.
+    if (o[EvaluatorNet::kWin] < 0.5f) {
+      EXPECT_GT(k[EvaluatorNet::kWin], o[EvaluatorNet::kWin]);
+    }
+  }
+  EXPECT_EQ(CubefulDecider::Calibrated(favourite, contact, bg::Rules::kSimplified), favourite);
+  const BoardPosition won = BoardPosition::FromText("0:offx15 1:6x15");
+  const EvaluatorNet::Outputs result = {1.0f, 1.0f, 0.0f, 0.0f, 0.0f};
+  EXPECT_EQ(CubefulDecider::Calibrated(result, won, bg::Rules::kStandard), result);
+}
+
 }  // namespace
