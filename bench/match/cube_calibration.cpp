@@ -2,10 +2,12 @@
 // the standard rules (the nets were trained under this game's own rules), for the cube
 // decisions' calibration (kCalibration in src/game/cube_decider.cpp).
 //
-//   bench_cube_calibration [GAMES] [SEED] [THREADS]
+//   bench_cube_calibration [GAMES] [SEED] [THREADS] [PLAYER]
 //
-// Plays GAMES (2000) games of the plain planner (the cube decider's own judgement, no look
-// ahead) against itself, the dice seeded from SEED (7). Every position after a move, with its
+// Plays GAMES (2000) games of PLAYER against itself, the dice seeded from SEED (7): "plain" (the
+// default), the planner by the cube decider's own judgement with no look ahead, or a level's
+// search with that judgement ("expert": a roll ahead; "worldclass": two), whose better play
+// makes games more like a strong player's, at many times the cost. Every position after a move, with its
 // game's result, goes into four logistic fits on the logit of what the net said, each for
 // contact and for races apart:
 //   - won: whether the side that had just moved won the game, on its winning chance;
@@ -14,7 +16,10 @@
 //     out);
 //   - gammon among losses: the same for the games it lost.
 // Each fit prints its scale and shift (1 and 0: the net is borne out; a scale under 1: the net
-// is too sure of itself). The positions of one game are not independent, so the counts overstate
+// is too sure of itself). The decider uses the plain planner's fits: Expert's games (3000, seed
+// 7) gave 0.71 for the winning chance with contact and a gammon shift of -0.85 (its wins turn
+// into gammons more often), and gnubg, judging the decider's choices on the same positions with
+// either set, found more error with Expert's. The positions of one game are not independent, so the counts overstate
 // the evidence; a second seed shows how far the figures hold.
 #include <algorithm>
 #include <array>
@@ -22,10 +27,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "game/computer_level.h"
 #include "game/move_planner.h"
 #include "game/position_evaluator.h"
 
@@ -95,9 +103,9 @@ std::array<double, 3> fit(const std::vector<Sample>& s, bool withZ) {
 bool gammonPossible(const BoardPosition& b, int loser) { return b.at(loser, BoardPosition::kOff) == 0; }
 
 // One game; its positions after each move go into `out`.
-void playGame(std::mt19937_64& rng, const PositionEvaluator& judge, Samples& out) {
+void playGame(std::mt19937_64& rng, const PositionEvaluator& judge, const MovePlanner::Search& search, Samples& out) {
   std::uniform_int_distribution<int> die(1, 6);
-  MovePlanner planner(judge);
+  MovePlanner planner(judge, search);
   struct Seen {
     int mover;
     bool race;
@@ -143,6 +151,16 @@ int main(int argc, char** argv) {
   const int games = argc > 1 ? std::atoi(argv[1]) : 2000;
   const unsigned seed = argc > 2 ? static_cast<unsigned>(std::atoi(argv[2])) : 7u;
   const int threads = argc > 3 ? std::max(1, std::atoi(argv[3])) : 4;
+  const std::string player = argc > 4 ? argv[4] : "plain";
+  MovePlanner::Search search;
+  if (player != "plain") {
+    const std::optional<ComputerLevel> level = LevelFromName(player);
+    if (!level || *level == ComputerLevel::Casual) {
+      std::fprintf(stderr, "bench_cube_calibration: the player is plain or a strong level, not '%s'\n", player.c_str());
+      return 2;
+    }
+    search = SearchFor(*level);
+  }
   // The cube decider's judge under the standard rules: the nets without this game's bear-off
   // database.
   const PositionEvaluator judge(PositionEvaluator::Weights{}, EvaluatorNet::Trained(),
@@ -155,7 +173,7 @@ int main(int argc, char** argv) {
       Samples mine;
       for (int g = t; g < games; g += threads) {
         std::mt19937_64 rng(static_cast<std::uint64_t>(seed) * 1000003u + static_cast<std::uint64_t>(g));
-        playGame(rng, judge, mine);
+        playGame(rng, judge, search, mine);
       }
       const std::lock_guard<std::mutex> hold(lock);
       for (std::size_t f = 0; f < kFits; ++f)
@@ -164,7 +182,7 @@ int main(int argc, char** argv) {
   for (std::thread& t : pool) t.join();
   const char* fits[kFits] = {"won", "gammon among wins", "gammon among losses"};
   const char* kinds[2] = {"contact", "race"};
-  std::printf("%d games, seed %u, standard rules, the plain planner against itself\n", games, seed);
+  std::printf("%d games, seed %u, standard rules, %s against itself\n", games, seed, player.c_str());
   for (std::size_t f = 0; f < kFits; ++f)
     for (std::size_t r = 0; r < 2; ++r) {
       const auto two = fit(all[f][r], false);
