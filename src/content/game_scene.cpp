@@ -639,7 +639,7 @@ void Builder::buildDialogs() {
         u->OpenDB(d);
       }
     });
-    item(3, "RecordsItem", "Game records", art->iconBack, [u = ui, m = &menu] {
+    item(3, "RecordsItem", "Game records", art->iconRecords, [u = ui, m = &menu] {
       u->CloseDB(m);
       if (Node* r = u->engine().findNode("RecordsDialoge")) {
         if (auto* panel = r->getComponent<RecordsPanel>()) panel->Fill();
