@@ -44,15 +44,17 @@ std::string ReviewPanel::MoveText(const bg::GameReview::Move& m) {
 }
 
 std::array<std::string, 4> ReviewPanel::PositionText(const std::string& name, const bg::GameReview::Move& m) {
+  // The lines wrap beside the small board: a no-break space keeps "(win 41.4%)" on one line.
+  const std::string win = " (win\u00a0";
   std::string mark = bg::GameReview::MarkWord(m.mark);
   if (!mark.empty()) mark[0] = static_cast<char>(mark[0] - 'a' + 'A');
   return {"Turn " + std::to_string(m.turn + 1) + ": " + name + " to play " + std::to_string(m.die1) + "-" +
               std::to_string(m.die2),
           "Played: " + movesOrNone(m.played),
-          (mark.empty() ? std::string("Lost") : mark + ", lost") + " " + fixed(m.equityLost, 3) + " (win " +
+          (mark.empty() ? std::string("Lost") : mark + ", lost") + " " + fixed(m.equityLost, 3) + win +
               fixed(100.0 * m.playedChance, 1) + "%)",
           "Best: " + movesOrNone(m.best.empty() ? m.played : m.best.front().moves) +
-              (m.best.empty() ? "" : " (win " + fixed(100.0 * m.best.front().winChance, 1) + "%)")};
+              (m.best.empty() ? "" : win + fixed(100.0 * m.best.front().winChance, 1) + "%)")};
 }
 
 void ReviewPanel::Fill() {

@@ -132,7 +132,7 @@ TEST(ReviewDialog, APressOnAListedMoveShowsItsPositionAndBackReturnsToTheList) {
     EXPECT_EQ(g.text("ReviewPositionLine0"), "Turn 16: P1 to play 6-5") << p.name;
     EXPECT_EQ(g.text("ReviewPositionLine1"), "Played: 13/7 6/1") << p.name;
     EXPECT_EQ(g.text("ReviewPositionLine2").rfind("Very bad, lost ", 0), 0u) << g.text("ReviewPositionLine2");
-    EXPECT_EQ(g.text("ReviewPositionLine3").rfind("Best: 8/2* 7/2 (win ", 0), 0u) << g.text("ReviewPositionLine3");
+    EXPECT_EQ(g.text("ReviewPositionLine3").rfind("Best: 8/2* 7/2 (win\u00a0", 0), 0u) << g.text("ReviewPositionLine3");
     // The board: a checker image per checker before the move (up to five a stack), both dice.
     eng::Node& board = g.node("ReviewBoard");
     int checkers = 0, dice = 0;
