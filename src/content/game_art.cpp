@@ -114,6 +114,7 @@ std::shared_ptr<GameArt> paintGameArt(float k) {
   a->iconBack = makeIcon(Icon::Back, 24, light, k);
   a->iconClose = makeIcon(Icon::Close, 24, light, k);
   a->iconQuit = makeIcon(Icon::Quit, 24, light, k);
+  a->iconRecords = makeIcon(Icon::Records, 24, light, k);
   a->tableRowBand = makeTableRowBand({kStatsPanel.x - 48, 56}, k);
   a->trophy = makeTrophyEmblem(k);
   a->trailStripe = makeTrailStripe(k);

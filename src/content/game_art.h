@@ -53,7 +53,7 @@ struct GameArt {
   eng::ImageRef done, donePressed, undo, undoPressed;                  // kConfirmButton
   eng::ImageRef menuItem, menuItemPressed;                             // kMenuItem, secondary
   eng::ImageRef tossPanel, noMovePanel, winPanel, statsPanel, resetPanel, menuPanel, dicePanel;
-  eng::ImageRef iconMenu, iconSoundOn, iconSoundOff, iconStats, iconReplay, iconBack, iconClose, iconQuit;
+  eng::ImageRef iconMenu, iconSoundOn, iconSoundOff, iconStats, iconReplay, iconBack, iconClose, iconQuit, iconRecords;
   eng::ImageRef iconSoundOnDark, iconSoundOffDark;  // for light surfaces
   // Extra pieces drawn by the scene itself (scene_art_extra.cpp).
   eng::ImageRef tableRowBand;   // soft band behind a statistics row

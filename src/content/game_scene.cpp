@@ -639,7 +639,7 @@ void Builder::buildDialogs() {
         u->OpenDB(d);
       }
     });
-    item(3, "RecordsItem", "Game records", art->iconBack, [u = ui, m = &menu] {
+    item(3, "RecordsItem", "Game records", art->iconRecords, [u = ui, m = &menu] {
       u->CloseDB(m);
       if (Node* r = u->engine().findNode("RecordsDialoge")) {
         if (auto* panel = r->getComponent<RecordsPanel>()) panel->Fill();
@@ -811,16 +811,24 @@ void Builder::buildDialogs() {
     panel.ui = ui;
     recordsPanel = &panel;
     const float width = kDicePanel.x - 60;
-    float y = bodyTop(kDicePanel) - 20;
+    // The rows as a table: a soft band behind every other one, so that each reads as a line of
+    // its own, clear of the title band above. Names and file names come from the files: a line
+    // too long for its row is drawn smaller rather than past the panel's edge.
+    float y = bodyTop(kDicePanel) - 30;
     for (std::size_t i = 0; i < RecordsPanel::kRows; ++i, y -= 28) {
+      if (i % 2 == 0) {
+        panel.bands[i] = &addImage(p, "RecordsBand" + std::to_string(i), art->tableRowBand, {0, y});
+        panel.bands[i]->setLocalScale({(width + 16) / (kStatsPanel.x - 48), 26.0f / 56.0f, 1});
+      }
       Node& row = p.createChild("RecordsRow" + std::to_string(i));
       row.setRect(eng::RectTransform::centered({0, y}, {width, 26}));
       row.addComponent<eng::ImageWidget>().color = {0, 0, 0, 0};
       row.addComponent<eng::Button>().onClick = [q = &panel, i] { q->Press(i); };
       panel.rows[i] = &addLabel(row, "RecordsLine" + std::to_string(i), "", {0, 0}, {width, 26}, text_size::kSmall,
                                 false, palette::kInk, eng::TextAlign::Left);
+      panel.rows[i]->shrinkToFit = true;
     }
-    y -= 6;
+    y -= 10;  // the page buttons clear of the last row's press area
     ButtonSpec round{art->roundButton, art->roundButtonPressed, "", text_size::kButton, palette::kWhite, nullptr, {0, 0}};
     round.text = "<";
     addButton(p, "RecordsLaterButton", {-width / 2 + 22, y}, round, [q = &panel] { q->Later(); });
@@ -851,53 +859,87 @@ void Builder::buildDialogs() {
     Node& list = p.createChild("ReviewList");
     list.setRect(eng::RectTransform::centered({0, 0}, kDicePanel));
     panel.list = &list;
+    // From the top: the sides' figures, the chart's title with the word on presses beside it,
+    // the chart on a band of its own, then the moves, the last clear of Close. Names and moves
+    // come from the records: a line too long for the panel is drawn smaller, never past its edge.
     const float width = kDicePanel.x - 60;
+    const float bandScaleX = (width + 16) / (kStatsPanel.x - 48);  // the row band's native width
     float y = bodyTop(kDicePanel) - 20;
-    for (std::size_t s = 0; s < 2; ++s, y -= 26)
+    for (std::size_t s = 0; s < 2; ++s, y -= 25) {
       panel.summaries[s] = &addLabel(list, "ReviewSide" + std::to_string(s), "", {0, y}, {width, 24}, text_size::kSmall,
                                      true, palette::kInk, eng::TextAlign::Left);
-    addLabel(list, "ReviewChartTitle", "Chance of winning of side one after each turn", {0, y - 4}, {width, 22},
-             text_size::kSmall - 2, false, palette::kMuted, eng::TextAlign::Left);
+      panel.summaries[s]->shrinkToFit = true;
+    }
+    const float titleW = width * 0.55f, pressW = width - titleW;
+    addLabel(list, "ReviewChartTitle", "Chance of winning of side one after each turn", {-width / 2 + titleW / 2, y},
+             {titleW, 20}, text_size::kSmall - 2, false, palette::kMuted, eng::TextAlign::Left)
+        .shrinkToFit = true;
+    panel.pressHint = &addLabel(list, "ReviewPressHint", "", {width / 2 - pressW / 2, y}, {pressW, 20},
+                                text_size::kSmall - 3, false, palette::kMuted, eng::TextAlign::Right);
+    panel.pressHint->shrinkToFit = true;
     const eng::Vec2 chartSize{width, 80};
-    const float chartY = y - 4 - 14 - chartSize.y / 2;
+    const float chartY = y - 10 - 4 - chartSize.y / 2;
+    addImage(list, "ReviewChartBand", art->tableRowBand, {0, chartY})
+        .setLocalScale({bandScaleX, (chartSize.y + 8) / 56.0f, 1});
     addImage(list, "ReviewEven", art->tableRowBand, {0, chartY}).setLocalScale({1.0f, 0.08f, 1});
     Node& chart = list.createChild("ReviewChart");
     chart.setRect(eng::RectTransform::centered({0, chartY}, chartSize));
     panel.chart = &chart;
     panel.dot = art->marker;
-    y = chartY - chartSize.y / 2 - 16;
-    // Each listed move is a control: a clear band over its line takes the press and the focus.
+    y = chartY - chartSize.y / 2 - 4 - 11;
+    // Each listed move is a control: a clear band over its line takes the press and the focus;
+    // a soft band behind every other line keeps the lines apart.
     for (std::size_t i = 0; i < ReviewPanel::kLines; ++i, y -= 22) {
+      if (i % 2 == 0) {
+        panel.bands[i] = &addImage(list, "ReviewMoveBand" + std::to_string(i), art->tableRowBand, {0, y});
+        panel.bands[i]->setLocalScale({bandScaleX, 21.0f / 56.0f, 1});
+      }
       Node& row = list.createChild("ReviewMove" + std::to_string(i));
       row.setRect(eng::RectTransform::centered({0, y}, {width, 22}));
       row.addComponent<eng::ImageWidget>().color = {0, 0, 0, 0};
       row.addComponent<eng::Button>().onClick = [q = &panel, i] { q->ShowMove(i); };
       panel.lines[i] = &addLabel(row, "ReviewLine" + std::to_string(i), "", {0, 0}, {width, 22}, text_size::kSmall - 2,
                                  false, palette::kInk, eng::TextAlign::Left);
+      panel.lines[i]->shrinkToFit = true;
     }
-    panel.pressHint = &addLabel(list, "ReviewPressHint", "", {0, chartY - chartSize.y / 2 - 2}, {width, 18},
-                                text_size::kSmall - 3, false, palette::kMuted, eng::TextAlign::Right);
     Node& position = p.createChild("ReviewPosition");
     position.setRect(eng::RectTransform::centered({0, 0}, kDicePanel));
     panel.position = &position;
     // The game's board at half size on the left, in its own units (its checkers and dice are
-    // placed by the board's layout).
+    // placed by the board's layout), its image as large as on the game screen (the frame and
+    // the shadow around it), centred between the title band and Close. The image and the
+    // checkers are the game's own when the position is shown (ReviewPanel), so it shows the
+    // board and the checkers of the theme in play.
     const float boardScale = 0.5f;
     const BoardLayout layout = makeBoardLayout();
-    Node& small = addImage(position, "ReviewBoard", art->boards[0], {-kDicePanel.x / 2 + 20 + layout.frame.w * boardScale / 2, -4});
-    small.setRect(eng::RectTransform::centered(small.rectOrNull()->anchoredPosition, {layout.frame.w, layout.frame.h}));
+    const float boardX = -kDicePanel.x / 2 + 20 + layout.frame.w * boardScale / 2;
+    Node& small = addImage(position, "ReviewBoard", art->boards[0], {boardX, 4});
+    small.setRect(eng::RectTransform::centered(
+        {boardX, 4}, {layout.frame.w + 2 * kBoardShadowMargin, layout.frame.h + 2 * kBoardShadowMargin}));
     small.setLocalScale({boardScale, boardScale, 1});
     panel.board = &small;
     panel.checkerLooks = {art->checkers[0], art->checkers[1]};
     panel.dieFaces = art->dieFaces;
+    panel.gameBoard = board->getComponent<eng::ImageWidget>();
+    panel.sideLooks = {ui->DummyTurnshowPlayer1_Img, ui->DummyTurnshowPlayer2_Img};
+    // Beside it the turn (one line, smaller when a long name needs it), then the move played,
+    // its mark and the best play, each given room for two lines.
     const float textX = -kDicePanel.x / 2 + 20 + layout.frame.w * boardScale + 16;
     const float textW = kDicePanel.x / 2 - 20 - textX;
     float ty = bodyTop(kDicePanel) - 30;
-    for (std::size_t k = 0; k < panel.positionLines.size(); ++k, ty -= k == 1 ? 40 : 30)
-      panel.positionLines[k] = &addLabel(position, "ReviewPositionLine" + std::to_string(k), "",
-                                         {textX + textW / 2, ty}, {textW, 28}, text_size::kSmall, k == 0,
-                                         palette::kInk, eng::TextAlign::Left);
-    addButton(position, "ReviewBackButton", {textX + textW / 2, ty - 40}, secondary("Back"),
+    for (std::size_t k = 0; k < panel.positionLines.size(); ++k) {
+      const float h = k == 0 ? 24 : 40;
+      if (k > 0) ty -= 6 + h / 2;
+      eng::TextLabel& line = addLabel(position, "ReviewPositionLine" + std::to_string(k), "", {textX + textW / 2, ty},
+                                      {textW, h}, text_size::kSmall, k == 0, palette::kInk, eng::TextAlign::Left);
+      if (k == 0)
+        line.shrinkToFit = true;
+      else
+        line.wrap = true;
+      panel.positionLines[k] = &line;
+      ty -= h / 2;
+    }
+    addButton(position, "ReviewBackButton", {textX + textW / 2, ty - 16 - kDialogButton.y / 2}, secondary("Back"),
               [q = &panel] { q->ShowList(); });
     position.setActive(false);
     addButton(p, "ReviewCloseButton", {0, -kDicePanel.y / 2 + 46}, primary("Close"),
@@ -905,6 +947,9 @@ void Builder::buildDialogs() {
     recordsPanel->review = &panel;
     recordsPanel->reviewDialog = d.root;
     d.root->getComponent<DialogPop>()->chime = sounds().dialogOpen;
+    // On the board's centre like the result and the records it opens over, so that it covers
+    // them whole instead of showing a strip of the one under it.
+    centredDialogs.push_back(d.root);
   }
 
   // The tutor's word on a turn, before Done goes on (TutorCheck opens it): Undo or Keep.
@@ -915,8 +960,11 @@ void Builder::buildDialogs() {
     tutor.dialog = d.root;
     tutor.manager = manager;
     tutor.ui = ui;
-    tutor.text = &addLabel(*d.panel, "TutorText", "", {0, bodyTop(kResetPanel) - 52}, {kResetPanel.x - 40, 70},
+    // The moves named are up to four checkers each (with hits): the text wraps, with room for
+    // four lines between the title band and the buttons.
+    tutor.text = &addLabel(*d.panel, "TutorText", "", {0, bodyTop(kResetPanel) - 56}, {kResetPanel.x - 40, 96},
                            text_size::kBody, false, palette::kInk);
+    tutor.text->wrap = true;
     const float by = -kResetPanel.y / 2 + 46;
     addButton(*d.panel, "TutorUndoButton", {-122, by}, secondary("Undo"), [t = &tutor] { t->Undo(); });
     addButton(*d.panel, "TutorKeepButton", {122, by}, primary("Keep"), [t = &tutor] { t->Keep(); });

@@ -8,6 +8,7 @@
 #include "game/records_folder.h"
 #include "platform/log/log.h"
 #include "platform/render/graphics.h"
+#include "platform/scene/node.h"
 #include "ui/ui_game_play_controller.h"
 
 namespace content {
@@ -59,6 +60,8 @@ void RecordsPanel::ShowPage() {
     const std::size_t k = page_ * kRows + i;
     rows[i]->text = k < entries_.size() ? RowText(entries_[k]) : (k == 0 ? "No game recorded yet." : "");
   }
+  for (std::size_t i = 0; i < kRows; ++i)
+    if (bands[i]) bands[i]->setActive(page_ * kRows + i < entries_.size());
   if (page) {
     const std::size_t pages = std::max<std::size_t>(1, (entries_.size() + kRows - 1) / kRows);
     page->text = "Page " + std::to_string(page_ + 1) + " of " + std::to_string(pages) + ", newest first";

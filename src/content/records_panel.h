@@ -44,6 +44,7 @@ class RecordsPanel : public eng::Component {
   };
 
   std::array<eng::TextLabel*, kRows> rows{};  // each on a node with a Button
+  std::array<eng::Node*, kRows> bands{};       // behind some rows: shown while a game is listed there
   eng::TextLabel* page{nullptr};
   ReviewPanel* review{nullptr};
   eng::Node* reviewDialog{nullptr};

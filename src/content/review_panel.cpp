@@ -44,15 +44,17 @@ std::string ReviewPanel::MoveText(const bg::GameReview::Move& m) {
 }
 
 std::array<std::string, 4> ReviewPanel::PositionText(const std::string& name, const bg::GameReview::Move& m) {
+  // The lines wrap beside the small board: a no-break space keeps "(win 41.4%)" on one line.
+  const std::string win = " (win\u00a0";
   std::string mark = bg::GameReview::MarkWord(m.mark);
   if (!mark.empty()) mark[0] = static_cast<char>(mark[0] - 'a' + 'A');
   return {"Turn " + std::to_string(m.turn + 1) + ": " + name + " to play " + std::to_string(m.die1) + "-" +
               std::to_string(m.die2),
           "Played: " + movesOrNone(m.played),
-          (mark.empty() ? std::string("Lost") : mark + ", lost") + " " + fixed(m.equityLost, 3) + " (win " +
+          (mark.empty() ? std::string("Lost") : mark + ", lost") + " " + fixed(m.equityLost, 3) + win +
               fixed(100.0 * m.playedChance, 1) + "%)",
           "Best: " + movesOrNone(m.best.empty() ? m.played : m.best.front().moves) +
-              (m.best.empty() ? "" : " (win " + fixed(100.0 * m.best.front().winChance, 1) + "%)")};
+              (m.best.empty() ? "" : win + fixed(100.0 * m.best.front().winChance, 1) + "%)")};
 }
 
 void ReviewPanel::Fill() {
@@ -75,6 +77,7 @@ void ReviewPanel::Fill(const bg::MatchRecord::Game& game, bg::Rules rules, bool 
   for (std::size_t i = 0; i < kLines; ++i)
     if (lines[i]) lines[i]->text = i == 0 ? "Reviewing the game..." : "";
   if (pressHint) pressHint->text = "";
+  ShowBands();
   if (chart)
     for (std::size_t i = 0; i < chart->childCount(); ++i) chart->child(i)->destroy();
   bg::MatchRecord record;
@@ -131,6 +134,7 @@ void ReviewPanel::Show(const bg::GameReview& review) {
     lines[i]->text = text;
   }
   if (pressHint) pressHint->text = listed_.empty() ? "" : "Press a move to see its position.";
+  ShowBands();
 
   if (!chart) return;
   for (std::size_t i = 0; i < chart->childCount(); ++i) chart->child(i)->destroy();
@@ -145,6 +149,11 @@ void ReviewPanel::Show(const bg::GameReview& review) {
     w.image = dot;
     w.raycastTarget = false;
   }
+}
+
+void ReviewPanel::ShowBands() {
+  for (std::size_t i = 0; i < kLines; ++i)
+    if (bands[i]) bands[i]->setActive(i < listed_.size());
 }
 
 void ReviewPanel::ShowList() {
@@ -171,6 +180,11 @@ void ReviewPanel::DrawBoard(const bg::GameReview::Move& m) {
   static const BoardLayout L = makeBoardLayout();
   const eng::Vec2 centre = L.frame.center();
   const float checker = L.checkerImageSize * L.checkerScale;
+  if (auto* look = board->getComponent<eng::ImageWidget>(); look && gameBoard && gameBoard->image)
+    look->image = gameBoard->image;
+  std::array<eng::ImageRef, 2> looks = checkerLooks;
+  for (std::size_t s = 0; s < 2; ++s)
+    if (sideLooks[s] && sideLooks[s]->image) looks[s] = sideLooks[s]->image;
   // One stack: up to five checkers in the slots, a count on the top one beyond that.
   auto stack = [&](int side, int count, auto slotAt) {
     for (int k = 0; k < std::min(count, 5); ++k) {
@@ -178,7 +192,7 @@ void ReviewPanel::DrawBoard(const bg::GameReview::Move& m) {
       eng::Node& c = board->createChild("ReviewChecker");
       c.setRect(eng::RectTransform::centered(at, {checker, checker}));
       auto& w = c.addComponent<eng::ImageWidget>();
-      w.image = checkerLooks[static_cast<std::size_t>(side)];
+      w.image = looks[static_cast<std::size_t>(side)];
       w.raycastTarget = false;
       if (k == 4 && count > 5)
         addLabel(c, "Count", std::to_string(count), {0, 0}, {checker, checker}, text_size::kButton, true,

@@ -29,7 +29,8 @@ class ReviewPanel : public eng::Component {
   static constexpr std::size_t kLines = 6;
   std::array<eng::TextLabel*, 2> summaries{};
   std::array<eng::TextLabel*, kLines> lines{};  // each on a node with a Button
-  eng::TextLabel* pressHint{nullptr};           // under them, while any move is listed
+  std::array<eng::Node*, kLines> bands{};       // behind some lines: shown while a move is listed there
+  eng::TextLabel* pressHint{nullptr};           // beside the chart's title, while any move is listed
   eng::Node* chart{nullptr};  // the dots go here, its rectangle the chart's area
   eng::ImageRef dot;
 
@@ -40,6 +41,10 @@ class ReviewPanel : public eng::Component {
   std::array<eng::TextLabel*, 4> positionLines{};  // the turn, the move played, its mark, the best
   std::array<eng::ImageRef, 2> checkerLooks{};
   std::vector<eng::ImageRef> dieFaces;  // values 1..6
+  // The game screen's board and the sides' checker images as they are now (the theme in play):
+  // the small board takes them when a position is shown; unset, it keeps its own and checkerLooks.
+  const eng::ImageWidget* gameBoard{nullptr};
+  std::array<const eng::ImageWidget*, 2> sideLooks{};
 
   // Reviews the game of the record being written (the one just finished) and fills the panel.
   void Fill();
@@ -71,6 +76,7 @@ class ReviewPanel : public eng::Component {
 
  private:
   void Show(const bg::GameReview& review);
+  void ShowBands();
   void DrawBoard(const bg::GameReview::Move& move);
   std::future<bg::GameReview> pending_;
   bool sides_[2]{true, false};

@@ -52,7 +52,8 @@ std::vector<ArtCase> allArt() {
     for (bool pressed : {false, true})
       v.push_back({"pill", {180 + bm, 54 + bm}, [=](const BoardLayout&, float s) { return makePillButton({180, 54}, style, pressed, s); }});
   v.push_back({"round", {44 + bm, 44 + bm}, [](const BoardLayout&, float s) { return makeRoundButton(44, false, s); }});
-  for (Icon i : {Icon::Menu, Icon::SoundOn, Icon::SoundOff, Icon::Statistics, Icon::Replay, Icon::Back, Icon::Close, Icon::Quit})
+  for (Icon i : {Icon::Menu, Icon::SoundOn, Icon::SoundOff, Icon::Statistics, Icon::Replay, Icon::Back, Icon::Close, Icon::Quit,
+                 Icon::Records})
     v.push_back({"icon" + std::to_string(static_cast<int>(i)), {28, 28},
                  [i](const BoardLayout&, float s) { return makeIcon(i, 28, kUiTextOnDark, s); }});
   v.push_back({"topPanel", {1600, 60}, [](const BoardLayout&, float s) { return makeTopPanelBar(s); }});

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,10 +13,14 @@
 
 #include "content/art/art.h"
 #include "content/dice_panel.h"
+#include "content/records_panel.h"
+#include "content/review_panel.h"
 #include "content/scenes.h"
 #include "content/ui_builder.h"
 #include "game/app_controller_back_gammon.h"
+#include "game/game_review.h"
 #include "game/statics.h"
+#include "game/tutor.h"
 #include "platform/render/canvas.h"
 #include "platform/render/graphics.h"
 #include "platform/render/sdl_renderer.h"
@@ -72,6 +77,21 @@ std::string str(const Rect& r) {
   return "(" + std::to_string(int(r.x)) + "," + std::to_string(int(r.y)) + " " + std::to_string(int(r.w)) + "x" +
          std::to_string(int(r.h)) + ")";
 }
+
+// The longest texts the review, the records and the tutor write: a double of four hits
+// entering from the bar, played and best, and the longest name the autoplay writes.
+bg::GameReview::Move longestMove() {
+  bg::GameReview::Move m;
+  m.turn = 98;
+  m.die1 = m.die2 = 6;
+  m.played = {{25, 19, true}, {19, 13, true}, {13, 7, true}, {7, 1, true}};
+  m.best = {{m.played, 0.999, 0}};
+  m.playedChance = 0.888;
+  m.equityLost = 1.888;
+  m.mark = bg::GameReview::Mark::VeryBad;
+  return m;
+}
+const std::string kLongName = "Intermediate_2";
 
 class WindowShape : public ::testing::TestWithParam<SizeCase> {};
 
@@ -140,7 +160,8 @@ TEST_P(WindowShape, EveryDialogShowsWhole) {
   const SizeCase& c = GetParam();
   FittedGame g(c.w, c.h);
   for (const char* name : {"PlayerTurnDb", "NoMovesDialoge", "WiningDialoge", "StatisticsDialoge",
-                           "ResetPlayerPrefabWarningDialoge", "MenuDB", "DiceDialoge", "ReviewDialoge"}) {
+                           "ResetPlayerPrefabWarningDialoge", "MenuDB", "DiceDialoge", "ReviewDialoge",
+                           "RecordsDialoge", "TutorDialoge"}) {
     eng::Node& d = g.node(name);
     d.setActive(true);
     g.h.step(30);  // past the pop-in
@@ -199,7 +220,7 @@ TEST_P(WindowShape, EveryLabelOfTheScreenFitsItsBox) {
   FittedGame g(c.w, c.h);
   std::unique_ptr<eng::SdlRenderer> fonts = eng::SdlRenderer::offscreen(64, 64);
   if (!fonts) GTEST_SKIP() << "no off-screen renderer";
-  const std::map<std::string, std::vector<std::string>> later{
+  std::map<std::string, std::vector<std::string>> later{
       {"Winner", {"PLAYER_1 Win Toss ", "PLAYER_2 Win Toss ", "AI Win Toss "}},
       {"WiningMesg", {"Congratulation", "Game Over"}},
       {"WiningText", {"Player 1 Win.!", "Player 2 Win.!", "You Win.!", "You Lost.!"}},
@@ -208,6 +229,24 @@ TEST_P(WindowShape, EveryLabelOfTheScreenFitsItsBox) {
       {"LastTurnText", {"CPU: no move", "Me: 24/18 13/11*", "CPU: bar/3* bar/3* 3/9* 3/9*", "P2: 19/off 19/off 19/off 19/off"}},
       {"Row1Name", {"CPU", "P1"}},
       {"Row2Name", {"Me", "P2"}}};
+  const bg::GameReview::Move worst = longestMove();
+  bg::GameReview::Side side;
+  side.unforced = side.veryBad = side.bad = side.doubtful = 199;
+  side.equityLost = 199;
+  const auto position = content::ReviewPanel::PositionText(kLongName, worst);
+  content::RecordsPanel::Entry entry;
+  entry.file = "20271231-235959-12.mat";
+  entry.number = 199;
+  entry.players = {kLongName, kLongName};
+  entry.game.winner = 1;
+  later["TutorText"] = {bg::Tutor::Text(worst)};
+  for (std::size_t i = 0; i < position.size(); ++i) later["ReviewPositionLine" + std::to_string(i)] = {position[i]};
+  for (std::size_t i = 0; i < content::ReviewPanel::kLines; ++i)
+    later["ReviewLine" + std::to_string(i)] = {kLongName + " " + content::ReviewPanel::MoveText(worst)};
+  for (const char* n : {"ReviewSide0", "ReviewSide1"}) later[n] = {content::ReviewPanel::SummaryText(kLongName, side)};
+  for (std::size_t i = 0; i < content::RecordsPanel::kRows; ++i)
+    later["RecordsLine" + std::to_string(i)] = {content::RecordsPanel::RowText(entry)};
+  later["ReviewPressHint"] = {"Press a move to see its position."};
   int checked = 0;
   std::vector<eng::Node*> stack{&g.node("Canvas")};
   while (!stack.empty()) {
@@ -224,19 +263,91 @@ TEST_P(WindowShape, EveryLabelOfTheScreenFitsItsBox) {
     if (n->name.rfind("DiceScope", 0) == 0)
       texts = {"Since the game was started (9999 games)", content::DicePanel::ReadingText("All recorded games", 99999)};
     if (n->name == "DiceSeed") texts = {"Seed of this game: 18446744073709551615", "Seed of this game: none given (--seed N repeats a game)"};
-    const float k = eng::canvasOf(*n)->scaleFactor() * n->localToWorld().scale().y;
+    const float scale = eng::canvasOf(*n)->scaleFactor();
+    const eng::Vec2 nodeScale = n->localToWorld().scale();
     const Rect box = FittedGame::onScreen(*n);
+    const std::string shown = label->text;
     for (const std::string& t : texts) {
       if (t.empty()) continue;
-      const eng::Vec2 size = fonts->measureText(t, {label->fontSize * k, label->bold, label->align});
+      // As drawn: wrapped to the box where the label wraps, smaller where it shrinks to fit.
+      label->text = t;
+      const eng::TextStyle style = label->fittedStyle(*fonts, scale, nodeScale);
+      const eng::Vec2 size = fonts->measureText(t, style);
       EXPECT_LE(size.x, box.w + 0.5f) << n->parent()->name << "/" << n->name << ": \"" << t << "\" is " << size.x
                                        << " px in a box of " << box.w;
       EXPECT_LE(size.y, box.h + 0.5f) << n->parent()->name << "/" << n->name << ": \"" << t << "\" is " << size.y
                                        << " px tall in " << box.h;
+      // A line drawn smaller to fit stays near the size of its kind: the box is not far too small.
+      EXPECT_GE(style.pixelSize, 0.8f * label->styleAt(scale, nodeScale).pixelSize - 1)
+          << n->parent()->name << "/" << n->name << ": \"" << t << "\" shrinks to " << style.pixelSize << " px";
       ++checked;
     }
+    label->text = shown;
   }
   EXPECT_GT(checked, 30) << "the walk missed the dialogs";
+}
+
+// The review opens over the result dialog and over the records: it covers them whole, on the
+// same centre, not offset so that a strip of the one under it shows.
+TEST_P(WindowShape, TheReviewCoversTheResultAndTheRecordsItOpensOver) {
+  const SizeCase& c = GetParam();
+  FittedGame g(c.w, c.h);
+  auto panelOf = [&](const char* name) {
+    eng::Node& d = g.node(name);
+    d.setActive(true);
+    g.h.step(30);  // past the pop-in
+    return FittedGame::onScreen(*d.child(0), content::kPanelShadowMargin);
+  };
+  const Rect review = panelOf("ReviewDialoge");
+  for (const char* under : {"WiningDialoge", "RecordsDialoge"}) {
+    const Rect r = panelOf(under);
+    const float dx = (review.x + review.w / 2) - (r.x + r.w / 2), dy = (review.y + review.h / 2) - (r.y + r.h / 2);
+    EXPECT_TRUE(contains(review, r, 1) && std::abs(dx) <= 1 && std::abs(dy) <= 1)
+        << "review " << str(review) << " over " << under << " " << str(r);
+  }
+}
+
+// Inside the review's panel the parts of the list (the sides' lines, the chart's title and the
+// word on presses, the chart, the moves) and of a position (the small board, its lines, Back)
+// keep apart from each other and from Close; so do the records' rows, page line and buttons.
+TEST_P(WindowShape, TheReviewAndTheRecordsKeepTheirPartsApartInsideTheirPanels) {
+  const SizeCase& c = GetParam();
+  FittedGame g(c.w, c.h);
+  const float bm = content::kButtonShadowMargin;
+  struct Part {
+    std::string name;
+    float inset;
+  };
+  auto check = [&](const char* dialog, const std::vector<Part>& parts) {
+    eng::Node& d = g.node(dialog);
+    d.setActive(true);
+    g.h.step(30);
+    const Rect panel = FittedGame::onScreen(*d.child(0), content::kPanelShadowMargin);
+    std::vector<Rect> rects;
+    for (const Part& p : parts) {
+      const Rect r = FittedGame::onScreen(g.node(p.name), p.inset);
+      EXPECT_TRUE(contains(panel, r)) << dialog << ": " << p.name << " " << str(r) << " outside " << str(panel);
+      for (std::size_t i = 0; i < rects.size(); ++i)
+        EXPECT_FALSE(overlap(rects[i], r)) << dialog << ": " << p.name << " " << str(r) << " on " << parts[i].name
+                                           << " " << str(rects[i]);
+      rects.push_back(r);
+    }
+    d.setActive(false);
+  };
+  std::vector<Part> list{{"ReviewSide0", 0},     {"ReviewSide1", 0}, {"ReviewChartTitle", 0},
+                         {"ReviewPressHint", 0}, {"ReviewChart", 0}, {"ReviewCloseButton", bm}};
+  for (std::size_t i = 0; i < content::ReviewPanel::kLines; ++i) list.push_back({"ReviewMove" + std::to_string(i), 0});
+  check("ReviewDialoge", list);
+  g.node("ReviewList").setActive(false);
+  g.node("ReviewPosition").setActive(true);
+  std::vector<Part> position{{"ReviewBoard", content::kBoardShadowMargin}, {"ReviewBackButton", bm},
+                             {"ReviewCloseButton", bm}};
+  for (std::size_t i = 0; i < 4; ++i) position.push_back({"ReviewPositionLine" + std::to_string(i), 0});
+  check("ReviewDialoge", position);
+  std::vector<Part> records{{"RecordsLaterButton", bm},  {"RecordsEarlierButton", bm}, {"RecordsPage", 0},
+                            {"RecordsFolderButton", bm}, {"RecordsCloseButton", bm}};
+  for (std::size_t i = 0; i < content::RecordsPanel::kRows; ++i) records.push_back({"RecordsRow" + std::to_string(i), 0});
+  check("RecordsDialoge", records);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -132,7 +132,7 @@ TEST(ReviewDialog, APressOnAListedMoveShowsItsPositionAndBackReturnsToTheList) {
     EXPECT_EQ(g.text("ReviewPositionLine0"), "Turn 16: P1 to play 6-5") << p.name;
     EXPECT_EQ(g.text("ReviewPositionLine1"), "Played: 13/7 6/1") << p.name;
     EXPECT_EQ(g.text("ReviewPositionLine2").rfind("Very bad, lost ", 0), 0u) << g.text("ReviewPositionLine2");
-    EXPECT_EQ(g.text("ReviewPositionLine3").rfind("Best: 8/2* 7/2 (win ", 0), 0u) << g.text("ReviewPositionLine3");
+    EXPECT_EQ(g.text("ReviewPositionLine3").rfind("Best: 8/2* 7/2 (win\u00a0", 0), 0u) << g.text("ReviewPositionLine3");
     // The board: a checker image per checker before the move (up to five a stack), both dice.
     eng::Node& board = g.node("ReviewBoard");
     int checkers = 0, dice = 0;
@@ -155,6 +155,43 @@ TEST(ReviewDialog, APressOnAListedMoveShowsItsPositionAndBackReturnsToTheList) {
   g.h.tapNode(g.node("ReviewMove" + std::to_string(content::ReviewPanel::kLines - 1)));
   g.h.step(2);
   EXPECT_FALSE(g.node("ReviewPosition").activeSelf());
+}
+
+// The small board is the game screen's as it looks now: a game shows one of several themes, and
+// the position is shown on that theme's board with that theme's checkers.
+TEST(ReviewDialog, APositionIsShownOnTheBoardAndWithTheCheckersOfTheThemeInPlay) {
+  ReviewGame g(App::PlayMode::MULTI_PLAYER);
+  eng::Node& dialog = g.node("ReviewDialoge");
+  dialog.setActive(true);
+  // Another theme's looks on the game screen: any images other than the first theme's will do.
+  auto* gameBoard = g.node("Board").getComponent<eng::ImageWidget>();
+  auto* side1 = g.node("Player1TurnShow").find("CheckerImg")->getComponent<eng::ImageWidget>();
+  auto* side2 = g.node("Player2TurnShow").find("CheckerImg")->getComponent<eng::ImageWidget>();
+  const eng::ImageRef board = g.node("Trophy").getComponent<eng::ImageWidget>()->image;
+  const eng::ImageRef light = g.node("WinnerChecker").getComponent<eng::ImageWidget>()->image;
+  const eng::ImageRef dark = g.node("HintButton").getComponent<eng::ImageWidget>()->image;
+  ASSERT_TRUE(board && light && dark);
+  gameBoard->image = board;
+  side1->image = light;
+  side2->image = dark;
+  auto* panel = dialog.getComponent<content::ReviewPanel>();
+  panel->Fill(fixtureGame(), bg::Rules::kSimplified, true);
+  panel->Finish();
+  g.h.step(30);
+  g.h.tapNode(g.node("ReviewMove0"));
+  g.h.step(2);
+  ASSERT_TRUE(g.node("ReviewPosition").activeInHierarchy());
+  eng::Node& small = g.node("ReviewBoard");
+  EXPECT_EQ(small.getComponent<eng::ImageWidget>()->image, board);
+  int lights = 0, darks = 0, others = 0;
+  for (std::size_t i = 0; i < small.childCount(); ++i) {
+    if (small.child(i)->name != "ReviewChecker") continue;
+    const eng::ImageRef& look = small.child(i)->getComponent<eng::ImageWidget>()->image;
+    (look == light ? lights : look == dark ? darks : others) += 1;
+  }
+  EXPECT_GT(lights, 0);
+  EXPECT_GT(darks, 0);
+  EXPECT_EQ(others, 0) << "checkers of another theme";
 }
 
 }  // namespace

@@ -264,4 +264,40 @@ TEST_F(MaskedScene, ALabelStaysOnOneLineUnlessItWrapsAndCanTellWhetherItFits) {
   EXPECT_FALSE(label->fitsRect(*r)) << "too many lines for the height";
 }
 
+// A name or a move read from a file can be any length: such a label draws a text too wide for
+// its box smaller, inside the box, and a text that fits at its own size.
+TEST_F(MaskedScene, ALabelThatShrinksToFitDrawsALongTextInsideItsWidthAndAShortOneAsItIs) {
+  eng::TextLabel* label = nullptr;
+  build([&](eng::Node& c) {
+    label = &box(c, "Label", {0, 0}, {120, 40}).addComponent<eng::TextLabel>();  // screen x 40..160
+    label->text = "Worldclass_2 18) 66: bar/19* 19/13* 13/7* 7/1*";
+    label->fontSize = 16;
+    label->color = {1, 1, 1, 1};
+    label->shrinkToFit = true;
+  });
+  auto inkOutside = [&] {
+    int n = 0;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 200; ++x) n += (x < 40 || x >= 160) && px(frame, x, y)[0] >= 80;
+    return n;
+  };
+  auto inkInside = [&] {
+    int n = 0;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 40; x < 160; ++x) n += px(frame, x, y)[0] >= 80;
+    return n;
+  };
+  EXPECT_LE(label->measure(*r).x, 120.5f);
+  EXPECT_TRUE(label->fitsRect(*r));
+  EXPECT_EQ(inkOutside(), 0) << "the long text reaches beyond its box";
+  EXPECT_GT(inkInside(), 50) << "the long text is not drawn";
+  label->shrinkToFit = false;
+  EXPECT_GT(label->measure(*r).x, 120) << "the case needs a text wider than its box";
+
+  label->text = "Me";
+  const eng::Vec2 plain = label->measure(*r);
+  label->shrinkToFit = true;
+  EXPECT_EQ(label->measure(*r).x, plain.x) << "a text that fits keeps its size";
+}
+
 }  // namespace

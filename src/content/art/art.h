@@ -91,7 +91,7 @@ enum class ButtonStyle { Primary, Secondary };
 // plates and the top panel.
 inline constexpr eng::Color kUiTextOnLight{0.23f, 0.15f, 0.09f, 1.0f};
 inline constexpr eng::Color kUiTextOnDark{1.0f, 0.98f, 0.94f, 1.0f};
-enum class Icon { Menu, SoundOn, SoundOff, Statistics, Replay, Back, Close, Quit };
+enum class Icon { Menu, SoundOn, SoundOff, Statistics, Replay, Back, Close, Quit, Records };
 
 // Dialog panel of `size` with a title band `titleBand` high at its top, rounded, soft shadow.
 // Native size (size.x + 2*margin) x (size.y + 2*margin).

@@ -251,6 +251,12 @@ eng::ImageRef makeIcon(Icon icon, float size, Color color, float pxPerUnit) {
       P.arc(p(12, 13), 7.5f * u, -kPi * 0.5f + 0.75f, -kPi * 0.5f + 2 * kPi - 0.75f, stroke, color);
       P.line(p(12, 3.5f), p(12, 12), stroke, color);
       break;
+    case Icon::Records:
+      // A score sheet: a page with ruled lines, the kept games.
+      name = "icon_records";
+      P.strokeRoundedRect(Rect{5 * u, 3 * u, 14 * u, 18 * u}, 2 * u, 2.0f * u, color);
+      for (float y : {8.0f, 12.0f, 16.0f}) P.line(p(8.5f, y), p(15.5f, y), 1.8f * u, color);
+      break;
   }
   return cv.finish(name);
 }

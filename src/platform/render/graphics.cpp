@@ -1,5 +1,6 @@
 #include "platform/render/graphics.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/render/canvas.h"
@@ -70,9 +71,21 @@ TextStyle TextLabel::styleAt(float scale, Vec2 nodeScale) const {
   return st;
 }
 
+TextStyle TextLabel::fittedStyle(Renderer& r, float scale, Vec2 nodeScale) const {
+  TextStyle st = styleAt(scale, nodeScale);
+  if (!shrinkToFit || wrap || text.empty()) return st;
+  const float room = node().size().x * std::fabs(nodeScale.x) * scale;
+  const float need = r.measureText(text, st).x;
+  if (room <= 0 || need <= room) return st;
+  st.pixelSize = std::max(1.0f, std::floor(st.pixelSize * room / need));
+  // Fonts come in whole pixel sizes, whose widths are not quite in proportion: a size or two less.
+  for (int i = 0; i < 4 && st.pixelSize > 1 && r.measureText(text, st).x > room; ++i) st.pixelSize -= 1;
+  return st;
+}
+
 Vec2 TextLabel::measure(Renderer& r, float scale) const {
   if (scale <= 0) return {0, 0};
-  const Vec2 px = r.measureText(text, styleAt(scale));
+  const Vec2 px = r.measureText(text, fittedStyle(r, scale));
   return {px.x / scale, px.y / scale};
 }
 
@@ -90,7 +103,7 @@ void TextLabel::draw(Renderer& r, const WidgetFrame& f) {
   const float k = f.canvas->scaleFactor();
   const Vec2 centre = f.canvas->toScreen(m.apply(lr.center()));
   const float w = lr.w * std::fabs(sc.x) * k, h = lr.h * std::fabs(sc.y) * k;
-  r.drawText(text, styleAt(k, sc), {centre.x - w / 2, centre.y - h / 2, w, h}, color);
+  r.drawText(text, fittedStyle(r, k, sc), {centre.x - w / 2, centre.y - h / 2, w, h}, color);
 }
 
 bool TextLabel::hitTest(Vec2 p, const WidgetFrame& f) const {

@@ -64,6 +64,10 @@ class TextLabel : public Widget {
   TextAlign align{TextAlign::Center};
   bool raycastTarget{false};
   bool wrap{false};        // break lines to fit the rectangle's width
+  // Unwrapped text wider than the rectangle is drawn (and measured) at the smaller size that
+  // fits its width, never larger than fontSize: for texts made of outside data (names, moves)
+  // whose length no layout can know.
+  bool shrinkToFit{false};
   float lineSpacing{1};    // line advance as a multiple of the font's line height
   TextVAlign verticalAlign{TextVAlign::Middle};
 
@@ -71,8 +75,11 @@ class TextLabel : public Widget {
   // rectangle's width when `wrap` is set), and whether it fits the rectangle.
   Vec2 measure(Renderer& renderer, float scale = 1) const;
   bool fitsRect(Renderer& renderer, float scale = 1) const;
-  // The style the text is drawn with at canvas scale `scale` and node scale `nodeScale`.
+  // The style the text is drawn with at canvas scale `scale` and node scale `nodeScale` (before
+  // shrinkToFit, which needs the renderer: see fittedStyle).
   TextStyle styleAt(float scale, Vec2 nodeScale = {1, 1}) const;
+  // styleAt, made smaller where shrinkToFit asks for it.
+  TextStyle fittedStyle(Renderer& renderer, float scale, Vec2 nodeScale = {1, 1}) const;
 
   void draw(Renderer& renderer, const WidgetFrame& frame) override;
   bool hitTest(Vec2 screenPoint, const WidgetFrame& frame) const override;
