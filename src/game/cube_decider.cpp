@@ -49,14 +49,15 @@ double gammonOddsScale() {
 // The net's chances under the standard rules as the outcomes of its own games bear them out:
 // logistic fits of what came of each position after a move on the logit of what the net said
 // (bench_cube_calibration 20000 7: every position of 20000 games of the plain planner against
-// itself; seed 11 gave the same to within 0.03), with contact and in races:
+// itself; seed 11 gave the same to within 0.04; measured again whenever the nets are retrained),
+// with contact and in races:
 //  - won: whether the side that had moved won, on its winning chance. The nets, trained under
 //    this game's own rules, are too sure of themselves with contact under the standard rules
-//    (0.77: a game the net gives 80 % is won some 74 % of the time) and not sure enough in races
-//    (1.22). Where the cube turns, at 60 to 80 %, gnubg's analysis of World class's matches put
+//    (0.74: a game the net gives 80 % is won some 74 % of the time) and not sure enough in races
+//    (1.15). Where the cube turns, at 60 to 80 %, gnubg's analysis of World class's matches put
 //    the net's chances 1.5 to 4 points above its own; recalibrated, within 1.5 either way;
 //  - a gammon's share of the wins, on the net's share, and the same of the losses: the nets give
-//    gammons about three times the odds the games bear out (shift -1.1), more so in races. This
+//    gammons about three times the odds the games bear out (shift -1.2), more so in races. This
 //    replaces, for the cube under the standard rules, the gammons held to the opening's share.
 // A recalibrated winning chance was tried before and backed out when gnubg judged new matches
 // worse; a change to the cube changes the games, and those swing by more than the change. On
@@ -73,8 +74,8 @@ struct StandardCalibration {
   Calibration won, gammonOfWins, gammonOfLosses;
 };
 constexpr StandardCalibration kStandardCalibration[2] = {
-    {{0.771, 0.008}, {1.088, -1.112}, {1.081, -1.113}},   // contact
-    {{1.224, -0.079}, {1.788, -3.327}, {1.740, -3.179}},  // race
+    {{0.741, -0.001}, {1.035, -1.205}, {1.045, -1.219}},  // contact
+    {{1.151, -0.135}, {1.854, -3.938}, {1.829, -3.776}},  // race
 };
 
 int pips(const BoardPosition& b, int side) {

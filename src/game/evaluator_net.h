@@ -1,12 +1,14 @@
 #pragma once
 // A small neural network that turns the evaluator's inputs (the board as seen by the side that
 // has just moved, plus the hand-made features: pips, shots, points, primes, anchors, home board,
-// bear-off progress, checkers back) into that side's chances: of winning, of winning a gammon
+// bear-off progress, checkers back, the rearmost checker's escapes and the wall in front of it,
+// the pips to break contact, entering against a closed board) into that side's chances: of winning, of winning a gammon
 // and a backgammon, of losing a gammon and a backgammon (each a share of all games, so a
 // gammon's chance never exceeds the win's). One hidden layer of sigmoid units, one sigmoid unit
 // per output. Two nets are trained and compiled in: one for positions with contact and one for
 // races (no checker can meet an opposing one any more), each by self-play with temporal-
-// difference learning (bench/strong/strong_train) into evaluator_net_weights.cpp.
+// difference learning and then fitted to its own two-roll search (bench/strong/train.sh) into
+// evaluator_net_weights.cpp.
 
 #include <array>
 #include <cstdint>
@@ -17,7 +19,7 @@ namespace bg {
 
 class EvaluatorNet {
  public:
-  static constexpr int kInputs = 208;
+  static constexpr int kInputs = 216;
   static constexpr int kOutputs = 5;
   enum Output { kWin = 0, kWinGammon, kWinBackgammon, kLoseGammon, kLoseBackgammon };
   using Inputs = std::array<float, kInputs>;

@@ -132,6 +132,43 @@ int longestPrime(const BoardPosition& b, int side) {
   }
   return best;
 }
+
+// The points of `side`'s own numbering (bit p for point p, 1..24) that the other side holds
+// with two or more checkers.
+std::uint32_t blockedMask(const BoardPosition& b, int side) {
+  std::uint32_t mask = 0;
+  for (int p = 1; p <= 24; ++p)
+    if (b.opponentAt(side, p) >= 2) mask |= 1u << p;
+  return mask;
+}
+
+// Of the 36 rolls, how many take a checker on `from` (25: the bar) past every point from 7 up
+// to it that the other side holds (`blocked`), by one die or by the dice in turn, each landing
+// open: the classic count of a back checker's escapes. All 36 when nothing blocks its way out.
+int escapeRolls(std::uint32_t blocked, int from) {
+  const std::uint32_t inWay = blocked & ((1u << from) - 1) & ~((1u << 7) - 1);
+  if (!inWay) return 36;
+  const int wall = __builtin_ctz(inWay);  // the lowest such point; a checker below it is out
+  auto open = [blocked](int at) { return at >= 1 && !(blocked >> at & 1u); };
+  int count = 0;
+  // out(x, y) is the same as out(y, x) (both orders are tried), so each pair counts twice.
+  for (int x = 1; x <= 6; ++x)
+    for (int y = x; y <= 6; ++y) {
+      bool out = false;
+      if (x == y) {
+        for (int n = 1, at = from; n <= 4 && !out; ++n) {
+          at -= x;
+          if (!open(at)) break;
+          out = at < wall;
+        }
+      } else {
+        out = (from - x < wall && open(from - x)) || (from - y < wall && open(from - y)) ||
+              (from - x - y < wall && open(from - x - y) && (open(from - x) || open(from - y)));
+      }
+      count += out ? (x == y ? 1 : 2) : 0;
+    }
+  return count;
+}
 }  // namespace
 
 void PositionEvaluator::Inputs(const BoardPosition& b, int side, EvaluatorNet::Inputs& in) const {
@@ -166,6 +203,28 @@ void PositionEvaluator::Inputs(const BoardPosition& b, int side, EvaluatorNet::I
   in[199] = ShotsOn(b, side) / 36.0f;
   in[200] = IsRace(b) ? 1.0f : 0.0f;
   in[207] = static_cast<float>(ExposureLoss(b, 1 - side, kNetHitLossBase, kNetHitLossPerHomePoint) / 20.0);
+  // What a priming and holding game turns on, which the point-by-point inputs leave the net to
+  // work out: how free the rearmost checker is to escape, how many pips are still to go before
+  // the checkers have all passed each other, how hard entering from the bar is, and how much of
+  // a wall stands in the six points in front of the rearmost checker.
+  for (int k = 0; k < 2; ++k) {
+    const int s = sides[k], o = 1 - s;
+    int rear = 0;
+    for (int p = 25; p >= 1 && !rear; --p)
+      if (b.at(s, p) > 0) rear = p;
+    int theirRear = 0;  // the other side's rearmost checker, in this side's numbering
+    for (int p = 25; p >= 1 && !theirRear; --p)
+      if (b.at(o, p) > 0) theirRear = 25 - p;
+    int contactPips = 0;
+    for (int p = theirRear + 1; p <= 25; ++p) contactPips += (p - theirRear) * b.at(s, p);
+    const std::uint32_t blocked = blockedMask(b, s);
+    const int closed = __builtin_popcount(blocked >> 19 & 0x3fu);
+    const int wall = rear > 1 ? __builtin_popcount(blocked & ((1u << rear) - 1) & ~((1u << std::max(1, rear - 6)) - 1)) : 0;
+    in[static_cast<std::size_t>(208 + k)] = rear > 7 ? escapeRolls(blocked, rear) / 36.0f : 1.0f;
+    in[static_cast<std::size_t>(210 + k)] = contactPips / 100.0f;
+    in[static_cast<std::size_t>(212 + k)] = b.at(s, 25) > 0 ? closed * closed / 36.0f : 0.0f;
+    in[static_cast<std::size_t>(214 + k)] = wall / 6.0f;
+  }
 }
 
 namespace {

@@ -7,8 +7,9 @@
 //  - a race (no checker can meet an opposing one): the race net;
 //  - contact: the contact net.
 // Both nets are fed the board and hand-made features (pips, shots, points, primes, anchors,
-// home board, bear-off progress, checkers back) and also give the gammon and backgammon
-// chances (EvaluateAll).
+// home board, bear-off progress, checkers back, escapes, the pips to break contact, entering,
+// the wall before the rearmost checker) and also give the gammon and backgammon chances
+// (EvaluateAll).
 //
 // Without a net, a hand-weighted sum judges (and it can be mixed into a net's judgement,
 // Weights::netShare), in two regimes:

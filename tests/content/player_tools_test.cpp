@@ -210,9 +210,10 @@ TEST(Hint, NamesTheWholeMoveAndTheNextTwoWithTheirChancesAboveTheBoard) {
   const int side = bg::IsSideOneTurn(g.manager().GetCurrentPlayerTurn()) ? 0 : 1;
   const bg::BoardPosition position = bg::BoardReader::ReadForRules(g.pipes(), &g.checkers());
   const auto dice = bg::MoveGenerator::Dice::Of(g.manager().GetCurrentDiceNumbers());
-  const auto plan = bg::StrongPlayer::Planner().Best(position, side, dice, bg::RulesOption::current);
+  // The hint ranks the plays as World class chooses them.
+  const auto plan = bg::StrongPlayer::PlanTurn(position, side, dice, bg::ComputerLevel::WorldClass, bg::RulesOption::current);
   ASSERT_FALSE(plan.moves.empty());
-  const auto plays = bg::RankPlays(position, side, dice, bg::RulesOption::current);
+  const auto plays = bg::RankPlaysAsWorldClass(position, side, dice, bg::RulesOption::current);
   ASSERT_GE(plays.size(), 3u) << "an opening roll has many plays";
 
   g.h.tapNode(g.node("HintButton"));
@@ -222,11 +223,11 @@ TEST(Hint, NamesTheWholeMoveAndTheNextTwoWithTheirChancesAboveTheBoard) {
   ASSERT_NE(line, nullptr);
   const std::string text = g.text(*line);
   const std::string best = bg::MatchRecord::MovesText(bg::PlayMoves(position, side, plan.moves));
-  EXPECT_EQ(text.rfind("Hint: " + best + " ", 0), 0u) << "the planner's whole move comes first: " << text;
+  EXPECT_EQ(text.rfind("Hint: " + best + " ", 0), 0u) << "World class's whole move comes first: " << text;
   EXPECT_EQ(std::count(text.begin(), text.end(), '|'), 2) << "and two alternatives: " << text;
   EXPECT_EQ(std::count(text.begin(), text.end(), '%'), 3) << text;
   EXPECT_NE(text.find(bg::MatchRecord::MovesText(bg::PlayMoves(position, side, plays[1].moves))), std::string::npos);
-  EXPECT_EQ(plays.front().result, plan.result) << "the ranking and the planner agree on the best play";
+  EXPECT_EQ(plays.front().result, plan.result) << "the ranking and World class agree on the best play";
 
   // The line goes with the marks once a move is made.
   const auto choice = bg::StrongPlayer::NextMove(g.pipes(), g.checkers(), g.manager().GetCurrentPlayerTurn(),

@@ -177,17 +177,17 @@ TEST(PlayRanking, TheHintsRankingPutsWorldClassesPlayFirstWhereThePlainJudgement
       {"an opening 6-3 of side two", "0:24x2 0:13x5 0:8x2 0:6x4 0:5x2 1:24x2 1:13x5 1:8x2 1:6x4 1:5x2", 1, 6, 3,
        bg::Rules::kSimplified},
       {"entering against a two-point board", "0:23 0:22x2 0:13x2 0:8 0:7 0:6x2 0:5x2 0:2x2 0:1x2 1:bar 1:13x4 1:8x3 1:6x4 1:5x3",
-       1, 4, 5, bg::Rules::kSimplified},
+       1, 2, 4, bg::Rules::kSimplified},
       {"bearing off against a checker on the bar",
        "0:bar 0:23x3 0:10 0:6 0:5x3 0:3x2 0:2x2 0:1x2 1:6x2 1:5x2 1:4x2 1:3x4 1:1x2 1:offx3", 1, 6, 5,
        bg::Rules::kSimplified},
-      {"a race with contact left", "0:18 0:15 0:13x2 0:10 0:6 0:5x3 0:3x2 0:2x2 0:1x2 1:3x3 1:offx12", 0, 1, 6,
+      {"a race with contact left", "0:18 0:15 0:13x2 0:10 0:6 0:5x3 0:3x2 0:2x2 0:1x2 1:3x3 1:offx12", 0, 1, 4,
        bg::Rules::kSimplified},
       {"running a back checker under the standard rules",
-       "0:10x3 0:8x2 0:7x4 0:6x4 0:2x2 1:24 1:20 1:13x2 1:8 1:7x2 1:6x3 1:5x2 1:2 1:1x2", 1, 5, 6,
+       "0:10x3 0:8x2 0:7x4 0:6x4 0:2x2 1:24 1:20 1:13x2 1:8 1:7x2 1:6x3 1:5x2 1:2 1:1x2", 1, 4, 6,
        bg::Rules::kStandard},
       {"breaking the midpoint under the standard rules",
-       "0:8x2 0:7x2 0:6x3 0:5x3 0:4x2 0:3 0:2x2 1:24x2 1:13 1:7 1:6x2 1:5 1:3 1:2x3 1:1x4", 1, 3, 6,
+       "0:8x2 0:7x2 0:6x3 0:5x3 0:4x2 0:3 0:2x2 1:24x2 1:13 1:7 1:6x2 1:5 1:3 1:2x3 1:1x4", 1, 1, 6,
        bg::Rules::kStandard},
   };
   for (const Case& c : cases) {
@@ -221,7 +221,7 @@ TEST(PlayRanking, InAMatchWorldClassesPlayAtTheScoreComesFirst) {
   };
   const Case cases[] = {
       {"0:22 0:17 0:13x2 0:8x4 0:7x2 0:6x5 1:24 1:23 1:21 1:20x2 1:13x2 1:7x2 1:6x4 1:4x2", 1, 1, 3},
-      {"0:13x3 0:8x4 0:7x2 0:6x6 1:24 1:20x2 1:10 1:8x2 1:7x3 1:6x2 1:5x2 1:4x2", 0, 4, 4},
+      {"0:13x3 0:8x4 0:7x2 0:6x6 1:24x2 1:20 1:10 1:8x2 1:7x3 1:6x2 1:5x2 1:4x2", 0, 1, 2},
       {"0:6x3 0:4x3 0:3x3 0:2x2 0:1x3 0:off 1:bar 1:20x2 1:6x2 1:5x2 1:4x2 1:3x3 1:2x2 1:1", 1, 5, 2},
   };
   bg::MatchState match;
