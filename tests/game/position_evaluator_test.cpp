@@ -158,4 +158,30 @@ TEST(Evaluator, TheNetsExposureInputsKeepTheCostsItWasTrainedWith) {
   EXPECT_EQ(a, c);
 }
 
+TEST(Evaluator, TheRearmostCheckersEscapesCountTheRollsThatTakeItPastTheWall) {
+  // Side 0's last checker on its 24; side 1's points, in side 0's numbering, stand in its way.
+  struct Case {
+    const char* name;
+    const char* position;
+    int escapes;  // of 36
+  };
+  const Case cases[] = {
+      // One point on 18, six pips ahead: every roll of 7 or more whose first step lands open
+      // (18 non-doubles, 4-4 and 5-5); 6-6, 3-3 and 2-2 land on it, 1-1 falls short.
+      {"one point six pips ahead", "0:24 0:6x14 1:7x2 1:24x13", 20},
+      {"a full prime from 18 to 13", "0:24 0:6x14 1:7x2 1:8x2 1:9x2 1:10x2 1:11x2 1:12x2 1:24x3", 0},
+      {"nothing between it and home", "0:24 0:6x14 1:24x15", 36},
+  };
+  const bg::PositionEvaluator e;
+  bg::EvaluatorNet::Inputs in;
+  for (const Case& c : cases) {
+    e.Inputs(BoardPosition::FromText(c.position), 0, in);
+    EXPECT_FLOAT_EQ(in[208], c.escapes / 36.0f) << c.name;
+  }
+  // On the bar against a closed board no roll enters.
+  e.Inputs(BoardPosition::FromText("0:bar 0:6x14 1:1x2 1:2x2 1:3x2 1:4x2 1:5x2 1:6x2 1:13x3"), 0, in);
+  EXPECT_FLOAT_EQ(in[212], 1.0f) << "every roll fails to enter";
+  EXPECT_FLOAT_EQ(in[208], 0.0f) << "and none escapes";
+}
+
 }  // namespace
