@@ -26,8 +26,9 @@ ComputerLevel LevelFromNumber(int number) {
 MovePlanner::Search SearchFor(ComputerLevel level) {
   MovePlanner::Search s;
   // Noise in winning chance per end of the turn; each level its own seed, so two levels never
-  // err alike. World class's deeper look costs some 41 ms a roll (p50) on one core, 127 ms at
-  // the 99th percentile (bench_strong time, every roll of 1000 games, on a busy machine), held
+  // err alike (the better nets of the two-roll fit needed more of it at Intermediate and
+  // Advanced to stay in their bands). World class's deeper look costs some 45 ms a roll (p50) on
+  // one core, 139 ms at the 99th percentile (bench_strong time, every roll of 1000 games), held
   // there by its budget of positions.
   switch (level) {
     case ComputerLevel::Beginner:
@@ -35,11 +36,11 @@ MovePlanner::Search SearchFor(ComputerLevel level) {
       s.seed = 1;
       break;
     case ComputerLevel::Intermediate:
-      s.noise = 0.017;
+      s.noise = 0.019;
       s.seed = 2;
       break;
     case ComputerLevel::Advanced:
-      s.noise = 0.004;
+      s.noise = 0.008;
       s.seed = 3;
       break;
     case ComputerLevel::Expert:

@@ -5,10 +5,12 @@
 // still gives the same games), Expert looks one roll of the opponent ahead and World class
 // two (for its closest choices). The errors were set so that GNU Backgammon, as an outside
 // judge (bench/strong/judge.sh, 40 self-play games, seed 1), finds each level's error rate in
-// its band (mEMG per move); measured: Beginner 28.3 (band 25 to 35), Intermediate 16.3 (12 to
-// 18), Advanced 9.0 (8 to 12), Expert 6.0 (4 to 8), World class 4.0 with 2 very bad moves (the
-// aim is at most 2.5 and 2: not reached yet); under the standard rules Beginner 33.4,
-// Intermediate 15.3, Advanced 10.0, Expert 6.6, World class 4.0 with 5 very bad.
+// its band (mEMG per move); measured: Beginner 28.1 (band 25 to 35), Intermediate 14.6 (12 to
+// 18), Advanced 9.2 (8 to 12), Expert 5.1 (4 to 8), World class 3.9 with 3 very bad moves (the
+// aim is at most 2.5 and 2: not reached yet). Forty games swing by about a point at the top
+// levels: over 200 games (seed 1; World class as five runs of 40, seeds 1 to 5) Intermediate
+// 15.4, Advanced 9.8, Expert 5.4, World class 3.9 with 19 very bad. Under the standard rules
+// (40 games) Beginner 28.7, Intermediate 14.5, Advanced 9.8, Expert 5.8, World class 3.9 with 2.
 
 #include <optional>
 #include <string>
