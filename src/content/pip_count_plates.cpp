@@ -35,9 +35,13 @@ void PipCountPlates::update(float) {
     moves_ = moves;
     due_ = true;
   }
-  if (!due_ || !pipes || !checkers || AnyFlying()) return;
-  due_ = false;
+  if (!pipes || !checkers || AnyFlying()) return;
+  // A resumed game is not recorded, so the record alone would leave its counts as they were
+  // when it came back: the board, read whenever no checker flies, tells of any change too.
   const bg::BoardPosition pos = bg::BoardReader::Read(*pipes, *checkers);
+  if (!due_ && pos == shown_) return;
+  due_ = false;
+  shown_ = pos;
   for (int side = 0; side < 2; ++side) {
     eng::TextLabel* l = labels[static_cast<std::size_t>(side)];
     if (!l) continue;

@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "game/board_position.h"
 #include "platform/scene/component.h"
 #include "platform/scene/weak.h"
 
@@ -40,6 +41,7 @@ class PipCountPlates : public eng::Component {
   int games_{-1};
   std::size_t turns_{0}, moves_{0};
   bool due_{true};
+  bg::BoardPosition shown_;  // the board the counts were last read from
   bool AnyFlying();
   std::vector<eng::Weak<bg::Checker>> checkers_;
 };

@@ -12,14 +12,19 @@
 #include <vector>
 
 #include "game/app_controller_back_gammon.h"
+#include "game/board_reader.h"
 #include "game/checker.h"
+#include "game/checker_controller.h"
 #include "game/game_play_manager_backgammon.h"
 #include "game/kept_game.h"
 #include "game/match_play.h"
 #include "game/match_recorder.h"
+#include "game/pip_count.h"
+#include "game/pipe_points_controller.h"
 #include "game/point_pipes.h"
 #include "game/scene_index.h"
 #include "platform/log/log.h"
+#include "platform/render/graphics.h"
 #include "support/real_scenes.h"
 #include "support/temp_files.h"
 
@@ -153,6 +158,13 @@ TEST_P(ResumeRoundTrip, BringsBackTheCheckersDiceAndTurnLeftWithTheBackKey) {
   }
   EXPECT_NE(r.gm().GetCurrentPlayerTurn(), turn);
   r.h.advance(2.0f);  // the next roll has ended too
+  // A resumed game is not recorded, yet the name plates follow its moves.
+  const bg::BoardPosition now = bg::BoardReader::Read(*r.node("PipeController").getComponent<bg::Pipe_PointsController>(),
+                                                     *r.node("CheckersController").getComponent<bg::CheckerController>());
+  for (int side = 0; side < 2; ++side)
+    EXPECT_EQ(r.node(side == 0 ? "Player1TurnShow" : "Player2TurnShow").find("Pips")->getComponent<eng::TextLabel>()->text,
+              std::to_string(bg::PipCount(now, side)))
+        << "side " << side;
   EXPECT_EQ(recorded(), before) << "the game before gets nothing of this one";
   // Resumed once: the kept game is used up.
   r.back();
