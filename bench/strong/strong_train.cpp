@@ -91,8 +91,13 @@ struct Nets {
   EvaluatorNet* race;
 };
 
-// The chances of `mover` after its move in `b`, one roll of the opponent further on.
-Outputs lookAhead(MovePlanner& planner, const BoardPosition& b, int mover) {
+// The chances of `mover` after its move in `b`, `depth` rolls further on: at each roll the side
+// to play picks its best turn by the plain judgement, and the ends are judged plainly. Depth 1
+// is one roll of the opponent (its best reply), depth 2 adds this side's roll after it.
+Outputs ahead(MovePlanner& planner, const BoardPosition& b, int mover, int depth) {
+  const PositionEvaluator& judge = planner.evaluator();
+  if (depth == 0 || b.at(mover, 0) == 15 || b.at(1 - mover, 0) == 15 || BearoffDatabase::Covers(b))
+    return judge.EvaluateAll(b, mover);
   const int other = 1 - mover;
   const bool ordered = b.homeCount(other) == 15;
   Outputs sum{};
@@ -102,7 +107,7 @@ Outputs lookAhead(MovePlanner& planner, const BoardPosition& b, int mover) {
       const Dice dice = x == y ? Dice::Of({x, x, x, x}) : Dice::Of({x, y});
       const float w = x == y || ordered ? 1.0f : 2.0f;
       const MovePlanner::Plan reply = planner.Best(b, other, dice);
-      const Outputs o = flipped(planner.evaluator().EvaluateAll(reply.result, other));
+      const Outputs o = flipped(ahead(planner, reply.result, other, depth - 1));
       for (int k = 0; k < EvaluatorNet::kOutputs; ++k) sum[static_cast<std::size_t>(k)] += w * o[static_cast<std::size_t>(k)];
       weight += w;
     }
@@ -128,7 +133,7 @@ int playGame(MovePlanner* planners[2], Nets nets, float rate, std::mt19937_64& r
     if (learn && lookahead) {
       if (!over && !BearoffDatabase::Covers(b)) {
         judge.Inputs(b, side, cur);
-        (PositionEvaluator::IsRace(b) ? nets.race : nets.contact)->Learn(cur, lookAhead(*planners[1 - side], b, side), rate);
+        (PositionEvaluator::IsRace(b) ? nets.race : nets.contact)->Learn(cur, ahead(*planners[1 - side], b, side, 1), rate);
       }
     } else if (learn) {
       // The judgement of the position now, from the side that moved last time (the other one).
@@ -148,30 +153,6 @@ int playGame(MovePlanner* planners[2], Nets nets, float rate, std::mt19937_64& r
   return -1;
 }
 
-
-// The chances of `mover` after its move in `b`, `depth` rolls further on: at each roll the side
-// to play picks its best turn by the plain judgement, and the ends are judged plainly. Depth 1
-// is lookAhead's one roll of the opponent; depth 2 adds this side's roll after it.
-Outputs ahead(MovePlanner& planner, const BoardPosition& b, int mover, int depth) {
-  const PositionEvaluator& judge = planner.evaluator();
-  if (depth == 0 || b.at(mover, 0) == 15 || b.at(1 - mover, 0) == 15 || BearoffDatabase::Covers(b))
-    return judge.EvaluateAll(b, mover);
-  const int other = 1 - mover;
-  const bool ordered = b.homeCount(other) == 15;
-  Outputs sum{};
-  double weight = 0;
-  for (int x = 1; x <= 6; ++x)
-    for (int y = ordered ? 1 : x; y <= 6; ++y) {
-      const Dice dice = x == y ? Dice::Of({x, x, x, x}) : Dice::Of({x, y});
-      const float w = x == y || ordered ? 1.0f : 2.0f;
-      const MovePlanner::Plan reply = planner.Best(b, other, dice);
-      const Outputs o = flipped(ahead(planner, reply.result, other, depth - 1));
-      for (int k = 0; k < EvaluatorNet::kOutputs; ++k) sum[static_cast<std::size_t>(k)] += w * o[static_cast<std::size_t>(k)];
-      weight += w;
-    }
-  for (float& v : sum) v = static_cast<float>(v / weight);
-  return sum;
-}
 
 // One training case of the fitted mode: a position after `side` has moved and what a search of
 // the nets this run started from makes of it.
