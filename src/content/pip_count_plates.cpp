@@ -4,7 +4,6 @@
 
 #include "game/board_reader.h"
 #include "game/checker.h"
-#include "game/match_recorder.h"
 #include "game/pip_count.h"
 #include "platform/render/graphics.h"
 #include "platform/scene/node.h"
@@ -27,17 +26,9 @@ bool PipCountPlates::AnyFlying() {
 }
 
 void PipCountPlates::update(float) {
-  const auto& game = bg::MatchRecorder::CurrentGame();
-  const std::size_t moves = game.turns.empty() ? 0 : game.turns.back().moves.size();
-  if (bg::MatchRecorder::GamesStarted() != games_ || game.turns.size() != turns_ || moves != moves_) {
-    games_ = bg::MatchRecorder::GamesStarted();
-    turns_ = game.turns.size();
-    moves_ = moves;
-    due_ = true;
-  }
   if (!pipes || !checkers || AnyFlying()) return;
-  // A resumed game is not recorded, so the record alone would leave its counts as they were
-  // when it came back: the board, read whenever no checker flies, tells of any change too.
+  // Read from the board itself (a resumed game is not recorded, so the record cannot tell of
+  // its moves), whenever no checker flies; the labels change only when the board has.
   const bg::BoardPosition pos = bg::BoardReader::Read(*pipes, *checkers);
   if (!due_ && pos == shown_) return;
   due_ = false;

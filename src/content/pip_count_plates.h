@@ -36,10 +36,7 @@ class PipCountPlates : public eng::Component {
   void update(float dt) override;
 
  private:
-  // What the game's record said when the counts were last read: a move (or a new game) makes
-  // them due, and they are read once no checker flies.
-  int games_{-1};
-  std::size_t turns_{0}, moves_{0};
+  // The counts are read once at the start, then whenever the board differs from the last read.
   bool due_{true};
   bg::BoardPosition shown_;  // the board the counts were last read from
   bool AnyFlying();
